@@ -1,0 +1,104 @@
+#include "console/console.h"
+
+#include <cmath>
+
+namespace kw {
+
+Console::Console(ConsoleBackends b)
+    : events_(b.events),
+      audio_(b.audio),
+      random_(b.random),
+      display_(b.display),
+      speaker_(*this, b.audio),
+      files_(b.files, errors_) {}
+
+void Console::setTextWidth(int columns) { check(screen_.setTextWidth(columns)); }
+void Console::selectPages(int active, int visible) { check(screen_.selectPages(active, visible)); }
+void Console::clearPage() { screen_.clearPage(); }
+void Console::hideSoftKeyLine() { screen_.hideSoftKeyLine(); }
+void Console::moveCursor(int row, int column) { check(screen_.moveCursor(row, column)); }
+void Console::setCursorVisible(bool visible) { screen_.setCursorVisible(visible); }
+void Console::setCursorShape(int first, int last) { check(screen_.setCursorShape(first, last)); }
+void Console::setColour(int fg, int bg) { check(screen_.setColour(fg, bg)); }
+void Console::setForeground(int fg) { check(screen_.setForeground(fg)); }
+void Console::write(std::string_view text) { screen_.write(text); }
+void Console::writeLine(std::string_view text) { screen_.writeLine(text); }
+void Console::writeScore(float value) { screen_.writeScore(value); }
+void Console::tabTo(int column) { check(screen_.tabTo(column)); }
+int Console::cursorRow() const { return screen_.cursorRow(); }
+int Console::cursorColumn() const { return screen_.cursorColumn(); }
+
+int Console::cellChar(int row, int column) {
+    const int code = screen_.cellChar(row, column);
+    if (code < 0) {
+        errors_.reportOnce(kIllegalArgument);
+        return 32;
+    }
+    return code;
+}
+
+void Console::assignSoftKey(int n, std::string_view text) { check(keys_.assignSoftKey(n, text)); }
+
+void Console::present() {
+    if (display_ && screen_.version() != presentedVersion_) {
+        display_->present(screen_);
+        presentedVersion_ = screen_.version();
+    }
+}
+
+void Console::waitUntil(double deadline, WakeOn wake) {
+    present();
+    audio_.idle(events_.now());
+    events_.waitUntil(deadline, wake, keys_);
+}
+
+std::string Console::pollKey() {
+    events_.collectKeys(keys_);
+    if (keys_.empty()) {
+        // The first empty poll answers at once, so emptying the queue costs nothing; a loop
+        // that polls again and again waits here for the next key instead of spinning. The
+        // timeout only bounds how long signals and resizes go unnoticed.
+        if (++emptyPolls_ >= 2) waitUntil(events_.now() + 0.5, WakeOn::idleKeyWait);
+        if (keys_.empty()) {
+            present();
+            return {};
+        }
+    }
+    emptyPolls_ = 0;
+    return keys_.poll();
+}
+
+void Console::tone(double frequencyHz, double durationTicks) {
+    check(speaker_.tone(frequencyHz, durationTicks));
+}
+void Console::playTune(std::string_view tune) { check(speaker_.playTune(tune)); }
+int Console::tuneNotesPending() { return speaker_.tuneNotesPending(); }
+void Console::beep() { speaker_.beep(); }
+
+void Console::pause(int seconds) {
+    if (seconds <= 0) return;
+    const double ticks = 18.0 * seconds + std::nearbyint(seconds / 5.0);
+    const double deadline = events_.now() + ticks * Speaker::kTickSeconds;
+    const std::uint64_t arrivalsBefore = keys_.arrivals();
+    events_.collectKeys(keys_);
+    while (keys_.arrivals() == arrivalsBefore && events_.now() < deadline)
+        waitUntil(deadline, WakeOn::keyOrTime);
+}
+
+double Console::clockSeconds() {
+    return std::floor(events_.secondsSinceMidnight() * 100.0) / 100.0;
+}
+
+void Console::reseed(double value) { random_.reseed(value); }
+float Console::random() { return random_.random(); }
+
+void Console::openRecordFile(const std::string& name, int file, int recordLength) {
+    files_.openRecordFile(name, file, recordLength);
+}
+std::int64_t Console::fileLength(int file) { return files_.fileLength(file); }
+void Console::readRecord(int file, std::int64_t n) { files_.readRecord(file, n); }
+std::span<const std::uint8_t> Console::recordBuffer(int file) const {
+    return files_.recordBuffer(file);
+}
+
+}  // namespace kw

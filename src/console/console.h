@@ -1,0 +1,102 @@
+#pragma once
+// The console the game talks to: the text screen and keyboard, the speaker, the clock, random
+// numbers and the record file, with one error path. It owns the pure models and reaches the
+// outside world only through the backends it is given.
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "console/errors.h"
+#include "console/events.h"
+#include "console/keyboard.h"
+#include "console/random.h"
+#include "console/record_file.h"
+#include "console/speaker.h"
+#include "console/text_screen.h"
+
+namespace kw {
+
+struct ConsoleBackends {
+    EventSource& events;
+    AudioSink& audio;
+    FileSystem& files;
+    RandomSource& random;
+    Display* display = nullptr;  // none in tests: they read the page model
+};
+
+class Console : private Timeline {
+public:
+    explicit Console(ConsoleBackends backends);
+
+    // Text screen and keyboard. An argument out of range reports error number 5 once and the
+    // call does nothing (a retry could never succeed).
+    void setTextWidth(int columns);
+    void selectPages(int active, int visible);
+    void clearPage();
+    void hideSoftKeyLine();
+    void moveCursor(int row, int column);
+    void setCursorVisible(bool visible);
+    void setCursorShape(int firstLine, int lastLine);
+    void setColour(int foreground, int background);
+    void setForeground(int foreground);
+    void write(std::string_view text);
+    void writeLine(std::string_view text);
+    void writeScore(float value);
+    void tabTo(int column);
+    int cursorRow() const;
+    int cursorColumn() const;
+    int cellChar(int row, int column);
+    void assignSoftKey(int n, std::string_view text);
+    // Never waits for a key: empty text when none waits. A poll loop that keeps finding none
+    // gives the processor away until a key comes, so a key is still taken up at once.
+    std::string pollKey();
+
+    // Sound, time, random numbers and files.
+    void tone(double frequencyHz, double durationTicks);
+    void playTune(std::string_view tune);
+    int tuneNotesPending();
+    void beep();
+    // n seconds (18 n + round(n / 5) clock ticks), ended early by a key pressed meanwhile;
+    // the key stays queued.
+    void pause(int seconds);
+    double clockSeconds();
+    void reseed(double value);
+    float random();
+    void openRecordFile(const std::string& name, int file, int recordLength);
+    std::int64_t fileLength(int file);
+    void readRecord(int file, std::int64_t n);
+    std::span<const std::uint8_t> recordBuffer(int file) const;
+
+    // The seams, for start-up, the presenter and tests.
+    ErrorChannel& errors() { return errors_; }
+    TextScreen& screen() { return screen_; }
+    const TextScreen& screen() const { return screen_; }
+    KeyQueue& keys() { return keys_; }
+    Speaker& speaker() { return speaker_; }
+    EventSource& events() { return events_; }
+    // Shows the visible page now (the console does it itself before every wait).
+    void present();
+
+private:
+    double now() override { return events_.now(); }
+    void waitUntil(double deadline, WakeOn wake) override;
+    void check(bool ok) {
+        if (!ok) errors_.reportOnce(kIllegalArgument);
+    }
+
+    EventSource& events_;
+    AudioSink& audio_;
+    RandomSource& random_;
+    Display* display_;
+    ErrorChannel errors_;
+    TextScreen screen_;
+    KeyQueue keys_;
+    Speaker speaker_;
+    RecordFiles files_;
+    std::uint64_t presentedVersion_ = 0;
+    int emptyPolls_ = 0;
+};
+
+}  // namespace kw

@@ -1,0 +1,45 @@
+#include "console/keyboard.h"
+
+namespace kw {
+
+void KeyQueue::enqueue(std::string key) {
+    ++arrivals_;
+    if (keys_.size() >= kCapacity) return;
+    keys_.push_back(std::move(key));
+}
+
+void KeyQueue::pushCharacter(std::uint8_t code) { enqueue(std::string(1, static_cast<char>(code))); }
+
+void KeyQueue::pushExtended(std::uint8_t scanCode) {
+    if (scanCode >= scan::kF1 && scanCode <= scan::kF10) {
+        const std::string& text = softKeys_[scanCode - scan::kF1];
+        if (!text.empty()) {
+            for (char c : text) enqueue(std::string(1, c));
+            return;
+        }
+    }
+    enqueue(extendedKey(scanCode));
+}
+
+void KeyQueue::push(std::string_view pcForm) {
+    if (pcForm.size() == 2 && pcForm[0] == '\0') {
+        pushExtended(static_cast<std::uint8_t>(pcForm[1]));
+    } else {
+        for (char c : pcForm) pushCharacter(static_cast<std::uint8_t>(c));
+    }
+}
+
+std::string KeyQueue::poll() {
+    if (keys_.empty()) return {};
+    std::string key = std::move(keys_.front());
+    keys_.pop_front();
+    return key;
+}
+
+bool KeyQueue::assignSoftKey(int n, std::string_view text) {
+    if (n < 1 || n > kSoftKeys) return false;
+    softKeys_[n - 1] = std::string(text.substr(0, kSoftKeyLength));
+    return true;
+}
+
+}  // namespace kw

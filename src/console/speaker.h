@@ -1,0 +1,85 @@
+#pragma once
+// The speaker as a model in time: a queue of tones and tune notes that play one after another
+// while the game goes on. The model decides when each sound starts; an AudioSink makes it
+// heard (SDL2), keeps silent with the same timing, or records it for tests.
+
+#include <cstdint>
+#include <deque>
+#include <string_view>
+#include <vector>
+
+#include "console/events.h"
+
+namespace kw {
+
+struct SoundEvent {
+    double startSeconds = 0;     // on the events clock
+    double frequencyHz = 0;      // 0 for a rest
+    double durationSeconds = 0;
+    bool operator==(const SoundEvent&) const = default;
+};
+
+class AudioSink {
+public:
+    virtual ~AudioSink() = default;
+    // Sounds arrive in start order and never overlap; a sound may start right where the one
+    // before it ends (legato), which a real sink plays without a break in the wave.
+    virtual void play(const SoundEvent& sound) = 0;
+    // Called when the game is about to wait; a real sink pauses its device once nothing plays.
+    virtual void idle(double /*nowSeconds*/) {}
+};
+
+class SilentSink : public AudioSink {
+public:
+    void play(const SoundEvent&) override {}
+};
+
+class RecorderSink : public AudioSink {
+public:
+    void play(const SoundEvent& sound) override { events.push_back(sound); }
+    std::vector<SoundEvent> events;
+};
+
+// What the speaker needs of the console: the clock, and a wait that shows the screen first.
+class Timeline {
+public:
+    virtual ~Timeline() = default;
+    virtual double now() = 0;
+    virtual void waitUntil(double deadline, WakeOn wake) = 0;
+};
+
+class Speaker {
+public:
+    static constexpr double kTickSeconds = 1.0 / 18.2;
+    static constexpr int kQueueCapacity = 38;
+
+    Speaker(Timeline& timeline, AudioSink& sink) : timeline_(timeline), sink_(sink) {}
+
+    // Each returns false, doing nothing, for an argument out of range (error number 5).
+    // Frequency 37 to 32767 Hz; the duration in clock ticks of 1/18.2 s.
+    bool tone(double frequencyHz, double durationTicks);
+    // Queues the notes of a tune in the music macro notation; returns when they are queued.
+    bool playTune(std::string_view tune);
+    // Queued sounds, tones included, not yet begun.
+    int tuneNotesPending();
+    // Waits until the queue is empty, then sounds about 800 Hz for about a quarter second.
+    void beep();
+    bool backgroundMode() const { return background_; }
+
+private:
+    void enqueue(double frequencyHz, double durationSeconds);
+    void waitForRoom();
+
+    Timeline& timeline_;
+    AudioSink& sink_;
+    std::deque<SoundEvent> scheduled_;  // sounds not yet ended
+    double lastEnd_ = 0;
+    bool background_ = false;
+    // Tune state that persists between playTune calls, as the notation's settings did.
+    int octave_ = 4;
+    int defaultLength_ = 4;
+    int tempo_ = 120;
+    double articulation_ = 7.0 / 8.0;
+};
+
+}  // namespace kw
