@@ -74,6 +74,9 @@ void KeyDecoder::addSequence(std::string_view bytes, std::uint8_t scanCode) {
 }
 
 void KeyDecoder::feed(std::string_view bytes, double now, KeyQueue& keys) {
+    // Bytes held since before the timeout are settled first: what arrives now cannot belong
+    // to them.
+    run(now, keys);
     buffer_.append(bytes);
     run(now, keys);
 }
@@ -92,7 +95,7 @@ void KeyDecoder::run(double now, KeyQueue& keys) {
             continue;
         }
         if (!heldSince_) heldSince_ = now;
-        if (now - *heldSince_ < escTimeout_) return;
+        if (now < *heldSince_ + escTimeout_) return;
         // Nothing completed the held bytes in time: Esc alone is the Esc key, and a sequence
         // cut short is dropped whole rather than typed as letters.
         if (buffer_.size() == 1 && buffer_[0] == kEsc) keys.pushCharacter(27);
