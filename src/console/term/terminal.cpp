@@ -158,21 +158,25 @@ constexpr short kCursesColour[8] = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN,  CO
 enum class Palette { none, eight, sixteen };
 Palette gPalette = Palette::none;
 
-// Pair 0 is light grey on black (set with assume_default_colors); the pair that would have
+// With sixteen colours every combination has a pair of its own from 1 up, so even blank cells
+// carry an explicit black background. Eight-colour terminals often offer only 64 pairs: there
+// pair 0 is made light grey on black (assume_default_colors) and the combination that would have
 // been 0 takes its number instead.
 short pairNumber(int foreground, int background) {
-    const int perBackground = gPalette == Palette::sixteen ? 16 : 8;
+    if (gPalette == Palette::sixteen) return static_cast<short>(background * 16 + foreground + 1);
     const int lightGrey = 7;
-    int n = background * perBackground + foreground;
+    int n = background * 8 + foreground;
     if (n == lightGrey) n = 0;
     else if (n == 0) n = lightGrey;
     return static_cast<short>(n);
 }
 
+attr_t blankAttributes() { return gPalette == Palette::none ? A_NORMAL : COLOR_PAIR(pairNumber(7, 0)); }
+
 void setUpColours() {
     if (!has_colors() || start_color() == ERR) return;
     assume_default_colors(COLOR_WHITE, COLOR_BLACK);
-    if (COLORS >= 16 && COLOR_PAIRS >= 128) gPalette = Palette::sixteen;
+    if (COLORS >= 16 && COLOR_PAIRS > 128) gPalette = Palette::sixteen;
     else if (COLOR_PAIRS >= 64) gPalette = Palette::eight;
     else return;
     const int foregrounds = gPalette == Palette::sixteen ? 16 : 8;
@@ -260,7 +264,7 @@ TerminalSession::TerminalSession() {
     intrflush(stdscr, FALSE);
     typeahead(-1);  // a waiting key must not cut a screen update short
     setUpColours();
-    bkgdset(' ' | COLOR_PAIR(0));
+    bkgdset(' ' | blankAttributes());
     tcgetattr(STDIN_FILENO, &g.playing);
 
     appendCapability(g.restore, sizeof g.restore, g.restoreLength, "sgr0");
@@ -434,7 +438,7 @@ void TerminalSession::presentFrame(const Frame& frame) {
     if (closed_) return;
     if (!fits()) {
         if (!noticeShown_) {
-            bkgdset(' ' | COLOR_PAIR(0));
+            bkgdset(' ' | blankAttributes());
             erase();
             attrset(A_NORMAL);
             if (columns_ >= 39) {
@@ -451,7 +455,7 @@ void TerminalSession::presentFrame(const Frame& frame) {
         return;
     }
     if (!drawnValid_) {
-        bkgdset(' ' | COLOR_PAIR(0));
+        bkgdset(' ' | blankAttributes());
         erase();
         top_ = (rows_ - TextScreen::kRows) / 2;
         left_ = (columns_ - TextScreen::kColumns) / 2;
