@@ -269,6 +269,26 @@ TEST_F(AudioCaptureTest, PausesWhenQuietClosesWhenLongQuietAndComesBack) {
     waitForRenderer(sink, 13.1);
 }
 
+// A device renders ahead of the clock, so a sound given "now" after a quiet spell is already
+// late for it: it must start where the renderer stands and still sound its whole length.
+TEST_F(AudioCaptureTest, ASoundThatArrivesLateStillSoundsWhole) {
+    int rate = 0;
+    {
+        SdlSpeakerSink sink;
+        ASSERT_TRUE(sink.hasDevice());
+        rate = sink.sampleRate();
+        sink.play(SoundEvent{0, 440, 0.05});
+        waitForRenderer(sink, 0.2);
+        sink.play(SoundEvent{0.1, 880, 0.05});
+        // The renderer's clock now counts from the late sound's start.
+        waitForRenderer(sink, 0.2);
+    }
+    const std::vector<Segment> heard = soundingSegments(capturedPcm());
+    ASSERT_EQ(heard.size(), 2u);
+    for (const Segment& s : heard)
+        EXPECT_NEAR(static_cast<double>(s.end - s.begin), 0.05 * rate, rate / 1000.0);
+}
+
 TEST(AudioWithoutDevice, PlaysSilentlyAndPrintsNothing) {
     // The ALSA driver with a device name that cannot exist: ALSA fails and would print.
     ::setenv("SDL_AUDIODRIVER", "alsa", 1);

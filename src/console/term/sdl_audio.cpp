@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdio>
 #include <deque>
+#include <limits>
 #include <numbers>
 
 namespace kw::term {
@@ -80,7 +81,8 @@ struct SdlSpeakerSink::Impl {
     int rate = 0;
     bool playing = false;
     double lastEndSeconds = 0;
-    double pausedAtSeconds = 0;
+    // When the device last fell quiet; unknown until the first wait after it opened.
+    double pausedAtSeconds = std::numeric_limits<double>::quiet_NaN();
 
     // Shared with the audio callback; guarded by the device lock.
     std::deque<Scheduled> schedule;
@@ -104,6 +106,7 @@ struct SdlSpeakerSink::Impl {
         if (device == 0) return false;
         rate = have.freq;
         playing = false;
+        pausedAtSeconds = std::numeric_limits<double>::quiet_NaN();
         return true;
     }
 
@@ -262,7 +265,10 @@ void SdlSpeakerSink::idle(double nowSeconds) {
         d.pausedAtSeconds = nowSeconds;
         return;
     }
-    if (nowSeconds - d.pausedAtSeconds >= d.settings.closeAfterIdleSeconds) d.closeDevice();
+    if (std::isnan(d.pausedAtSeconds))
+        d.pausedAtSeconds = nowSeconds;
+    else if (nowSeconds - d.pausedAtSeconds >= d.settings.closeAfterIdleSeconds)
+        d.closeDevice();
 }
 
 bool SdlSpeakerSink::hasDevice() const { return !impl_->failed; }

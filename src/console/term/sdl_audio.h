@@ -39,8 +39,9 @@ public:
     bool deviceOpen() const;
     bool devicePlaying() const;  // open and not paused
     int sampleRate() const;      // the rate the device gave, 0 without one
-    // How far the renderer has got, in seconds on the clock of the sounds played. Sounds that
-    // reach the device late (it renders ahead of the clock) are moved up to this point.
+    // How far the renderer has got, in seconds on the clock of the sounds played. A sound that
+    // reaches the device late (it renders ahead of the clock) after a quiet spell starts where
+    // the renderer stands, and this clock is set back to the sound's own start.
     double renderedUntilSeconds() const;
 
 private:
