@@ -50,7 +50,7 @@ void useDevice(bool device) {
 // The console's side of the speaker on the real clock: it sleeps until the deadline and lets
 // the sink pause before every wait, as the game's console does.
 class RealTimeline : public kw::Timeline {
-public:
+  public:
     explicit RealTimeline(kw::AudioSink& sink) : sink_(sink) {}
     double now() override { return wallSeconds(); }
     void waitUntil(double deadline, kw::WakeOn) override {
@@ -59,7 +59,7 @@ public:
         if (left > 0) std::this_thread::sleep_for(std::chrono::duration<double>(left));
     }
 
-private:
+  private:
     kw::AudioSink& sink_;
 };
 
@@ -83,7 +83,8 @@ int main() {
             const double t0 = wallSeconds();
             auto sink = kw::term::openSpeakerSink();
             best = std::min(best, wallSeconds() - t0);
-            if (sink->hasDevice() != device) std::printf("  (device opened: %d)\n", sink->hasDevice());
+            if (sink->hasDevice() != device)
+                std::printf("  (device opened: %d)\n", sink->hasDevice());
         }
         std::printf("start to ready speaker, %s: %.2f ms (best of 5)\n",
                     device ? "with a device" : "without a device", best * 1e3);
@@ -93,9 +94,10 @@ int main() {
     {
         const double t0 = wallSeconds();
         auto sink = kw::term::openSpeakerSink();
-        std::printf("start to ready speaker, this machine's own choice of driver: %.2f ms "
-                    "(device: %s)\n",
-                    (wallSeconds() - t0) * 1e3, sink->hasDevice() ? "yes" : "no");
+        std::printf(
+            "start to ready speaker, this machine's own choice of driver: %.2f ms "
+            "(device: %s)\n",
+            (wallSeconds() - t0) * 1e3, sink->hasDevice() ? "yes" : "no");
     }
 
     useDevice(true);
@@ -111,10 +113,12 @@ int main() {
     const double cpu0 = processorSeconds();
     const double wall0 = wallSeconds();
     for (int i = 0; i < 10; ++i) speaker.playTune("MBt255MLL64O5CC#DD#EFF#GG#AA#B");
-    while (speaker.tuneNotesPending() > 0) timeline.waitUntil(timeline.now() + 0.05, kw::WakeOn::time);
+    while (speaker.tuneNotesPending() > 0)
+        timeline.waitUntil(timeline.now() + 0.05, kw::WakeOn::time);
     timeline.waitUntil(timeline.now() + 0.1, kw::WakeOn::time);
     std::printf("CPU while the celebration tune plays (10 x 12 notes, %.2f s): %.2f %%\n",
-                wallSeconds() - wall0, 100.0 * (processorSeconds() - cpu0) / (wallSeconds() - wall0));
+                wallSeconds() - wall0,
+                100.0 * (processorSeconds() - cpu0) / (wallSeconds() - wall0));
     std::printf("peak memory with SDL loaded and a tune played: VmHWM %ld KiB\n",
                 statusKiB("VmHWM"));
 

@@ -9,8 +9,8 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
-#include <numbers>
 #include <fstream>
+#include <numbers>
 #include <string>
 #include <thread>
 #include <vector>
@@ -22,11 +22,11 @@ namespace kw::term {
 namespace {
 
 class JumpingTimeline : public Timeline {
-public:
+  public:
     double now() override { return now_; }
     void waitUntil(double deadline, WakeOn) override { now_ = std::max(now_, deadline); }
 
-private:
+  private:
     double now_ = 0;
 };
 
@@ -82,7 +82,8 @@ double powerAt(const std::vector<float>& pcm, std::size_t from, std::size_t to, 
     double s1 = 0;
     double s2 = 0;
     for (std::size_t i = from; i < to; ++i) {
-        const double window = 0.5 - 0.5 * std::cos(2.0 * std::numbers::pi * static_cast<double>(i - from) / n);
+        const double window =
+            0.5 - 0.5 * std::cos(2.0 * std::numbers::pi * static_cast<double>(i - from) / n);
         const double s0 = pcm[i] * window + 2.0 * std::cos(w) * s1 - s2;
         s2 = s1;
         s1 = s0;
@@ -99,14 +100,14 @@ double measuredFrequency(const std::vector<float>& pcm, std::size_t from, std::s
             crossings.push_back(static_cast<double>(i - 1) + pcm[i - 1] / (pcm[i - 1] - pcm[i]));
     }
     if (crossings.size() < 2) return 0;
-    return static_cast<double>(crossings.size() - 1) * rate / (crossings.back() - crossings.front());
+    return static_cast<double>(crossings.size() - 1) * rate /
+           (crossings.back() - crossings.front());
 }
 
 class AudioCaptureTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "kw-audio-XXXXXX").string();
+        std::string pattern = (std::filesystem::temp_directory_path() / "kw-audio-XXXXXX").string();
         const int fd = ::mkstemp(pattern.data());
         ASSERT_GE(fd, 0);
         ::close(fd);
@@ -150,15 +151,15 @@ TEST_F(AudioCaptureTest, EachToneAtItsPitchAndForItsTime) {
         SdlSpeakerSink sink(settings);
         ASSERT_TRUE(sink.hasDevice());
         // Only audio (with the event queue SDL ties to it) is set up, and no signal handler.
-        EXPECT_EQ(SDL_WasInit(SDL_INIT_EVERYTHING) & ~Uint32{SDL_INIT_AUDIO | SDL_INIT_EVENTS},
-                  0u);
+        EXPECT_EQ(SDL_WasInit(SDL_INIT_EVERYTHING) & ~Uint32{SDL_INIT_AUDIO | SDL_INIT_EVENTS}, 0u);
         struct sigaction action {};
         ::sigaction(SIGINT, nullptr, &action);
         EXPECT_EQ(action.sa_handler, SIG_DFL);
 
         rate = sink.sampleRate();
         sink.playAll(schedule);
-        waitForRenderer(sink, schedule.back().startSeconds + schedule.back().durationSeconds + 0.05);
+        waitForRenderer(sink,
+                        schedule.back().startSeconds + schedule.back().durationSeconds + 0.05);
     }
     const std::vector<float> pcm = capturedPcm();
     ASSERT_GT(rate, 0);

@@ -20,7 +20,7 @@ namespace {
 // their complaints straight to the descriptors (ALSA prints several lines when no card opens),
 // which would land on the game's screen.
 class QuietOutput {
-public:
+  public:
     QuietOutput() {
         std::fflush(stdout);
         std::fflush(stderr);
@@ -44,7 +44,7 @@ public:
     QuietOutput(const QuietOutput&) = delete;
     QuietOutput& operator=(const QuietOutput&) = delete;
 
-private:
+  private:
     static constexpr int kFds[2] = {STDOUT_FILENO, STDERR_FILENO};
     int saved_[2] = {-1, -1};
 };
@@ -211,7 +211,9 @@ SdlSpeakerSink::~SdlSpeakerSink() {
     }
 }
 
-void SdlSpeakerSink::play(const SoundEvent& sound) { playAll({&sound, 1}); }
+void SdlSpeakerSink::play(const SoundEvent& sound) {
+    playAll({&sound, 1});
+}
 
 void SdlSpeakerSink::playAll(std::span<const SoundEvent> sounds) {
     Impl& d = *impl_;
@@ -271,10 +273,18 @@ void SdlSpeakerSink::idle(double nowSeconds) {
         d.closeDevice();
 }
 
-bool SdlSpeakerSink::hasDevice() const { return !impl_->failed; }
-bool SdlSpeakerSink::deviceOpen() const { return impl_->device != 0; }
-bool SdlSpeakerSink::devicePlaying() const { return impl_->device != 0 && impl_->playing; }
-int SdlSpeakerSink::sampleRate() const { return impl_->failed ? 0 : impl_->rate; }
+bool SdlSpeakerSink::hasDevice() const {
+    return !impl_->failed;
+}
+bool SdlSpeakerSink::deviceOpen() const {
+    return impl_->device != 0;
+}
+bool SdlSpeakerSink::devicePlaying() const {
+    return impl_->device != 0 && impl_->playing;
+}
+int SdlSpeakerSink::sampleRate() const {
+    return impl_->failed ? 0 : impl_->rate;
+}
 
 double SdlSpeakerSink::renderedUntilSeconds() const {
     Impl& d = *impl_;

@@ -22,7 +22,7 @@ struct SpeakerSettings {
 };
 
 class SdlSpeakerSink : public AudioSink {
-public:
+  public:
     explicit SdlSpeakerSink(const SpeakerSettings& settings = {});
     ~SdlSpeakerSink() override;
     SdlSpeakerSink(const SdlSpeakerSink&) = delete;
@@ -44,7 +44,7 @@ public:
     // the renderer stands, and this clock is set back to the sound's own start.
     double renderedUntilSeconds() const;
 
-private:
+  private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };
