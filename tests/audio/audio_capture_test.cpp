@@ -152,9 +152,11 @@ TEST_F(AudioCaptureTest, EachToneAtItsPitchAndForItsTime) {
         ASSERT_TRUE(sink.hasDevice());
         // Only audio (with the event queue SDL ties to it) is set up, and no signal handler.
         EXPECT_EQ(SDL_WasInit(SDL_INIT_EVERYTHING) & ~Uint32{SDL_INIT_AUDIO | SDL_INIT_EVENTS}, 0u);
-        struct sigaction action {};
-        ::sigaction(SIGINT, nullptr, &action);
-        EXPECT_EQ(action.sa_handler, SIG_DFL);
+        for (int signalNumber : {SIGINT, SIGTERM}) {
+            struct sigaction action {};
+            ::sigaction(signalNumber, nullptr, &action);
+            EXPECT_EQ(action.sa_handler, SIG_DFL) << "signal " << signalNumber;
+        }
 
         rate = sink.sampleRate();
         sink.playAll(schedule);
