@@ -157,7 +157,9 @@ TEST(Judging, IllegalEntryIsAnnouncedForOneSecond) {
     h.events.typeWhenIdle("7");
     const double before = h.events.now();
     EXPECT_THROW(game.runKeyLoop(), ScriptEnded);
-    EXPECT_NEAR(h.events.now() - before, 18 / 18.2, 1e-9);
+    // The notice's second, then three ticks more: before any background tune each tone waits
+    // for the one before it, so the loop's 50 Hz tone waits for the 150 Hz tone to end.
+    EXPECT_NEAR(h.events.now() - before, (18 + 3) / 18.2, 1e-9);
     ASSERT_FALSE(display.shown.empty());
     EXPECT_NE(std::find(display.shown.begin(), display.shown.end(), "Entry/Illegal"),
               display.shown.end());
