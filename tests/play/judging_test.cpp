@@ -67,6 +67,8 @@ TEST(Judging, KeysAgainstTheWordAndTheHiddenRow) {
          "100.0"},
         {"same letter in both cases", "Eve", "qrstEabcvdfgehij", "eve", kBlank16,
          "qrst abc dfg hij", "    E   v   e   ", "e", 0, "100.0", Ended::solved},
+        {"control code inside the word, typed as Enter", "c\rt", "qrstcuvw\rxyztbcd", "c\rt",
+         kBlank16, "qrst uvw xyz bcd", "    c   ♪   t   ", "t", 0, "100.0", Ended::solved},
         {"blank inside the word", "a b", "qrstauvw xyzbcdf", "a b", kBlank16,
          "qrst uvw xyz cdf", "    a   \u00a0   b   ", "b", 0, "100.0", Ended::solved},
     };
