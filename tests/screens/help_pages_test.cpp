@@ -161,7 +161,9 @@ TEST_P(ViewerTest, KeysTurnPagesOrSoundTheRejectTone) {
     const ViewerCase& v = GetParam();
     game().buildSpecialPage();
     game().writeHelpPages();
-    // Something on the play page, its own cursor and colours, and a word in progress.
+    // Something on the notice and play pages, the play page's own cursor and colours, and a word in progress.
+    console().selectPages(0, 0);
+    console().write("PLEASE WAIT");
     console().selectPages(1, 1);
     console().setColour(12, 3);
     console().moveCursor(13, 5);
@@ -173,7 +175,7 @@ TEST_P(ViewerTest, KeysTurnPagesOrSoundTheRejectTone) {
     s.placedCount = 2;
     const GameState before = s;
     std::vector<std::string> pagesBefore;
-    for (int page = 1; page <= 4; ++page) pagesBefore.push_back(harness.pageWithColours(page));
+    for (int page = 0; page <= 4; ++page) pagesBefore.push_back(harness.pageWithColours(page));
 
     for (const std::string& key : v.waiting) console().keys().push(key);
     for (const std::string& key : v.typed) harness.events.keyWhenIdle(key);
@@ -210,8 +212,8 @@ TEST_P(ViewerTest, KeysTurnPagesOrSoundTheRejectTone) {
         // The special page is shown while the notice page takes any writes.
         EXPECT_EQ(screen().activePage(), v.viewer == Viewer::help ? v.stuckOnPage : 0);
     }
-    for (int page = 1; page <= 4; ++page)
-        EXPECT_EQ(harness.pageWithColours(page), pagesBefore[page - 1]) << "page " << page;
+    for (int page = 0; page <= 4; ++page)
+        EXPECT_EQ(harness.pageWithColours(page), pagesBefore[page]) << "page " << page;
     EXPECT_EQ(s.word, before.word);
     EXPECT_EQ(s.wordScore, before.wordScore);
     EXPECT_EQ(s.scoreTotal, before.scoreTotal);
