@@ -170,6 +170,7 @@ TEST_F(WordFileTool, RefusesAnEmptyListAndOneOverTheRecordLimit) {
     EXPECT_FALSE(fs::exists(path("out.F2")));
 
     list.erase(list.rfind('\n', list.size() - 2) + 1);  // back to 32767 entries
+    write("list.tsv", list);
     EXPECT_EQ(run({"build", path("list.tsv"), path("out.F2")}), 0) << err.str();
     EXPECT_EQ(fs::file_size(path("out.F2")), 32767u * 33u);
 }
