@@ -206,6 +206,7 @@ def main():
         if clue:
             chosen[written] = clue
 
+    automatic = dict(chosen)
     for word, clue in overrides.items():
         if clue == "-":
             chosen.pop(word, None)
@@ -220,8 +221,11 @@ def main():
     with open(args.out, "rb") as f:
         digest = hashlib.sha256(f.read()).hexdigest()
 
-    changed = sum(1 for w, c in overrides.items() if c != "-")
-    dropped = sum(1 for c in overrides.values() if c == "-")
+    changed = sum(1 for w, c in overrides.items() if c != "-" and automatic.get(w) != c)
+    dropped = sum(1 for w, c in overrides.items() if c == "-" and w in automatic)
+    unused = [w for w, c in overrides.items() if c == "-" and w not in automatic]
+    if unused:
+        print("overrides that drop no word:", " ".join(unused))
     accented = sum(1 for w in chosen if set(w) - set("abcdefghijklmnopqrstuvwxyz"))
     lengths = {}
     for w in chosen:
