@@ -178,6 +178,8 @@ def main():
     parser.add_argument("--provenance", default=os.path.join(HERE, "PROVENANCE"))
     parser.add_argument("--max-rank", type=int, default=9000,
                         help="keep words among this many most frequent ones")
+    parser.add_argument("--accented-max-rank", type=int, default=20000,
+                        help="the same for words with an accented letter, which the game is for")
     args = parser.parse_args()
 
     with open(args.ranking, encoding="utf-8") as f:
@@ -197,7 +199,8 @@ def main():
             continue
         if not set(word) <= LETTERS | {"œ"}:
             continue
-        if word not in known or rank.get(word, 10**9) > args.max_rank:
+        limit = args.max_rank if set(word) <= set("abcdefghijklmnopqrstuvwxyz") else args.accented_max_rank
+        if word not in known or rank.get(word, 10**9) > limit:
             continue
         written = spelling(word)
         if not MIN_WORD <= len(written) <= MAX_WORD:
@@ -221,7 +224,8 @@ def main():
     with open(args.out, "rb") as f:
         digest = hashlib.sha256(f.read()).hexdigest()
 
-    changed = sum(1 for w, c in overrides.items() if c != "-" and automatic.get(w) != c)
+    changed = sum(1 for w, c in overrides.items() if c != "-" and w in automatic and automatic[w] != c)
+    added = sum(1 for w, c in overrides.items() if c != "-" and w not in automatic)
     dropped = sum(1 for w, c in overrides.items() if c == "-" and w in automatic)
     unused = [w for w, c in overrides.items() if c == "-" and w not in automatic]
     if unused:
@@ -242,8 +246,8 @@ def main():
         f.write(f"  dict-freedict-eng-fra {package_version('dict-freedict-eng-fra')} (back-translation check; GPL-2.0-or-later)\n")
         f.write(f"  wfrench {package_version('wfrench')} (spelling)\n")
         f.write(f"  npm @zxcvbn-ts/language-fr {ranking_version}, src/commonWords.json (frequency ranking; ODC-BY)\n\n")
-        f.write(f"Generator: data/make-wordlist.py --max-rank {args.max_rank}\n")
-        f.write(f"Overrides: data/overrides.tsv, {changed} clues set by review, {dropped} words dropped\n\n")
+        f.write(f"Generator: data/make-wordlist.py --max-rank {args.max_rank} --accented-max-rank {args.accented_max_rank}\n")
+        f.write(f"Overrides: data/overrides.tsv, {changed} clues changed by review, {dropped} words dropped, {added} added\n\n")
         f.write(f"Entries: {len(chosen)}\n")
         f.write("By length: " + ", ".join(f"{n}: {lengths[n]}" for n in sorted(lengths)) + "\n")
         f.write(f"With an accented letter: {accented} ({100.0 * accented / max(1, len(chosen)):.1f} %)\n\n")
