@@ -248,6 +248,12 @@ def main():
         f.write(f"  npm @zxcvbn-ts/language-fr {ranking_version}, src/commonWords.json (frequency ranking; ODC-BY)\n\n")
         f.write(f"Generator: data/make-wordlist.py --max-rank {args.max_rank} --accented-max-rank {args.accented_max_rank}\n")
         f.write(f"Overrides: data/overrides.tsv, {changed} clues changed by review, {dropped} words dropped, {added} added\n\n")
+        f.write("Review: a developer who knows French read every entry of the generated list,\n"
+                "twice for the words of the main frequency window, and set a plain English\n"
+                "meaning where the dictionary's first choice was wrong, rare or awkward (such as\n"
+                "planche -> bed, résoudre -> to dissolve); grammatical words, vulgar words,\n"
+                "inflected forms and rare senses were dropped. The counts above are those\n"
+                "corrections; they are kept in overrides.tsv and survive regeneration.\n\n")
         f.write(f"Entries: {len(chosen)}\n")
         f.write("By length: " + ", ".join(f"{n}: {lengths[n]}" for n in sorted(lengths)) + "\n")
         f.write(f"With an accented letter: {accented} ({100.0 * accented / max(1, len(chosen)):.1f} %)\n\n")
