@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "console/events.h"
+#include "console/music_macro.h"
 
 namespace kw {
 
@@ -67,19 +68,20 @@ public:
     bool backgroundMode() const { return background_; }
 
 private:
-    void enqueue(double frequencyHz, double durationSeconds);
+    // One queue slot: a tone, a tune note with its articulation gap, or a rest. The sink hears
+    // the gap as a rest of its own, but it takes no slot and is not counted as pending.
+    void enqueue(double frequencyHz, double soundSeconds, double silenceSeconds = 0);
     void waitForRoom();
+    void waitUntilEnded(double deadline);
+    void forgetEnded(double now);
 
     Timeline& timeline_;
     AudioSink& sink_;
-    std::deque<SoundEvent> scheduled_;  // sounds not yet ended
+    std::deque<SoundEvent> scheduled_;  // slots not yet ended; durations include the gap
     double lastEnd_ = 0;
     bool background_ = false;
     // Tune state that persists between playTune calls, as the notation's settings did.
-    int octave_ = 4;
-    int defaultLength_ = 4;
-    int tempo_ = 120;
-    double articulation_ = 7.0 / 8.0;
+    MusicSettings tuneSettings_;
 };
 
 }  // namespace kw
