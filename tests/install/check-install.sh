@@ -15,6 +15,7 @@ expected=(
   usr/share/man/man6/kalderwinkle.6
   usr/share/man/man1/kalderwinkle-words.1
   usr/share/doc/kalderwinkle/LICENSE
+  usr/share/doc/kalderwinkle/copyright
   usr/share/doc/kalderwinkle/LICENSE.words
   usr/share/doc/kalderwinkle/GPL-2.0
   usr/share/doc/kalderwinkle/PROVENANCE
