@@ -3,6 +3,8 @@
 #include <string_view>
 #include <system_error>
 
+// Both come from the build: the configured data directory, and the same as seen from the
+// directory the program is installed in.
 #ifndef KW_DATA_DIR
 #define KW_DATA_DIR ""
 #endif
@@ -21,22 +23,22 @@ bool hasWordFile(const std::filesystem::path& directory) {
 }  // namespace
 
 std::filesystem::path wordFileDirectory(const std::filesystem::path& current,
+                                        const std::filesystem::path& program,
                                         const std::filesystem::path& installed) {
     if (hasWordFile(current)) return current;
+    if (!program.empty() && !std::string_view(KW_DATA_FROM_BIN).empty()) {
+        std::filesystem::path beside = (program.parent_path() / KW_DATA_FROM_BIN).lexically_normal();
+        if (hasWordFile(beside)) return beside;
+    }
     if (hasWordFile(installed)) return installed;
     return current;
 }
 
 std::filesystem::path wordFileDirectory() {
-    if (hasWordFile(".")) return ".";
-    // The data directory beside the running program, wherever its tree was installed.
     std::error_code error;
     std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
-    if (!error && std::string_view(KW_DATA_FROM_BIN).size() > 0) {
-        std::filesystem::path beside = program.parent_path() / KW_DATA_FROM_BIN;
-        if (hasWordFile(beside)) return beside.lexically_normal();
-    }
-    return wordFileDirectory(".", KW_DATA_DIR);
+    if (error) program.clear();
+    return wordFileDirectory(".", program, KW_DATA_DIR);
 }
 
 }  // namespace kw
