@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -182,21 +183,40 @@ inline double cpuSeconds(pid_t pid) {
     return ns / 1e9;
 }
 
-// Seconds all the process's threads have spent on a processor, with nanosecond resolution:
-// an audio thread counts as much as the main one.
-inline double processCpuSeconds(pid_t pid) {
-    const std::string tasks = "/proc/" + std::to_string(pid) + "/task";
-    double ns = 0;
-    if (DIR* dir = opendir(tasks.c_str())) {
-        while (dirent* entry = readdir(dir)) {
-            if (entry->d_name[0] == '.') continue;
-            std::ifstream in(tasks + "/" + entry->d_name + "/schedstat");
-            double taskNs = 0;
-            if (in >> taskNs) ns += taskNs;
-        }
-        closedir(dir);
+// Processor time of all a process's threads, with nanosecond resolution: an audio thread
+// counts as much as the main one. A thread's time is gone from /proc once it ends, so the
+// meter reads every thread at each sample and keeps the last figure of those that ended.
+class ProcessCpuMeter {
+public:
+    explicit ProcessCpuMeter(pid_t pid) : pid_(pid) {
+        sample();
+        start_ = last_;
     }
-    return ns / 1e9;
-}
+    void sample() {
+        const std::string tasks = "/proc/" + std::to_string(pid_) + "/task";
+        if (DIR* dir = opendir(tasks.c_str())) {
+            while (dirent* entry = readdir(dir)) {
+                if (entry->d_name[0] == '.') continue;
+                std::ifstream in(tasks + "/" + entry->d_name + "/schedstat");
+                double ns = 0;
+                if (in >> ns) last_[std::atoi(entry->d_name)] = ns;
+            }
+            closedir(dir);
+        }
+    }
+    // Seconds used since the meter was made, up to the last sample.
+    double usedSeconds() const {
+        double ns = 0;
+        for (const auto& [tid, value] : last_) {
+            const auto before = start_.find(tid);
+            ns += value - (before == start_.end() ? 0.0 : before->second);
+        }
+        return ns / 1e9;
+    }
+
+private:
+    pid_t pid_;
+    std::map<int, double> start_, last_;
+};
 
 }  // namespace bench

@@ -35,8 +35,9 @@ constexpr double kIllegalQuietSeconds = 1.3;
 
 const std::string kWord = "bouillon";
 const std::string kClue = "soupe claire";
-// Letters not in the word, tried as wrong letters; digits are never in a word or a hidden row.
-const std::string kOtherLetters = "zxwkjyvtqgfhdmprsace";
+// Letters not in the word, tried as wrong letters, those that the filler pool holds most often
+// first; digits are never in a word or a hidden row.
+const std::string kOtherLetters = "yeazxwkjvtqgfhdmprsc";
 const std::string kIllegalKeys = "123";
 constexpr int kWrongPerRun = 5;  // fewer than the misses that lose the word
 
@@ -95,11 +96,13 @@ private:
 
 void measureWait(bench::PtySession& s, Figures& f) {
     s.drainFor(0.5);
-    const double cpu0 = bench::processCpuSeconds(s.pid());
+    bench::ProcessCpuMeter meter(s.pid());
     const auto t0 = bench::Clock::now();
-    s.drainFor(kWaitSeconds);
-    const double used = bench::processCpuSeconds(s.pid()) - cpu0;
-    f.waitCpuPercent.push_back(100.0 * used / bench::secondsSince(t0));
+    while (bench::secondsSince(t0) < kWaitSeconds) {
+        s.drainFor(0.1);
+        meter.sample();
+    }
+    f.waitCpuPercent.push_back(100.0 * meter.usedSeconds() / bench::secondsSince(t0));
 }
 
 bool isIllegalAnswer(const std::string& bytes, bool ours) {
@@ -113,7 +116,9 @@ void playKeys(bench::PtySession& s, Figures& f, bool ours, const std::string& co
     std::size_t illegal = 0;
     for (std::size_t i = 0; i < correct.size(); ++i) {
         f.add(Kind::correct, s.answer(correct.substr(i, 1), kQuietSeconds));
-        if (wrong < kWrongPerRun && other < kOtherLetters.size()) {
+        // Up to two tries for a wrong letter: a letter the hidden row lacks is an illegal entry.
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            if (wrong >= kWrongPerRun || other >= kOtherLetters.size()) break;
             const std::string key = kOtherLetters.substr(other++, 1);
             bench::Answer a = s.answer(key, kQuietSeconds);
             if (isIllegalAnswer(a.bytes, ours)) {
@@ -122,6 +127,7 @@ void playKeys(bench::PtySession& s, Figures& f, bool ours, const std::string& co
             } else {
                 ++wrong;
                 f.add(Kind::wrong, a);
+                break;
             }
         }
         if (i % 2 == 0 && illegal < kIllegalKeys.size()) {

@@ -110,6 +110,18 @@ struct SdlSpeakerSink::Impl {
         return true;
     }
 
+    // Silent for the rest of the run. The audio subsystem goes too: a driver that found no
+    // device may still keep a thread that looks for one every tenth of a second (ALSA's
+    // does), and a silent sink needs nothing of SDL.
+    void giveUp() {
+        failed = true;
+        if (subsystemUp) {
+            QuietOutput quiet;
+            SDL_QuitSubSystem(SDL_INIT_AUDIO);
+            subsystemUp = false;
+        }
+    }
+
     void closeDevice() {
         if (device == 0) return;
         QuietOutput quiet;
@@ -200,7 +212,7 @@ SdlSpeakerSink::SdlSpeakerSink(const SpeakerSettings& settings) : impl_(std::mak
         QuietOutput quiet;
         impl_->subsystemUp = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
     }
-    if (!impl_->subsystemUp || !impl_->openDevice()) impl_->failed = true;
+    if (!impl_->subsystemUp || !impl_->openDevice()) impl_->giveUp();
 }
 
 SdlSpeakerSink::~SdlSpeakerSink() {
@@ -223,7 +235,7 @@ void SdlSpeakerSink::playAll(std::span<const SoundEvent> sounds) {
     };
     if (d.failed || std::none_of(sounds.begin(), sounds.end(), audible)) return;
     if (d.device == 0 && !d.openDevice()) {
-        d.failed = true;
+        d.giveUp();
         return;
     }
     SDL_LockAudioDevice(d.device);
