@@ -57,6 +57,7 @@ struct Figures {
     std::vector<double> peakKiB;
     std::map<Kind, std::vector<double>> firstByteMs, lastByteMs, bytes;
     std::vector<double> pageBytes;  // ours only: the play page as it appears
+    std::vector<double> afterQuietMs;  // the first key after the wait: a closed device opens
 
     void add(Kind kind, const bench::Answer& a) {
         firstByteMs[kind].push_back(a.firstByteSeconds * 1e3);
@@ -115,7 +116,9 @@ void playKeys(bench::PtySession& s, Figures& f, bool ours, const std::string& co
     int wrong = 0;
     std::size_t illegal = 0;
     for (std::size_t i = 0; i < correct.size(); ++i) {
-        f.add(Kind::correct, s.answer(correct.substr(i, 1), kQuietSeconds));
+        const bench::Answer a = s.answer(correct.substr(i, 1), kQuietSeconds);
+        f.add(Kind::correct, a);
+        if (i == 0) f.afterQuietMs.push_back(a.firstByteSeconds * 1e3);
         // Up to two tries for a wrong letter: a letter the hidden row lacks is an illegal entry.
         for (int attempt = 0; attempt < 2; ++attempt) {
             if (wrong >= kWrongPerRun || other >= kOtherLetters.size()) break;
@@ -238,6 +241,8 @@ int main() {
         row(label.c_str(), o, median(peer.bytes[kind]), 0,
             kind == Kind::correct ? verdict(o <= 120, "<= 120 bytes") : "");
     }
+    row("  the first one after the 10 s wait", median(ours.afterQuietMs),
+        median(peer.afterQuietMs), 3, "");
     row("key to whole answer (ms), correct letter", median(ours.lastByteMs[Kind::correct]),
         median(peer.lastByteMs[Kind::correct]), 3, "");
     row("bytes as the play page appears", median(ours.pageBytes), NAN, 0, "");

@@ -110,16 +110,18 @@ struct SdlSpeakerSink::Impl {
         return true;
     }
 
-    // Silent for the rest of the run. The audio subsystem goes too: a driver that found no
-    // device may still keep a thread that looks for one every tenth of a second (ALSA's
-    // does), and a silent sink needs nothing of SDL.
-    void giveUp() {
-        failed = true;
-        if (subsystemUp) {
-            QuietOutput quiet;
-            SDL_QuitSubSystem(SDL_INIT_AUDIO);
-            subsystemUp = false;
-        }
+    // Silent for the rest of the run.
+    void giveUp() { failed = true; }
+
+    // A driver that found no device may still keep a thread that looks for one every tenth
+    // of a second (ALSA's does), and a silent sink needs nothing of SDL: the audio subsystem
+    // goes. Stopping that thread can take its tenth of a second, so it is done from idle,
+    // where the game is about to wait anyway, and not while the first screen is awaited.
+    void releaseSubsystem() {
+        if (!subsystemUp) return;
+        QuietOutput quiet;
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        subsystemUp = false;
     }
 
     void closeDevice() {
@@ -264,6 +266,7 @@ void SdlSpeakerSink::playAll(std::span<const SoundEvent> sounds) {
 
 void SdlSpeakerSink::idle(double nowSeconds) {
     Impl& d = *impl_;
+    if (d.failed) d.releaseSubsystem();
     if (d.failed || d.device == 0) return;
     if (d.playing) {
         // Some margin past the last end, so the buffers already handed over play out.

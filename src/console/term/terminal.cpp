@@ -314,6 +314,12 @@ TerminalSession::TerminalSession() {
     erase();
     curs_set(0);
     refresh();
+    // Until curses has once come back from endwin, it counts the screen as not yet set up and
+    // hands every cursor movement to the terminal in a write of its own: one key's answer
+    // would go out in five or six pieces. Leaving and coming back once, before anything is
+    // drawn, makes each update a single write.
+    endwin();
+    refresh();
 }
 
 TerminalSession::~TerminalSession() { close(); }
