@@ -116,9 +116,9 @@ void playKeys(bench::PtySession& s, Figures& f, bool ours, const std::string& co
     int wrong = 0;
     std::size_t illegal = 0;
     for (std::size_t i = 0; i < correct.size(); ++i) {
-        const bench::Answer a = s.answer(correct.substr(i, 1), kQuietSeconds);
-        f.add(Kind::correct, a);
-        if (i == 0) f.afterQuietMs.push_back(a.firstByteSeconds * 1e3);
+        const bench::Answer right = s.answer(correct.substr(i, 1), kQuietSeconds);
+        f.add(Kind::correct, right);
+        if (i == 0) f.afterQuietMs.push_back(right.firstByteSeconds * 1e3);
         // Up to two tries for a wrong letter: a letter the hidden row lacks is an illegal entry.
         for (int attempt = 0; attempt < 2; ++attempt) {
             if (wrong >= kWrongPerRun || other >= kOtherLetters.size()) break;
@@ -235,14 +235,14 @@ int main() {
         const double p = median(peer.firstByteMs[kind]);
         row(label.c_str(), o, p, 3, havePeer ? verdict(o / p <= 1.5, "ratio <= 1.5") : "");
     }
+    row("  correct, the first after the wait", median(ours.afterQuietMs),
+        median(peer.afterQuietMs), 3, "");
     for (Kind kind : {Kind::correct, Kind::wrong, Kind::illegal}) {
         const std::string label = std::string("bytes per key, ") + kindName(kind);
         const double o = median(ours.bytes[kind]);
         row(label.c_str(), o, median(peer.bytes[kind]), 0,
             kind == Kind::correct ? verdict(o <= 120, "<= 120 bytes") : "");
     }
-    row("  the first one after the 10 s wait", median(ours.afterQuietMs),
-        median(peer.afterQuietMs), 3, "");
     row("key to whole answer (ms), correct letter", median(ours.lastByteMs[Kind::correct]),
         median(peer.lastByteMs[Kind::correct]), 3, "");
     row("bytes as the play page appears", median(ours.pageBytes), NAN, 0, "");
