@@ -64,7 +64,7 @@ void Game::judgeKey() {
     const int column = cellColumn(p);
     c_.moveCursor(kThirdLevelRow, column);
     c_.setColour(kDroppedLetterColour, kBlack);
-    c_.write(std::string(1, thirdLevelForm(expected)));
+    c_.writeGlyphs(std::string(1, thirdLevelForm(expected)));
     c_.moveCursor(kHiddenRowRow, column);
     c_.write(" ");
     c_.moveCursor(kFirstLevelRow, column);

@@ -22,7 +22,12 @@ constexpr double kJudgedTicks = 1.0;
 }  // namespace
 
 void Game::drainKeys() {
-    while (!c_.pollKey().empty()) {
+    // Polls only while a key waits: an empty poll right after another one would make the
+    // console wait for the next key, and a drain must never wait (nor swallow that key).
+    for (;;) {
+        c_.events().collectKeys(c_.keys());
+        if (c_.keys().empty()) return;
+        c_.pollKey();
     }
 }
 

@@ -59,7 +59,7 @@ bool Game::checkWordComplete() {
     redrawTypedLettersBox();
     c_.moveCursor(kTypedBoxMiddle, kTypedLettersColumn);
     c_.setColour(kTypedLettersColour, kBlack);
-    c_.writeLine(s_.placedLetters);
+    c_.writeGlyphs(s_.placedLetters);
     c_.moveCursor(s_.savedCursorRow, s_.savedCursorColumn);
     s_.placedLetters.clear();
     return false;
@@ -94,7 +94,7 @@ void Game::redrawTypedLettersBox() {
 void Game::celebrateSolvedWord() {
     c_.moveCursor(kTypedBoxMiddle, kTypedLettersColumn);
     c_.setColour(kBlinkingYellow, kBlack);
-    c_.write(s_.placedLetters);
+    c_.writeGlyphs(s_.placedLetters);
     c_.setColour(kRed, kBlack);
     c_.moveCursor(kCorrectRow, kCorrectColumn);
     c_.writeLine(" is correct");
@@ -143,7 +143,7 @@ void Game::revealWord() {
         const char placed = thirdLevelForm(letter);
         if (c_.cellChar(kThirdLevelRow, column) != static_cast<unsigned char>(placed)) {
             c_.setColour(kBlinkingYellow, kBlack);
-            c_.writeLine(one(placed));
+            c_.writeGlyphs(one(placed));
             c_.tone(kRevealHz, kRevealTicks);
             c_.pause(kRevealPauseSeconds);
         }

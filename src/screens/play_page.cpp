@@ -28,7 +28,15 @@ constexpr char kDoubleCross = '\xCE';        // ╬
 
 std::string one(char c) { return std::string(1, c); }
 
+// An integer from 1 to r: the integer part of (random value x r), plus 1. The product is formed
+// exactly, so a value just below 1 never rounds up to r + 1.
+int draw(Console& console, int r) {
+    return static_cast<int>(std::floor(static_cast<double>(console.random()) * r)) + 1;
+}
+
 // The border patterns; some codes stand more than once and so come up more often.
+constexpr int kColourCount = 15;  // the grid and the border take colours 1 to 15
+
 constexpr std::array<int, 28> kBorderChars = {17,  2,   3,   4,   5,   6,   22,  178, 179, 42,
                                               15,  21,  42,  176, 176, 177, 178, 219, 220, 221,
                                               222, 223, 232, 233, 237, 240, 176, 254};
@@ -78,15 +86,11 @@ void Game::preparePlayPage() {
 }
 
 void Game::chooseBorderChar() {
-    const int k = static_cast<int>(std::floor(c_.random() * 28.0f)) + 1;
+    const int k = draw(c_, static_cast<int>(kBorderChars.size()));
     s_.borderChar = kBorderChars[k - 1];
 }
 
 void Game::drawPlayPage() {
-    // An integer from 1 to r, from one random number.
-    auto draw = [this](int r) {
-        return static_cast<int>(std::floor(c_.random() * static_cast<float>(r))) + 1;
-    };
     auto at = [this](int row, int column, std::string_view text) {
         c_.moveCursor(row, column);
         c_.write(text);
@@ -94,7 +98,7 @@ void Game::drawPlayPage() {
     const int length = s_.rowLength;
     const int right = 2 * length + 2;  // the grid's right wall
 
-    s_.gridColour = draw(15);
+    s_.gridColour = draw(c_, kColourCount);
     c_.setColour(s_.gridColour, kBlack);
 
     // The grid frame: top line, first level and the line under it.
@@ -128,7 +132,7 @@ void Game::drawPlayPage() {
     // The border's colour differs from the grid's; the generator is reseeded before each draw.
     do {
         c_.reseed(c_.clockSeconds());
-        s_.borderColour = draw(15);
+        s_.borderColour = draw(c_, kColourCount);
     } while (s_.borderColour == s_.gridColour);
 
     chooseBorderChar();
@@ -154,10 +158,11 @@ void Game::drawPlayPage() {
     for (int c = kBorderLeft + 1; c <= right; ++c) at(kBorderTop, c, pattern);
     for (int c = kBorderLeft + 1; c <= right; ++c) at(kBorderBottom, c, pattern);
 
-    // The hidden row.
+    // The hidden row. Texts from the word file are written as glyphs whatever their codes.
     for (int i = 1; i <= length; ++i) {
         c_.setColour(kHiddenLetterColour, kBlack);
-        at(kHiddenRowRow, cellColumn(i), s_.hiddenRow.substr(i - 1, 1));
+        c_.moveCursor(kHiddenRowRow, cellColumn(i));
+        c_.writeGlyphs(s_.hiddenRow.substr(i - 1, 1));
     }
 
     // The clue box, centred; a half-way column goes to the even neighbour.
@@ -169,7 +174,8 @@ void Game::drawPlayPage() {
     at(kClueTop, f - 1, one(kDoubleTopLeft));
     at(kClueRow, f - 1, one(kDoubleVertical));
     at(kClueBottom, f - 1, one(kDoubleBottomLeft));
-    at(kClueRow, f, s_.clue);
+    c_.moveCursor(kClueRow, f);
+    c_.writeGlyphs(s_.clue);
     for (int k = 1; k <= clueLength; ++k) at(kClueTop, f + k - 1, one(kDoubleHorizontal));
     for (int k = 1; k <= clueLength; ++k) at(kClueBottom, f + k - 1, one(kDoubleHorizontal));
     at(kClueTop, f + clueLength, one(kDoubleTopRight));

@@ -67,6 +67,8 @@ TEST(Judging, KeysAgainstTheWordAndTheHiddenRow) {
          "100.0"},
         {"same letter in both cases", "Eve", "qrstEabcvdfgehij", "eve", kBlank16,
          "qrst abc dfg hij", "    E   v   e   ", "e", 0, "100.0", Ended::solved},
+        {"control code inside the word, typed as Enter", "c\rt", "qrstcuvw\rxyztbcd", "c\rt",
+         kBlank16, "qrst uvw xyz bcd", "    c   ♪   t   ", "t", 0, "100.0", Ended::solved},
         {"blank inside the word", "a b", "qrstauvw xyzbcdf", "a b", kBlank16,
          "qrst uvw xyz cdf", "    a   \u00a0   b   ", "b", 0, "100.0", Ended::solved},
     };
@@ -131,14 +133,18 @@ TEST(Judging, WordScoreAfterEachMissForEveryLetterCount) {
 
 TEST(Judging, IllegalEntryIsAnnouncedForOneSecond) {
     // A display that keeps what the visible page showed of rows 20 and 21, and when.
+    PlayHarness h;
     struct Snapshots : Display {
+        explicit Snapshots(VirtualEvents& e) : events(e) {}
         void present(const TextScreen& screen) override {
             shown.push_back(screen.rowText(screen.visiblePage(), 20).substr(0, 5) + "/" +
                             screen.rowText(screen.visiblePage(), 21).substr(0, 7));
+            times.push_back(events.now());
         }
+        VirtualEvents& events;
         std::vector<std::string> shown;
-    } display;
-    PlayHarness h;
+        std::vector<double> times;
+    } display{h.events};
     Console console{ConsoleBackends{h.events, h.sound, h.files, h.random, &display}};
     Game game{console};
     console.setTextWidth(40);
@@ -155,13 +161,14 @@ TEST(Judging, IllegalEntryIsAnnouncedForOneSecond) {
     game.preparePlayPage();
     game.drawPlayPage();
     h.events.typeWhenIdle("7");
-    const double before = h.events.now();
     EXPECT_THROW(game.runKeyLoop(), ScriptEnded);
-    EXPECT_NEAR(h.events.now() - before, 18 / 18.2, 1e-9);
-    ASSERT_FALSE(display.shown.empty());
-    EXPECT_NE(std::find(display.shown.begin(), display.shown.end(), "Entry/Illegal"),
-              display.shown.end());
-    EXPECT_EQ(display.shown.back(), "     /       ");
+    const auto& shown = display.shown;
+    const auto notice = std::find(shown.begin(), shown.end(), "Entry/Illegal");
+    ASSERT_NE(notice, shown.end());
+    const auto gone = std::find(notice, shown.end(), "     /       ");
+    ASSERT_NE(gone, shown.end());
+    EXPECT_NEAR(display.times[gone - shown.begin()] - display.times[notice - shown.begin()],
+                18 / 18.2, 1e-9);
     EXPECT_EQ(console.screen().cell(1, 20, 1).foreground, 30);
 }
 

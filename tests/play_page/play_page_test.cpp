@@ -22,7 +22,7 @@ public:
     void put(int row, int column, int code, int fg, int bg) {
         screen_.moveCursor(row, column);
         screen_.setColour(fg, bg);
-        screen_.write(std::string(1, static_cast<char>(code)));
+        screen_.writeGlyphs(std::string(1, static_cast<char>(code)));
     }
     void text(int row, int column, const std::string& cp437Text, int fg, int bg) {
         for (std::size_t i = 0; i < cp437Text.size(); ++i)
@@ -135,6 +135,7 @@ TEST(PlayPage, EveryCellForEachRowLengthAndClueLength) {
         {16, "animaux", 14}, {16, std::string("une b\x88te qui aboie tr\x8As!!"), 6},
         {17, "animaux", 16}, {17, "", 19},        {18, std::string(25, 'x'), 8},
         {18, "v", 20},       {18, "chats", 18},
+        {16, "a\rb", 16},  // a byte of the word file that is a control code stays a glyph
     };
     for (const Case& c : cases) {
         PlayHarness h;
