@@ -61,8 +61,9 @@ TEST(KeyLoop, ViewerKeysAndEmptyPollsLeaveTheWordAsItWas) {
     h.playKeys();
     const std::string before = h.pageWithColours(1);
     const GameState s = h.state();
-    h.events.keyWhenIdle(extendedKey(scan::kPageUp));
-    h.events.keyWhenIdle(extendedKey(scan::kPageDown));
+    // PgUp opens the help and turns its two pages; PgDn opens the special page and closes it.
+    for (int i = 0; i < 3; ++i) h.events.keyWhenIdle(extendedKey(scan::kPageUp));
+    for (int i = 0; i < 2; ++i) h.events.keyWhenIdle(extendedKey(scan::kPageDown));
     EXPECT_EQ(h.playKeys(), Ended::scriptOut);
     EXPECT_EQ(h.pageWithColours(1), before);
     EXPECT_EQ(h.state().placedCount, s.placedCount);
@@ -77,7 +78,7 @@ TEST(KeyLoop, ViewerKeysAndEmptyPollsLeaveTheWordAsItWas) {
 TEST(KeyLoop, EscapeEndsTheProgramWithoutScoringTheWord) {
     PlayHarness h;
     h.startWord({"chat", "kcbhmabtnpbqgrws", "", 2, 100});
-    h.events.typeWhenIdle("c\x1b");
+    h.events.typeWhenIdle("c\x1b ");  // the space answers the closing screen
     EXPECT_THROW(h.game.runKeyLoop(), ProgramEnd);
     EXPECT_EQ(h.state().scoreTotal, 100.0f);
 }

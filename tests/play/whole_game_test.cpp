@@ -62,6 +62,7 @@ TEST(WholeGame, GameScoreIsTheAverageOfTheFinishedWords) {
     g.events.typeWhenIdle("tttttttt");  // lost: 0
     g.events.keyWhenIdle("t");          // a miss, then Esc: the word adds nothing
     g.events.keyWhenIdle(kEsc);
+    g.events.keyWhenIdle(" ");  // the closing screen's key
     EXPECT_EQ(g.run(), 0);
     EXPECT_EQ(g.game.state().wordsPlayed, 4);
     EXPECT_EQ(g.game.state().scoreTotal, 162.5f);
@@ -82,6 +83,7 @@ TEST(WholeGame, SoundsOfASolvedWordAndOfALostOne) {
     h.events.typeWhenIdle("chat");  // solved
     h.events.typeWhenIdle("chtttt");  // c and h placed, then four misses: lost
     h.events.keyWhenIdle(kEsc);
+    h.events.keyWhenIdle(" ");  // the closing screen's key
     EXPECT_EQ(h.run(), 0);
     const std::vector<SoundEvent>& all = h.sound.events;
 
@@ -141,6 +143,8 @@ TEST(WholeGame, KeyTypedInTheLastBlankSecondIsTheFirstKeyOfTheNextWord) {
         h.events.typeWhenIdle("hat");
         if (c.at < 0) h.events.typeWhenIdle("chat");
         h.events.keyWhenIdle(kEsc);
+    h.events.keyWhenIdle(" ");  // the closing screen's key
+        h.events.keyWhenIdle(" ");  // the closing screen's key
         EXPECT_EQ(h.run(), 0);
         EXPECT_EQ(h.state().scoreTotal, c.scoreTotal) << c.at;
     }
