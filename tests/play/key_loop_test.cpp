@@ -15,9 +15,13 @@ using Ended = PlayHarness::Ended;
 const testing::PlayWord kChat{"chat", "kcbhmabtnpbqgrws", "indice"};
 
 TEST(KeyLoop, RejectedKeysAreNotJudgedAndDiscardWhatWasTypedAhead) {
-    const std::string rejected[] = {
-        "\b", "\t", extendedKey(scan::kShiftTab), extendedKey(scan::kUp),
-        extendedKey(scan::kDelete), extendedKey(scan::kF1), extendedKey(scan::kF11)};
+    const std::string rejected[] = {"\b",
+                                    "\t",
+                                    extendedKey(scan::kShiftTab),
+                                    extendedKey(scan::kUp),
+                                    extendedKey(scan::kDelete),
+                                    extendedKey(scan::kF1),
+                                    extendedKey(scan::kF11)};
     for (const std::string& key : rejected) {
         PlayHarness h;
         h.startWord(kChat);
@@ -50,7 +54,7 @@ TEST(KeyLoop, KeysTypedAheadAreJudgedAfterACorrectLetterAndLostAfterAWrongOne) {
         EXPECT_EQ(h.gridRow(13), c.thirdLevel) << c.keys;
         EXPECT_EQ(h.state().missCount, c.misses) << c.keys;
         EXPECT_EQ(ended, c.misses == 0 && std::string(c.keys) == "chat" ? Ended::solved
-                                                                          : Ended::scriptOut);
+                                                                        : Ended::scriptOut);
     }
 }
 
@@ -85,7 +89,11 @@ TEST(KeyLoop, EscapeEndsTheProgramWithoutScoringTheWord) {
 TEST(KeyLoop, FunctionKeyTextIsEchoedAndJudgedLikeATypedLetter) {
     PlayHarness h;
     h.console.assignSoftKey(4, "\x82");  // é
-    h.startWord({"\x82t\x82", "qrst\x82" "abct\x82" "defg\x82hij", ""});
+    h.startWord({"\x82t\x82",
+                 "qrst\x82"
+                 "abct\x82"
+                 "defg\x82hij",
+                 ""});
     h.events.keyWhenIdle(extendedKey(scan::kF1 + 3));
     EXPECT_EQ(h.playKeys(), Ended::scriptOut);
     EXPECT_EQ(h.text(17, 2, 2), "é");

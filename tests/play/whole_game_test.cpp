@@ -56,7 +56,7 @@ struct ShownGame {
 TEST(WholeGame, GameScoreIsTheAverageOfTheFinishedWords) {
     // One word in the file, so it comes back every turn.
     ShownGame g(std::vector<testing::WordEntry>{{"elephant", "pachyderme"}});
-    g.events.typeWhenIdle("ttt");       // three misses out of eight letters, then solved: 62.5
+    g.events.typeWhenIdle("ttt");  // three misses out of eight letters, then solved: 62.5
     g.events.typeWhenIdle("elephant");
     g.events.typeWhenIdle("elephant");  // solved without a miss: 100
     g.events.typeWhenIdle("tttttttt");  // lost: 0
@@ -79,7 +79,7 @@ std::vector<SoundEvent> matching(const std::vector<SoundEvent>& all, double hz, 
 
 TEST(WholeGame, SoundsOfASolvedWordAndOfALostOne) {
     GameHarness h(kChatFile);
-    h.events.typeWhenIdle("chat");  // solved
+    h.events.typeWhenIdle("chat");    // solved
     h.events.typeWhenIdle("chtttt");  // c and h placed, then four misses: lost
     h.events.keyWhenIdle(kEsc);
     EXPECT_EQ(h.run(), 0);

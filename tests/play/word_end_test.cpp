@@ -15,14 +15,16 @@ using Ended = PlayHarness::Ended;
 // c at 2, h at 4, a at 6, t at 8; b (not in the word) at 3, 7 and 11.
 const testing::PlayWord kChat{"chat", "kcbhmabtnpbqgrws", "indice", 1, 0, 13};
 
-double ticks(double n) { return n / 18.2; }
+double ticks(double n) {
+    return n / 18.2;
+}
 
 TEST(WordEnd, CompletionIsReadFromTheThirdLevelAlone) {
     struct Case {
         const char* name;
         std::string thirdLevel;  // written straight on the page, one character per grid cell
         bool complete;
-        const char* typedBox;    // rows 2 to 4, columns 3 to 8
+        const char* typedBox;  // rows 2 to 4, columns 3 to 8
     };
     const Case cases[] = {
         {"nothing placed", std::string(16, ' '), false, "┌┐    |││    |└┘    "},
