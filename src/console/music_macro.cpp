@@ -16,7 +16,7 @@ constexpr int kNoteCount = 12 * (kHighestOctave + 1);
 constexpr std::array<int, 7> kLetterSemitone = {9, 11, 0, 2, 4, 5, 7};
 
 class Reader {
-public:
+  public:
     explicit Reader(std::string_view text) : text_(text) {}
 
     bool atEnd() {
@@ -55,7 +55,7 @@ public:
         return count;
     }
 
-private:
+  private:
     void skipBlanks() {
         while (pos_ < text_.size() && text_[pos_] == ' ') ++pos_;
     }
@@ -122,12 +122,23 @@ std::optional<MusicTune> parseMusicMacro(std::string_view text, const MusicSetti
         switch (c) {
             case 'M': {
                 switch (in.next()) {
-                    case 'F': tune.items.push_back({MusicItem::Kind::foreground}); break;
-                    case 'B': tune.items.push_back({MusicItem::Kind::background}); break;
-                    case 'L': s.articulation = 1.0; break;
-                    case 'N': s.articulation = 7.0 / 8.0; break;
-                    case 'S': s.articulation = 3.0 / 4.0; break;
-                    default: return std::nullopt;
+                    case 'F':
+                        tune.items.push_back({MusicItem::Kind::foreground});
+                        break;
+                    case 'B':
+                        tune.items.push_back({MusicItem::Kind::background});
+                        break;
+                    case 'L':
+                        s.articulation = 1.0;
+                        break;
+                    case 'N':
+                        s.articulation = 7.0 / 8.0;
+                        break;
+                    case 'S':
+                        s.articulation = 3.0 / 4.0;
+                        break;
+                    default:
+                        return std::nullopt;
                 }
                 break;
             }
@@ -171,7 +182,13 @@ std::optional<MusicTune> parseMusicMacro(std::string_view text, const MusicSetti
                 tune.items.push_back(restItem(s, *v, in.dots()));
                 break;
             }
-            case 'A': case 'B': case 'C': case 'D': case 'E': case 'F': case 'G': {
+            case 'A':
+            case 'B':
+            case 'C':
+            case 'D':
+            case 'E':
+            case 'F':
+            case 'G': {
                 int noteIndex = 12 * s.octave + kLetterSemitone[c - 'A'];
                 const char accidental = in.peek();
                 if (accidental == '#' || accidental == '+') {

@@ -12,9 +12,9 @@ namespace kw {
 // What a tune leaves behind for the next one: the notation's settings last from one tune to
 // the next, as they did on the machines the notation comes from.
 struct MusicSettings {
-    int octave = 4;          // 0 to 6
-    int defaultLength = 4;   // 1 (whole note) to 64
-    int tempo = 120;         // quarter notes a minute, 32 to 255
+    int octave = 4;                   // 0 to 6
+    int defaultLength = 4;            // 1 (whole note) to 64
+    int tempo = 120;                  // quarter notes a minute, 32 to 255
     double articulation = 7.0 / 8.0;  // share of a note's length that sounds: 1, 7/8 or 3/4
     bool operator==(const MusicSettings&) const = default;
 };

@@ -32,8 +32,12 @@ bool Speaker::playTune(std::string_view tune) {
     tuneSettings_ = parsed->settings;
     for (const MusicItem& item : parsed->items) {
         switch (item.kind) {
-            case MusicItem::Kind::background: background_ = true; break;
-            case MusicItem::Kind::foreground: background_ = false; break;
+            case MusicItem::Kind::background:
+                background_ = true;
+                break;
+            case MusicItem::Kind::foreground:
+                background_ = false;
+                break;
             case MusicItem::Kind::note:
             case MusicItem::Kind::rest:
                 // In the foreground a tune's notes wait for one another as tones do.
@@ -49,8 +53,9 @@ bool Speaker::playTune(std::string_view tune) {
 int Speaker::tuneNotesPending() {
     const double now = timeline_.now();
     forgetEnded(now);
-    return static_cast<int>(std::count_if(scheduled_.begin(), scheduled_.end(),
-                                          [now](const SoundEvent& s) { return s.startSeconds > now; }));
+    return static_cast<int>(
+        std::count_if(scheduled_.begin(), scheduled_.end(),
+                      [now](const SoundEvent& s) { return s.startSeconds > now; }));
 }
 
 void Speaker::beep() {

@@ -60,8 +60,11 @@ public:
     // Frequency 37 to 32767 Hz; the duration in clock ticks of 1/18.2 s.
     bool tone(double frequencyHz, double durationTicks);
     // Queues the notes of a tune in the music macro notation; returns when they are queued.
+    // MB in a tune makes every later call only queue; MF makes later calls wait again for the
+    // sound before them to end, tune notes included. A malformed tune changes nothing.
     bool playTune(std::string_view tune);
-    // Queued sounds, tones included, not yet begun.
+    // Queued sounds, tones included, not yet begun. A rest of a tune (P, N0) counts as a sound;
+    // the short silence that ends a note played normally or staccato belongs to that note.
     int tuneNotesPending();
     // Waits until the queue is empty, then sounds about 800 Hz for about a quarter second.
     void beep();

@@ -13,7 +13,9 @@ using Kind = MusicItem::Kind;
 MusicItem note(double hz, double sound, double silence) {
     return MusicItem{Kind::note, hz, sound, silence};
 }
-MusicItem rest(double seconds) { return MusicItem{Kind::rest, 0, seconds, 0}; }
+MusicItem rest(double seconds) {
+    return MusicItem{Kind::rest, 0, seconds, 0};
+}
 
 void expectItems(const std::vector<MusicItem>& actual, const std::vector<MusicItem>& expected,
                  const std::string& text) {
@@ -54,8 +56,8 @@ TEST(MusicMacro, CommandsTranslate) {
         // Pitch: letters, accidentals, octaves, note numbers.
         {"C", {note(1047, 0.4375, 0.0625)}},
         {"A", {note(1760, 0.4375, 0.0625)}},
-        {"C# C+ D-", {note(1109, 0.4375, 0.0625), note(1109, 0.4375, 0.0625),
-                      note(1109, 0.4375, 0.0625)}},
+        {"C# C+ D-",
+         {note(1109, 0.4375, 0.0625), note(1109, 0.4375, 0.0625), note(1109, 0.4375, 0.0625)}},
         {"O2A", {note(440, 0.4375, 0.0625)}},
         {"O0C", {note(65, 0.4375, 0.0625)}},
         {"O4>C<<C", {note(2093, 0.4375, 0.0625), note(523, 0.4375, 0.0625)}},
@@ -85,9 +87,9 @@ TEST(MusicMacro, CommandsTranslate) {
 }
 
 TEST(MusicMacro, MalformedTextGivesNoTune) {
-    for (std::string text :
-         {"X", "M", "MX", "T", "T31", "T256", "L0", "L65", "O7", "O", "N85", "N", "P0", "P65",
-          "P", "C0", "C65", "O0C-", "O6B#", "CC#X", "T99999999999999999999"}) {
+    for (std::string text : {"X",   "M",  "MX",  "T",    "T31",  "T256", "L0",
+                             "L65", "O7", "O",   "N85",  "N",    "P0",   "P65",
+                             "P",   "C0", "C65", "O0C-", "O6B#", "CC#X", "T99999999999999999999"}) {
         EXPECT_FALSE(parseMusicMacro(text, MusicSettings{})) << text;
     }
 }

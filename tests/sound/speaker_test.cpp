@@ -11,7 +11,7 @@ constexpr double kTick = Speaker::kTickSeconds;
 
 // A clock that only moves when the speaker waits, and a record of each wait.
 class ManualTimeline : public Timeline {
-public:
+  public:
     double now() override { return now_; }
     void waitUntil(double deadline, WakeOn wake) override {
         EXPECT_EQ(wake, WakeOn::time);
@@ -21,12 +21,12 @@ public:
     void advanceTo(double t) { now_ = t; }
     std::vector<double> waits;
 
-private:
+  private:
     double now_ = 0;
 };
 
 class SpeakerTest : public ::testing::Test {
-protected:
+  protected:
     ManualTimeline clock;
     RecorderSink sink;
     Speaker speaker{clock, sink};
@@ -38,7 +38,8 @@ TEST_F(SpeakerTest, BeforeAnyTuneEachToneWaitsForTheOneBefore) {
     ASSERT_TRUE(speaker.tone(880, 9.1));
     EXPECT_DOUBLE_EQ(clock.now(), 1.0);  // the first tone had to end
     EXPECT_FALSE(speaker.backgroundMode());
-    EXPECT_EQ(sink.events, (std::vector<SoundEvent>{{0, 440, 18.2 * kTick}, {18.2 * kTick, 880, 9.1 * kTick}}));
+    EXPECT_EQ(sink.events,
+              (std::vector<SoundEvent>{{0, 440, 18.2 * kTick}, {18.2 * kTick, 880, 9.1 * kTick}}));
 }
 
 TEST_F(SpeakerTest, AfterATuneWithMbCallsOnlyQueue) {
@@ -48,7 +49,8 @@ TEST_F(SpeakerTest, AfterATuneWithMbCallsOnlyQueue) {
     EXPECT_DOUBLE_EQ(clock.now(), 0);
     EXPECT_TRUE(speaker.backgroundMode());
     // Queued back to back all the same.
-    EXPECT_EQ(sink.events, (std::vector<SoundEvent>{{0, 440, 18.2 * kTick}, {18.2 * kTick, 880, 9.1 * kTick}}));
+    EXPECT_EQ(sink.events,
+              (std::vector<SoundEvent>{{0, 440, 18.2 * kTick}, {18.2 * kTick, 880, 9.1 * kTick}}));
     EXPECT_EQ(speaker.tuneNotesPending(), 1);
 
     // MF brings the waiting back.
@@ -76,9 +78,11 @@ TEST_F(SpeakerTest, PendingCountsSoundsNotYetBegun) {
     clock.advanceTo(2.0);
     EXPECT_EQ(speaker.tuneNotesPending(), 0);
 
-    const std::vector<SoundEvent> expected = {
-        {0, 1047, 0.4375}, {0.4375, 0, 0.0625}, {0.5, 0, 0.5}, {1.0, 1175, 0.4375},
-        {1.4375, 0, 0.0625}};
+    const std::vector<SoundEvent> expected = {{0, 1047, 0.4375},
+                                              {0.4375, 0, 0.0625},
+                                              {0.5, 0, 0.5},
+                                              {1.0, 1175, 0.4375},
+                                              {1.4375, 0, 0.0625}};
     EXPECT_EQ(sink.events, expected);
 }
 
@@ -104,8 +108,9 @@ TEST_F(SpeakerTest, AFullQueueHoldsTheCallerUntilTheOldestWaitingSoundBegins) {
 
     // A long tune fills up the same way: playTune returns when its last note is queued.
     clock.advanceTo(100);
-    ASSERT_TRUE(speaker.playTune("MLT255L64O5CC#DD#EFF#GG#AA#BCC#DD#EFF#GG#AA#BCC#DD#EFF#GG#AA#B"
-                                 "CC#DD#EFF#GG#AA#B"));
+    ASSERT_TRUE(
+        speaker.playTune("MLT255L64O5CC#DD#EFF#GG#AA#BCC#DD#EFF#GG#AA#BCC#DD#EFF#GG#AA#B"
+                         "CC#DD#EFF#GG#AA#B"));
     const double note = 240.0 / (255 * 64);
     EXPECT_NEAR(clock.now(), 100 + (48 - 1 - Speaker::kQueueCapacity) * note, 1e-9);
     EXPECT_EQ(speaker.tuneNotesPending(), Speaker::kQueueCapacity);
@@ -126,10 +131,14 @@ TEST_F(SpeakerTest, OutOfRangeCallsDoNothing) {
         double hz;
         double ticks;
     };
-    for (const auto& c : std::vector<ToneCase>{
-             {36.9, 1}, {32768, 1}, {0, 1}, {-440, 1}, {440, -1}, {440, 1e9},
-             {std::numeric_limits<double>::quiet_NaN(), 1},
-             {440, std::numeric_limits<double>::infinity()}}) {
+    for (const auto& c : std::vector<ToneCase>{{36.9, 1},
+                                               {32768, 1},
+                                               {0, 1},
+                                               {-440, 1},
+                                               {440, -1},
+                                               {440, 1e9},
+                                               {std::numeric_limits<double>::quiet_NaN(), 1},
+                                               {440, std::numeric_limits<double>::infinity()}}) {
         EXPECT_FALSE(speaker.tone(c.hz, c.ticks)) << c.hz << " Hz, " << c.ticks << " ticks";
     }
     EXPECT_TRUE(speaker.tone(37, 1));

@@ -1,0 +1,482 @@
+#include "console/term/terminal.h"
+
+#include <curses.h>
+#include <term.h>
+#include <fcntl.h>
+#include <langinfo.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <clocale>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <string>
+
+#include "console/cp437.h"
+
+// ncurses defines these as macros; they clash with names in our own code.
+#undef lines
+#undef columns
+
+namespace kw::term {
+namespace {
+
+// Everything a signal handler may touch: plain data, prepared before any handler is installed.
+struct SignalState {
+    termios found{};     // the tty settings as the program found them
+    termios playing{};   // the settings while the game runs, for resuming after a stop
+    char restore[256]{}; // leaves the alternate screen, shows the cursor, resets colours
+    std::size_t restoreLength = 0;
+    char resume[128]{};  // enters the alternate screen again after a stop
+    std::size_t resumeLength = 0;
+    int wakeRead = -1;
+    int wakeWrite = -1;
+    volatile sig_atomic_t active = 0;
+    volatile sig_atomic_t resized = 0;
+    volatile sig_atomic_t resumed = 0;
+};
+SignalState g;
+TerminalSession* gSession = nullptr;
+
+constexpr int kFatalSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGSEGV,
+                                 SIGBUS, SIGFPE,  SIGILL, SIGABRT};
+constexpr int kOtherSignals[] = {SIGWINCH, SIGTSTP, SIGCONT};
+struct sigaction gOldActions[NSIG];
+
+void writeAll(const char* data, std::size_t length) {
+    while (length > 0) {
+        const ssize_t n = ::write(STDOUT_FILENO, data, length);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return;
+        data += n;
+        length -= static_cast<std::size_t>(n);
+    }
+}
+
+void wake(char why) {
+    if (g.wakeWrite >= 0) {
+        const int saved = errno;
+        [[maybe_unused]] ssize_t n = ::write(g.wakeWrite, &why, 1);
+        errno = saved;
+    }
+}
+
+// Safe inside a signal handler: only write(2) and tcsetattr.
+void restoreFromHandler() {
+    if (!g.active) return;
+    writeAll(g.restore, g.restoreLength);
+    tcsetattr(STDIN_FILENO, TCSANOW, &g.found);
+}
+
+void setDefaultAndRaise(int sig) {
+    struct sigaction dfl {};
+    dfl.sa_handler = SIG_DFL;
+    sigemptyset(&dfl.sa_mask);
+    sigaction(sig, &dfl, nullptr);
+    sigset_t set;
+    sigemptyset(&set);
+    sigaddset(&set, sig);
+    sigprocmask(SIG_UNBLOCK, &set, nullptr);
+    raise(sig);
+}
+
+void onFatal(int sig) {
+    restoreFromHandler();
+    g.active = 0;
+    setDefaultAndRaise(sig);
+}
+
+void onResize(int) {
+    g.resized = 1;
+    wake('w');
+}
+
+void onContinue(int) {
+    if (!g.active) return;
+    tcsetattr(STDIN_FILENO, TCSANOW, &g.playing);
+    writeAll(g.resume, g.resumeLength);
+    g.resumed = 1;
+    wake('c');
+}
+
+void installHandler(int sig, void (*handler)(int));
+
+void onStop(int sig) {
+    const int saved = errno;
+    restoreFromHandler();
+    setDefaultAndRaise(sig);  // stops here until continued
+    installHandler(SIGTSTP, onStop);
+    onContinue(SIGCONT);
+    errno = saved;
+}
+
+void installHandler(int sig, void (*handler)(int)) {
+    struct sigaction sa {};
+    sa.sa_handler = handler;
+    sigemptyset(&sa.sa_mask);
+    sa.sa_flags = 0;
+    sigaction(sig, &sa, nullptr);
+}
+
+void appendCapability(char* out, std::size_t capacity, std::size_t& length, const char* name) {
+    char* value = tigetstr(const_cast<char*>(name));
+    if (value == nullptr || value == reinterpret_cast<char*>(-1)) return;
+    const std::size_t n = std::strlen(value);
+    if (length + n >= capacity) return;
+    std::memcpy(out + length, value, n);
+    length += n;
+}
+
+void atExitRestore() {
+    if (gSession) gSession->close();
+}
+
+// Without a UTF-8 locale the wide-character curses draws every glyph blank.
+void chooseLocale() {
+    auto isUtf8 = [] {
+        const char* codeset = nl_langinfo(CODESET);
+        return codeset && (std::strcmp(codeset, "UTF-8") == 0 || std::strcmp(codeset, "utf8") == 0);
+    };
+    if (std::setlocale(LC_ALL, "") && isUtf8()) return;
+    for (const char* name : {"C.UTF-8", "C.utf8", "en_US.UTF-8"}) {
+        if (std::setlocale(LC_ALL, name) && isUtf8()) return;
+    }
+}
+
+// PC colour order (blue first) to curses order (red first).
+constexpr short kCursesColour[8] = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN,  COLOR_CYAN,
+                                    COLOR_RED,   COLOR_MAGENTA, COLOR_YELLOW, COLOR_WHITE};
+
+enum class Palette { none, eight, sixteen };
+Palette gPalette = Palette::none;
+
+// With sixteen colours every combination has a pair of its own from 1 up, so even blank cells
+// carry an explicit black background. Eight-colour terminals often offer only 64 pairs: there
+// pair 0 is made light grey on black (assume_default_colors) and the combination that would have
+// been 0 takes its number instead.
+short pairNumber(int foreground, int background) {
+    if (gPalette == Palette::sixteen) return static_cast<short>(background * 16 + foreground + 1);
+    const int lightGrey = 7;
+    int n = background * 8 + foreground;
+    if (n == lightGrey) n = 0;
+    else if (n == 0) n = lightGrey;
+    return static_cast<short>(n);
+}
+
+attr_t blankAttributes() { return gPalette == Palette::none ? A_NORMAL : COLOR_PAIR(pairNumber(7, 0)); }
+
+void setUpColours() {
+    if (!has_colors() || start_color() == ERR) return;
+    assume_default_colors(COLOR_WHITE, COLOR_BLACK);
+    if (COLORS >= 16 && COLOR_PAIRS > 128) gPalette = Palette::sixteen;
+    else if (COLOR_PAIRS >= 64) gPalette = Palette::eight;
+    else return;
+    const int foregrounds = gPalette == Palette::sixteen ? 16 : 8;
+    for (int bg = 0; bg < 8; ++bg) {
+        for (int fg = 0; fg < foregrounds; ++fg) {
+            const short pair = pairNumber(fg, bg);
+            if (pair == 0) continue;
+            const short cfg = static_cast<short>(kCursesColour[fg & 7] + (fg >= 8 ? 8 : 0));
+            init_pair(pair, cfg, kCursesColour[bg]);
+        }
+    }
+}
+
+void addTerminfoKeys(KeyDecoder& decoder) {
+    struct Named {
+        const char* name;
+        std::uint8_t scanCode;
+    };
+    static constexpr Named kKeys[] = {
+        {"kf1", 59},  {"kf2", 60},  {"kf3", 61},  {"kf4", 62},  {"kf5", 63},
+        {"kf6", 64},  {"kf7", 65},  {"kf8", 66},  {"kf9", 67},  {"kf10", 68},
+        {"kf11", scan::kF11}, {"kf12", scan::kF12},
+        {"kpp", scan::kPageUp}, {"knp", scan::kPageDown}, {"khome", scan::kHome},
+        {"kend", scan::kEnd}, {"kich1", scan::kInsert}, {"kdch1", scan::kDelete},
+        {"kcbt", scan::kShiftTab}, {"kcuu1", scan::kUp}, {"kcud1", scan::kDown},
+        {"kcuf1", scan::kRight}, {"kcub1", scan::kLeft}, {"kbeg", scan::kHome},
+    };
+    for (const Named& k : kKeys) {
+        char* value = tigetstr(const_cast<char*>(k.name));
+        if (value == nullptr || value == reinterpret_cast<char*>(-1)) continue;
+        decoder.addSequence(value, k.scanCode);
+    }
+}
+
+void terminalGone() {
+    // The terminal has closed: nobody can answer any more. End as a hang-up would.
+    restoreFromHandler();
+    g.active = 0;
+    setDefaultAndRaise(SIGHUP);
+    _exit(128 + SIGHUP);
+}
+
+}  // namespace
+
+Frame Frame::of(const TextScreen& screen) {
+    Frame f;
+    const int page = screen.visiblePage();
+    for (int r = 1; r <= TextScreen::kRows; ++r)
+        for (int c = 1; c <= TextScreen::kColumns; ++c) f.cells[r - 1][c - 1] = screen.cell(page, r, c);
+    int row = screen.pageCursorRow(page);
+    int column = screen.pageCursorColumn(page);
+    if (column > TextScreen::kColumns) {  // a full row: the cursor waits at the next row's start
+        ++row;
+        column = 1;
+    }
+    f.cursorRow = std::clamp(row, 1, TextScreen::kRows);
+    f.cursorColumn = std::clamp(column, 1, TextScreen::kColumns);
+    f.cursorVisible = screen.cursorVisible();
+    return f;
+}
+
+std::unique_ptr<TerminalSession> TerminalSession::open() {
+    if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
+        std::fputs("kalderwinkle: standard input and output must be a terminal\n", stderr);
+        std::exit(1);
+    }
+    return std::unique_ptr<TerminalSession>(new TerminalSession());
+}
+
+TerminalSession::TerminalSession() {
+    chooseLocale();
+    tcgetattr(STDIN_FILENO, &g.found);
+
+    SCREEN* screen = newterm(nullptr, stdout, stdin);
+    if (screen == nullptr) {
+        const char* name = std::getenv("TERM");
+        std::fprintf(stderr, "kalderwinkle: this terminal (TERM=%s) is not known\n", name ? name : "");
+        std::exit(1);
+    }
+    set_term(screen);
+    // Keys are read from standard input directly; curses only draws. Ctrl-C stays a signal.
+    cbreak();
+    noecho();
+    nonl();
+    intrflush(stdscr, FALSE);
+    typeahead(-1);  // a waiting key must not cut a screen update short
+    setUpColours();
+    bkgdset(' ' | blankAttributes());
+    tcgetattr(STDIN_FILENO, &g.playing);
+
+    appendCapability(g.restore, sizeof g.restore, g.restoreLength, "sgr0");
+    appendCapability(g.restore, sizeof g.restore, g.restoreLength, "op");
+    appendCapability(g.restore, sizeof g.restore, g.restoreLength, "cnorm");
+    appendCapability(g.restore, sizeof g.restore, g.restoreLength, "rmcup");
+    appendCapability(g.resume, sizeof g.resume, g.resumeLength, "smcup");
+    addTerminfoKeys(decoder_);
+
+    int pipeEnds[2];
+    if (pipe2(pipeEnds, O_NONBLOCK | O_CLOEXEC) == 0) {
+        g.wakeRead = pipeEnds[0];
+        g.wakeWrite = pipeEnds[1];
+    }
+    for (int sig : kFatalSignals) sigaction(sig, nullptr, &gOldActions[sig]);
+    for (int sig : kOtherSignals) sigaction(sig, nullptr, &gOldActions[sig]);
+    g.active = 1;
+    for (int sig : kFatalSignals) installHandler(sig, onFatal);
+    installHandler(SIGWINCH, onResize);
+    installHandler(SIGTSTP, onStop);
+    installHandler(SIGCONT, onContinue);
+
+    gSession = this;
+    static bool atExitInstalled = false;
+    if (!atExitInstalled) {
+        std::atexit(atExitRestore);
+        atExitInstalled = true;
+    }
+
+    rows_ = LINES;
+    columns_ = COLS;
+    erase();
+    curs_set(0);
+    refresh();
+}
+
+TerminalSession::~TerminalSession() { close(); }
+
+void TerminalSession::close() {
+    if (closed_) return;
+    closed_ = true;
+    for (int sig : kFatalSignals) sigaction(sig, &gOldActions[sig], nullptr);
+    for (int sig : kOtherSignals) sigaction(sig, &gOldActions[sig], nullptr);
+    attrset(A_NORMAL);
+    curs_set(1);
+    endwin();
+    tcsetattr(STDIN_FILENO, TCSADRAIN, &g.found);
+    g.active = 0;
+    if (g.wakeRead >= 0) ::close(g.wakeRead);
+    if (g.wakeWrite >= 0) ::close(g.wakeWrite);
+    g.wakeRead = g.wakeWrite = -1;
+    if (gSession == this) gSession = nullptr;
+}
+
+double TerminalSession::now() {
+    using namespace std::chrono;
+    return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
+
+double TerminalSession::secondsSinceMidnight() {
+    timespec ts{};
+    clock_gettime(CLOCK_REALTIME, &ts);
+    std::tm local{};
+    localtime_r(&ts.tv_sec, &local);
+    return local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec + static_cast<double>(ts.tv_nsec) / 1e9;
+}
+
+void TerminalSession::readInput(KeyQueue& keys) {
+    for (int round = 0; round < 16; ++round) {
+        pollfd in{STDIN_FILENO, POLLIN, 0};
+        const int ready = ::poll(&in, 1, 0);
+        if (ready < 0 && errno == EINTR) continue;
+        if (ready <= 0) break;
+        if (in.revents & POLLNVAL) terminalGone();
+        if (!(in.revents & POLLIN)) terminalGone();  // hung up with nothing left to read
+        char buffer[4096];
+        const ssize_t n = ::read(STDIN_FILENO, buffer, sizeof buffer);
+        if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
+        if (n <= 0) terminalGone();  // end of file or EIO: the terminal is gone
+        decoder_.feed(std::string_view(buffer, static_cast<std::size_t>(n)), now(), keys);
+        if (static_cast<std::size_t>(n) < sizeof buffer) break;
+    }
+    decoder_.tick(now(), keys);
+}
+
+void TerminalSession::handleWakeups() {
+    if (g.wakeRead >= 0) {
+        char drain[64];
+        while (::read(g.wakeRead, drain, sizeof drain) > 0) {
+        }
+    }
+    bool redraw = false;
+    if (g.resized) {
+        g.resized = 0;
+        winsize ws{};
+        if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0)
+            resizeterm(ws.ws_row, ws.ws_col);
+        rows_ = LINES;
+        columns_ = COLS;
+        redraw = true;
+    }
+    if (g.resumed) {
+        g.resumed = 0;
+        redraw = true;
+    }
+    if (redraw) {
+        clearok(curscr, TRUE);
+        drawnValid_ = false;
+        noticeShown_ = false;
+        presentFrame(shown_);
+    }
+}
+
+void TerminalSession::collectKeys(KeyQueue& keys) {
+    handleWakeups();
+    readInput(keys);
+}
+
+void TerminalSession::waitUntil(double deadline, WakeOn wake, KeyQueue& keys) {
+    const std::uint64_t before = keys.arrivals();
+    for (;;) {
+        collectKeys(keys);
+        if (wake != WakeOn::time && keys.arrivals() != before) return;
+        const double t = now();
+        if (t >= deadline) return;
+        double until = deadline;
+        if (auto held = decoder_.deadline()) until = std::min(until, *held);
+        const double seconds = std::max(0.0, until - t);
+        timespec ts{};
+        ts.tv_sec = static_cast<time_t>(seconds);
+        ts.tv_nsec = static_cast<long>((seconds - static_cast<double>(ts.tv_sec)) * 1e9);
+        pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {g.wakeRead, POLLIN, 0}};
+        const int ready = ::ppoll(fds, g.wakeRead >= 0 ? 2 : 1, &ts, nullptr);
+        if (ready < 0 && errno != EINTR) nanosleep(&ts, nullptr);  // never spin on a broken poll
+    }
+}
+
+bool TerminalSession::fits() const {
+    return rows_ >= TextScreen::kRows && columns_ >= TextScreen::kColumns;
+}
+
+void TerminalSession::present(const TextScreen& screen) { presentFrame(Frame::of(screen)); }
+
+void TerminalSession::drawCell(int row, int column, const Cell& cell) {
+    const int foreground = cell.foreground & 15;
+    const bool blink = cell.foreground >= 16;
+    const int background = cell.background & 7;
+    attr_t attrs = blink ? A_BLINK : A_NORMAL;
+    short pair = 0;
+    switch (gPalette) {
+        case Palette::sixteen:
+            pair = pairNumber(foreground, background);
+            break;
+        case Palette::eight:
+            pair = pairNumber(foreground & 7, background);
+            if (foreground >= 8) attrs |= A_BOLD;
+            break;
+        case Palette::none:
+            if (background != 0) attrs |= A_REVERSE;
+            if (foreground >= 8) attrs |= A_BOLD;
+            break;
+    }
+    wchar_t glyph[2] = {static_cast<wchar_t>(cp437::toUnicode(cell.code)), L'\0'};
+    cchar_t cc;
+    setcchar(&cc, glyph, attrs, pair, nullptr);
+    mvadd_wch(top_ + row, left_ + column, &cc);
+}
+
+void TerminalSession::presentFrame(const Frame& frame) {
+    shown_ = frame;
+    if (closed_) return;
+    if (!fits()) {
+        if (!noticeShown_) {
+            bkgdset(' ' | blankAttributes());
+            erase();
+            attrset(A_NORMAL);
+            if (columns_ >= 39) {
+                mvaddstr(0, 0, "Please make the window at least 40 x 25");
+            } else {
+                mvaddnstr(0, 0, "Please make the window", columns_);
+                mvaddnstr(1, 0, "at least 40 x 25", columns_);
+            }
+            curs_set(0);
+            refresh();
+            noticeShown_ = true;
+            drawnValid_ = false;
+        }
+        return;
+    }
+    if (!drawnValid_) {
+        bkgdset(' ' | blankAttributes());
+        erase();
+        top_ = (rows_ - TextScreen::kRows) / 2;
+        left_ = (columns_ - TextScreen::kColumns) / 2;
+        noticeShown_ = false;
+    }
+    for (int r = 0; r < TextScreen::kRows; ++r) {
+        for (int c = 0; c < TextScreen::kColumns; ++c) {
+            const Cell& cell = frame.cells[r][c];
+            if (drawnValid_ && drawn_.cells[r][c] == cell) continue;
+            drawCell(r, c, cell);
+        }
+    }
+    drawn_ = frame;
+    drawnValid_ = true;
+    drawCursor();
+    refresh();
+}
+
+void TerminalSession::drawCursor() {
+    move(top_ + shown_.cursorRow - 1, left_ + shown_.cursorColumn - 1);
+    curs_set(shown_.cursorVisible ? 1 : 0);
+}
+
+}  // namespace kw::term

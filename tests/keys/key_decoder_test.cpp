@@ -1,0 +1,182 @@
+// The terminal byte decoder: sequences of the common terminals, UTF-8, the lone-Esc timeout,
+// and junk that must never turn into letters.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "console/key_decoder.h"
+
+namespace kw {
+namespace {
+
+std::vector<std::string> drain(KeyQueue& keys) {
+    std::vector<std::string> out;
+    for (std::string k = keys.poll(); !k.empty(); k = keys.poll()) out.push_back(k);
+    return out;
+}
+
+// Feeds everything at t = 0 and settles held bytes long after the timeout.
+std::vector<std::string> decode(std::string_view bytes) {
+    KeyDecoder decoder;
+    KeyQueue keys;
+    decoder.feed(bytes, 0.0, keys);
+    decoder.tick(10.0, keys);
+    return drain(keys);
+}
+
+std::string ext(std::uint8_t code) { return extendedKey(code); }
+std::string ch(int code) { return std::string(1, static_cast<char>(code)); }
+
+struct Case {
+    const char* what;
+    std::string bytes;
+    std::vector<std::string> keys;
+};
+
+TEST(KeyDecoder, DecodesTheKeysOfCommonTerminals) {
+    const std::vector<Case> cases = {
+        // Plain keys and the control keys the game knows.
+        {"letters", "aZ1 ", {"a", "Z", "1", " "}},
+        {"DEL and ^H are Backspace", "\x7f\x08", {ch(8), ch(8)}},
+        {"CR and LF are Enter", "\r\n", {ch(13), ch(13)}},
+        {"Tab", "\t", {ch(9)}},
+        {"other control bytes are no keys", std::string("\x01\x04\x1a\0", 4), {}},
+        // xterm, screen and tmux: CSI and SS3 forms.
+        {"xterm PgUp PgDn", "\x1b[5~\x1b[6~", {ext(73), ext(81)}},
+        {"SS3 F1-F4", "\x1bOP\x1bOQ\x1bOR\x1bOS", {ext(59), ext(60), ext(61), ext(62)}},
+        {"F5-F10", "\x1b[15~\x1b[17~\x1b[18~\x1b[19~\x1b[20~\x1b[21~",
+         {ext(63), ext(64), ext(65), ext(66), ext(67), ext(68)}},
+        {"F11 F12", "\x1b[23~\x1b[24~", {ext(133), ext(134)}},
+        {"CSI arrows", "\x1b[A\x1b[B\x1b[C\x1b[D", {ext(72), ext(80), ext(77), ext(75)}},
+        {"SS3 arrows", "\x1bOA\x1bOD", {ext(72), ext(75)}},
+        {"Home End both forms", "\x1b[H\x1b[F\x1bOH\x1bOF\x1b[1~\x1b[4~",
+         {ext(71), ext(79), ext(71), ext(79), ext(71), ext(79)}},
+        {"Insert Delete", "\x1b[2~\x1b[3~", {ext(82), ext(83)}},
+        {"Shift+Tab", "\x1b[Z", {ext(15)}},
+        // Modifier parameters are accepted and the key kept.
+        {"Ctrl+Up, Shift+F1, Ctrl+PgDn", "\x1b[1;5A\x1b[1;2P\x1b[6;5~", {ext(72), ext(59), ext(81)}},
+        // The linux console and rxvt.
+        {"linux F1 F5", "\x1b[[A\x1b[[E", {ext(59), ext(63)}},
+        {"rxvt Home End, shifted and ctrl keys", "\x1b[7~\x1b[8~\x1b[5^\x1b[3$\x1b[a",
+         {ext(71), ext(79), ext(73), ext(83), ext(72)}},
+        {"keypad in application mode", "\x1bOM\x1bOq\x1bOk", {ch(13), "1", "+"}},
+        // UTF-8 accents to CP437; what CP437 lacks is dropped.
+        {"French accents", "\xc3\xa9\xc3\xa7\xc3\x87\xc3\xb9\xc3\xa0", {ch(130), ch(135), ch(128), ch(151), ch(133)}},
+        {"not in CP437", "\xe2\x82\xac" "a\xf0\x9f\x98\x80", {"a"}},
+        {"malformed UTF-8", "\xc3(\xff" "b\x80", {"(", "b"}},
+        // Unknown and broken sequences are swallowed whole.
+        {"unknown CSI", "\x1b[99~\x1b[1;5Xa", {"a"}},
+        {"mouse report", "\x1b[<0;12;7Mz", {"z"}},
+        {"Alt+letter", "\x1bxy", {"y"}},
+        {"sequence cut by a control byte", "\x1b[1;\r", {ch(13)}},
+        {"cut short at the end", "\x1b[1;5", {}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(decode(c.bytes), c.keys) << c.what;
+}
+
+TEST(KeyDecoder, TerminalStringsFromTerminfoWin) {
+    KeyDecoder decoder;
+    KeyQueue keys;
+    decoder.addSequence("\x1b[G", scan::kPageDown);  // no generic meaning
+    decoder.addSequence("\x1b[5~", scan::kF12);      // overrides the generic one
+    decoder.addSequence("x", scan::kF1);             // not an escape sequence: ignored
+    decoder.feed("\x1b[G\x1b[5~x", 0, keys);
+    EXPECT_EQ(drain(keys), (std::vector<std::string>{ext(81), ext(134), "x"}));
+}
+
+TEST(KeyDecoder, LoneEscAfterTheTimeoutOnly) {
+    KeyDecoder decoder(0.025);
+    KeyQueue keys;
+    decoder.feed("\x1b", 1.000, keys);
+    ASSERT_TRUE(decoder.deadline().has_value());
+    EXPECT_DOUBLE_EQ(*decoder.deadline(), 1.025);
+    decoder.tick(1.010, keys);
+    EXPECT_TRUE(keys.empty()) << "Esc is held while a sequence may follow";
+    decoder.tick(1.025, keys);
+    EXPECT_EQ(drain(keys), std::vector<std::string>{ch(27)});
+    EXPECT_FALSE(decoder.deadline().has_value());
+
+    // Esc, a pause longer than the timeout, then a letter: two keys.
+    decoder.feed("\x1b", 2.0, keys);
+    decoder.feed("a", 2.1, keys);
+    EXPECT_EQ(drain(keys), (std::vector<std::string>{ch(27), "a"}));
+
+    // Two lone Esc presses a while apart.
+    decoder.feed("\x1b", 3.0, keys);
+    decoder.tick(3.05, keys);
+    decoder.feed("\x1b", 3.1, keys);
+    decoder.tick(3.2, keys);
+    EXPECT_EQ(drain(keys), (std::vector<std::string>{ch(27), ch(27)}));
+}
+
+TEST(KeyDecoder, SequencesSplitAcrossReads) {
+    const std::vector<std::vector<std::string>> splits = {
+        {"\x1b", "[5~"}, {"\x1b[", "5", "~"}, {"\x1bO", "P"}, {"\x1b[1;", "5A"}, {"\xc3", "\xa9"},
+    };
+    const std::vector<std::string> expected = {ext(73), ext(73), ext(59), ext(72), ch(130)};
+    for (std::size_t i = 0; i < splits.size(); ++i) {
+        KeyDecoder decoder;
+        KeyQueue keys;
+        double t = 0;
+        for (const std::string& part : splits[i]) {
+            decoder.feed(part, t, keys);
+            t += 0.005;  // well inside the timeout
+        }
+        EXPECT_EQ(drain(keys), std::vector<std::string>{expected[i]}) << "split " << i;
+    }
+}
+
+TEST(KeyDecoder, HeldBytesThatTimeOutAreDroppedNotTyped) {
+    KeyDecoder decoder(0.025);
+    KeyQueue keys;
+    decoder.feed("\x1b[1", 0.0, keys);
+    decoder.tick(0.1, keys);
+    decoder.feed("5~", 0.2, keys);  // the rest arriving far too late is plain text
+    EXPECT_EQ(drain(keys), (std::vector<std::string>{"5", "~"}));
+    // A sequence that grows too long without its final byte is junk, dropped at once.
+    decoder.feed("\x1b[" + std::string(40, '1'), 0.5, keys);
+    decoder.feed("q", 0.501, keys);
+    EXPECT_EQ(drain(keys), std::vector<std::string>{"q"});
+    decoder.feed("\xe2\x94", 1.0, keys);
+    decoder.tick(1.1, keys);
+    EXPECT_TRUE(keys.empty());
+}
+
+TEST(KeyDecoder, RandomBytesNeverStickOrCrash) {
+    // Whatever arrives, the decoder holds back at most one unfinished sequence, settles it on
+    // time, and then decodes normally again.
+    std::uint32_t state = 12345;
+    auto next = [&] { return state = state * 1103515245u + 12345u; };
+    KeyDecoder decoder;
+    KeyQueue keys;
+    double t = 0;
+    for (int round = 0; round < 2000; ++round) {
+        std::string bytes;
+        const int n = 1 + static_cast<int>(next() % 8);
+        for (int i = 0; i < n; ++i) {
+            const std::uint32_t r = next() >> 8;
+            bytes.push_back(r % 4 == 0 ? '\x1b' : static_cast<char>(r & 0xff));
+        }
+        decoder.feed(bytes, t, keys);
+        t += 0.001;
+        keys.clear();
+    }
+    decoder.tick(t + 1, keys);
+    EXPECT_FALSE(decoder.deadline().has_value());
+    keys.clear();
+    decoder.feed("ok", t + 2, keys);
+    EXPECT_EQ(drain(keys), (std::vector<std::string>{"o", "k"}));
+}
+
+TEST(KeyDecoder, FunctionKeyTextsComeOneCharacterPerPoll) {
+    KeyDecoder decoder;
+    KeyQueue keys;
+    keys.assignSoftKey(1, "\x85");  // à
+    keys.assignSoftKey(2, "ab");
+    decoder.feed("\x1bOP\x1bOQz\x1b[21~", 0, keys);
+    EXPECT_EQ(drain(keys), (std::vector<std::string>{ch(0x85), "a", "b", "z", ext(68)}));
+}
+
+}  // namespace
+}  // namespace kw
