@@ -16,7 +16,9 @@ namespace {
 using testing::GameHarness;
 
 constexpr double kTick = 1.0 / 18.2;
+// Esc, then the key that leaves the closing screen.
 const std::string kEsc = "\x1b";
+const std::string kLeave = "q";
 const std::vector<testing::WordEntry> kChatFile{{"chat", "matou"}};
 
 // Keeps the GAME% field each time a play page with its boxes is shown and the value changed.
@@ -62,6 +64,7 @@ TEST(WholeGame, GameScoreIsTheAverageOfTheFinishedWords) {
     g.events.typeWhenIdle("tttttttt");  // lost: 0
     g.events.keyWhenIdle("t");          // a miss, then Esc: the word adds nothing
     g.events.keyWhenIdle(kEsc);
+    g.events.keyWhenIdle(kLeave);
     EXPECT_EQ(g.run(), 0);
     EXPECT_EQ(g.game.state().wordsPlayed, 4);
     EXPECT_EQ(g.game.state().scoreTotal, 162.5f);
@@ -82,6 +85,7 @@ TEST(WholeGame, SoundsOfASolvedWordAndOfALostOne) {
     h.events.typeWhenIdle("chat");    // solved
     h.events.typeWhenIdle("chtttt");  // c and h placed, then four misses: lost
     h.events.keyWhenIdle(kEsc);
+    h.events.keyWhenIdle(kLeave);
     EXPECT_EQ(h.run(), 0);
     const std::vector<SoundEvent>& all = h.sound.events;
 
@@ -141,6 +145,7 @@ TEST(WholeGame, KeyTypedInTheLastBlankSecondIsTheFirstKeyOfTheNextWord) {
         h.events.typeWhenIdle("hat");
         if (c.at < 0) h.events.typeWhenIdle("chat");
         h.events.keyWhenIdle(kEsc);
+        h.events.keyWhenIdle(kLeave);
         EXPECT_EQ(h.run(), 0);
         EXPECT_EQ(h.state().scoreTotal, c.scoreTotal) << c.at;
     }
