@@ -2,6 +2,7 @@
 // with its reveal, the score total and the keys typed meanwhile.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "support/play_fixture.h"
@@ -99,11 +100,16 @@ TEST(WordEnd, LostWordAddsNothingAndLeavesABlankPageForASecond) {
     h.startWord({"chat", "kcbhmabtnpbqgrws", "indice", 3, 150});
     h.events.typeWhenIdle("bbbb");
     ASSERT_EQ(h.playKeys(), Ended::lost);
-    const double lostAt = h.events.now();
     h.game.finishWord();
-    // After the sweep: the reveal (1 s, and 1 s for each of the four letters), 2 s, then the
-    // blank second.
-    EXPECT_GE(h.events.now() - lostAt, 5 * ticks(18) + ticks(36) + ticks(18) - 1e-9);
+    // From the moment the last tone of the sweep begins: the reveal (1 s, and 1 s for each of
+    // the four letters), 2 s, then the blank second.
+    ASSERT_FALSE(h.sound.events.empty());
+    const auto lastSweepTone =
+        std::find_if(h.sound.events.rbegin(), h.sound.events.rend(),
+                     [](const SoundEvent& e) { return e.frequencyHz == 100; });
+    ASSERT_NE(lastSweepTone, h.sound.events.rend());
+    EXPECT_NEAR(h.events.now() - lastSweepTone->startSeconds, 5 * ticks(18) + ticks(36) + ticks(18),
+                1e-9);
     for (int r = 1; r <= 25; ++r) EXPECT_EQ(h.row(1, r), std::string(40, ' ')) << r;
     EXPECT_EQ(h.state().scoreTotal, 150.0f);
     EXPECT_EQ(h.state().wordLost, 0);
