@@ -154,7 +154,8 @@ public:
     void start(const std::string& mode) {
         const std::string d = dir_.string();
         std::ofstream script(dir_ / "run.sh");
-        script << "trap ':' INT HUP TERM QUIT\n"
+        script << "ulimit -c 0\n"
+           << "trap ':' INT HUP TERM QUIT\n"
                << "stty -g > " << quote(d + "/before") << "\n"
                << "echo main-screen-marker\n"
                << "TERM=" << quote(term_) << " LC_ALL=C sh -c 'echo $$ > \"$0\"; exec \"$1\" \"$2\"' "
@@ -236,6 +237,8 @@ struct TermCase {
     bool sixteenColours;
 };
 
+void PrintTo(const TermCase& c, std::ostream* os) { *os << c.term; }
+
 class GlyphsAndColours : public ::testing::TestWithParam<TermCase> {};
 
 TEST_P(GlyphsAndColours, EveryGlyphAndColourPairShows) {
@@ -289,9 +292,12 @@ TEST(Terminal, KeysArriveInPcForm) {
 
 struct Ending {
     const char* name;
-    int signal;  // 0: the demo ends by itself after q
+    int signal;       // 0: the demo ends by itself after the key
+    const char* key;  // q returns from main, X calls exit()
     int status;
 };
+
+void PrintTo(const Ending& e, std::ostream* os) { *os << e.name; }
 
 class TerminalRestored : public ::testing::TestWithParam<Ending> {};
 
@@ -305,7 +311,7 @@ TEST_P(TerminalRestored, SettingsCursorAndMainScreenComeBack) {
     const Ending& e = GetParam();
     if (e.signal == SIGINT) tmux.keys("C-c");
     else if (e.signal != 0) kill(pid, e.signal);
-    else tmux.literal("q");
+    else tmux.literal(e.key);
     ASSERT_TRUE(eventually([&] { return fs::exists(tmux.file("status")); })) << tmux.plain();
     EXPECT_EQ(std::atoi(readFile(tmux.file("status")).c_str()), e.status);
     EXPECT_EQ(readFile(tmux.file("after")), readFile(tmux.file("before")));
@@ -315,11 +321,19 @@ TEST_P(TerminalRestored, SettingsCursorAndMainScreenComeBack) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Endings, TerminalRestored,
-                         ::testing::Values(Ending{"Normal", 0, 0}, Ending{"Term", SIGTERM, 128 + SIGTERM},
-                                           Ending{"Hangup", SIGHUP, 128 + SIGHUP},
-                                           Ending{"CtrlC", SIGINT, 128 + SIGINT},
-                                           Ending{"Quit", SIGQUIT, 128 + SIGQUIT}),
+                         ::testing::Values(Ending{"Normal", 0, "q", 0}, Ending{"Exit", 0, "X", 0},
+                                           Ending{"Term", SIGTERM, "", 128 + SIGTERM},
+                                           Ending{"Hangup", SIGHUP, "", 128 + SIGHUP},
+                                           Ending{"CtrlC", SIGINT, "", 128 + SIGINT},
+                                           Ending{"Quit", SIGQUIT, "", 128 + SIGQUIT},
+                                           Ending{"Crash", SIGSEGV, "", 128 + SIGSEGV}),
                          [](const auto& tp) { return std::string(tp.param.name); });
+
+TEST(Terminal, RefusesToRunWithoutATerminal) {
+    const std::string out = run(quote(KW_DEMO_PATH) +
+                                " keys </dev/null 2>&1 >/dev/null; echo status=$?");
+    EXPECT_EQ(out, "kalderwinkle: standard input and output must be a terminal\nstatus=1\n");
+}
 
 TEST(Terminal, SmallWindowShowsNoticeThenWholeScreen) {
     Tmux tmux("xterm-256color");
