@@ -1,7 +1,40 @@
 // Wires the real backends and runs the game.
+#include <cstdint>
 #include <cstdio>
+#include <ctime>
+#include <exception>
+#include <string>
+
+#include "console/console.h"
+#include "console/term/sdl_audio.h"
+#include "console/term/terminal.h"
+#include "console/word_file_location.h"
+#include "game/game.h"
 
 int main() {
-    std::fputs("kalderwinkle: the terminal is not wired yet\n", stderr);
-    return 1;
+    // The terminal first: without one there is nothing to do, and the message comes at once.
+    auto terminal = kw::term::TerminalSession::open();
+    auto speaker = kw::term::openSpeakerSink();
+    kw::PosixFileSystem files(kw::wordFileDirectory());
+    kw::RandomGenerator random(static_cast<std::uint64_t>(std::time(nullptr)));
+    kw::Console console{kw::ConsoleBackends{*terminal, *speaker, files, random, terminal.get()}};
+    kw::Game game(console);
+
+    int status = 1;
+    std::string failure;
+    try {
+        status = game.run();
+    } catch (const kw::PlatformError& e) {
+        failure = "a file or device failed (error " + std::to_string(e.errorNumber()) +
+                  ") while the error screen was showing";
+    } catch (const std::exception& e) {
+        failure = e.what();
+    }
+    // The terminal is given back before any message is printed, so the message stays readable.
+    terminal->close();
+    if (!failure.empty()) {
+        std::fprintf(stderr, "kalderwinkle: %s\n", failure.c_str());
+        return 1;
+    }
+    return status;
 }

@@ -23,6 +23,7 @@ void Console::setColour(int fg, int bg) { check(screen_.setColour(fg, bg)); }
 void Console::setForeground(int fg) { check(screen_.setForeground(fg)); }
 void Console::write(std::string_view text) { screen_.write(text); }
 void Console::writeLine(std::string_view text) { screen_.writeLine(text); }
+void Console::writeGlyphs(std::string_view text) { screen_.writeGlyphs(text); }
 void Console::writeScore(float value) { screen_.writeScore(value); }
 void Console::tabTo(int column) { check(screen_.tabTo(column)); }
 int Console::cursorRow() const { return screen_.cursorRow(); }

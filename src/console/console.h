@@ -43,6 +43,8 @@ public:
     void setForeground(int foreground);
     void write(std::string_view text);
     void writeLine(std::string_view text);
+    // `write` for texts from the word file: every code is shown as its glyph, 13 included.
+    void writeGlyphs(std::string_view text);
     void writeScore(float value);
     void tabTo(int column);
     int cursorRow() const;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "console/events.h"
+#include "console/music_macro.h"
 
 namespace kw {
 
@@ -59,27 +60,31 @@ public:
     // Frequency 37 to 32767 Hz; the duration in clock ticks of 1/18.2 s.
     bool tone(double frequencyHz, double durationTicks);
     // Queues the notes of a tune in the music macro notation; returns when they are queued.
+    // MB in a tune makes every later call only queue; MF makes later calls wait again for the
+    // sound before them to end, tune notes included. A malformed tune changes nothing.
     bool playTune(std::string_view tune);
-    // Queued sounds, tones included, not yet begun.
+    // Queued sounds, tones included, not yet begun. A rest of a tune (P, N0) counts as a sound;
+    // the short silence that ends a note played normally or staccato belongs to that note.
     int tuneNotesPending();
     // Waits until the queue is empty, then sounds about 800 Hz for about a quarter second.
     void beep();
     bool backgroundMode() const { return background_; }
 
 private:
-    void enqueue(double frequencyHz, double durationSeconds);
+    // One queue slot: a tone, a tune note with its articulation gap, or a rest. The sink hears
+    // the gap as a rest of its own, but it takes no slot and is not counted as pending.
+    void enqueue(double frequencyHz, double soundSeconds, double silenceSeconds = 0);
     void waitForRoom();
+    void waitUntilEnded(double deadline);
+    void forgetEnded(double now);
 
     Timeline& timeline_;
     AudioSink& sink_;
-    std::deque<SoundEvent> scheduled_;  // sounds not yet ended
+    std::deque<SoundEvent> scheduled_;  // slots not yet ended; durations include the gap
     double lastEnd_ = 0;
     bool background_ = false;
     // Tune state that persists between playTune calls, as the notation's settings did.
-    int octave_ = 4;
-    int defaultLength_ = 4;
-    int tempo_ = 120;
-    double articulation_ = 7.0 / 8.0;
+    MusicSettings tuneSettings_;
 };
 
 }  // namespace kw

@@ -83,6 +83,10 @@ void TextScreen::put(std::uint8_t code) {
         newLine();
         return;
     }
+    store(code);
+}
+
+void TextScreen::store(std::uint8_t code) {
     if (cursor().column > kColumns) newLine();
     Cursor& c = cursor();
     pages_[active_][c.row - 1][c.column - 1] =
@@ -95,6 +99,12 @@ void TextScreen::write(std::string_view text) {
     const int length = static_cast<int>(text.size());
     if (length > kColumns + 1 - cursor().column && cursor().column != 1) newLine();
     for (char ch : text) put(static_cast<std::uint8_t>(ch));
+}
+
+void TextScreen::writeGlyphs(std::string_view text) {
+    const int length = static_cast<int>(text.size());
+    if (length > kColumns + 1 - cursor().column && cursor().column != 1) newLine();
+    for (char ch : text) store(static_cast<std::uint8_t>(ch));
 }
 
 void TextScreen::writeLine(std::string_view text) {

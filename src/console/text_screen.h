@@ -38,6 +38,9 @@ public:
     bool setForeground(int foreground);
     void write(std::string_view text);
     void writeLine(std::string_view text);
+    // Like `write`, but every code is stored as its glyph, 13 included: for texts that come
+    // from the word file, whose bytes are never taken as control codes.
+    void writeGlyphs(std::string_view text);
     void writeScore(float value);
     bool tabTo(int column);
     int cursorRow() const;
@@ -82,6 +85,7 @@ private:
     const Cursor& cursor() const { return cursors_[active_]; }
     void newLine();
     void put(std::uint8_t code);
+    void store(std::uint8_t code);
     int lastWritableRow() const { return softKeyLineHidden_ ? kRows : kScrollRows; }
 
     std::array<Page, kPages> pages_{};

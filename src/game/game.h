@@ -34,6 +34,7 @@ public:
 
     // screens/: notices, play page, help and special pages, closing screen, disk error.
     void showPleaseWait();
+    void writePleaseWaitBox();  // the box alone: no clearing, no wait; colours 7 on 0 after
     void showSettingUpGrid();
     void preparePlayPage();  // step 1 of the drawing, before the hidden row is composed
     void drawPlayPage();     // the rest of the drawing

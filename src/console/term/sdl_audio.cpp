@@ -1,0 +1,302 @@
+#include "console/term/sdl_audio.h"
+
+#include <SDL.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <cstdio>
+#include <deque>
+#include <limits>
+#include <numbers>
+
+namespace kw::term {
+
+namespace {
+
+// Points stdout and stderr at /dev/null for its lifetime. The sound libraries SDL loads print
+// their complaints straight to the descriptors (ALSA prints several lines when no card opens),
+// which would land on the game's screen.
+class QuietOutput {
+  public:
+    QuietOutput() {
+        std::fflush(stdout);
+        std::fflush(stderr);
+        const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+        if (null < 0) return;
+        for (int i = 0; i < 2; ++i) {
+            saved_[i] = ::fcntl(kFds[i], F_DUPFD_CLOEXEC, 3);
+            if (saved_[i] >= 0) ::dup2(null, kFds[i]);
+        }
+        ::close(null);
+    }
+    ~QuietOutput() {
+        std::fflush(stdout);
+        std::fflush(stderr);
+        for (int i = 0; i < 2; ++i) {
+            if (saved_[i] < 0) continue;
+            ::dup2(saved_[i], kFds[i]);
+            ::close(saved_[i]);
+        }
+    }
+    QuietOutput(const QuietOutput&) = delete;
+    QuietOutput& operator=(const QuietOutput&) = delete;
+
+  private:
+    static constexpr int kFds[2] = {STDOUT_FILENO, STDERR_FILENO};
+    int saved_[2] = {-1, -1};
+};
+
+void discardLog(void*, int, SDL_LogPriority, const char*) {}
+
+// The correction that rounds off a step of the square wave over one sample either side of it,
+// so the edges carry far less energy above the Nyquist frequency to fold back as false tones.
+double polyBlep(double phase, double step) {
+    if (phase < step) {
+        const double t = phase / step;
+        return t + t - t * t - 1.0;
+    }
+    if (phase > 1.0 - step) {
+        const double t = (phase - 1.0) / step;
+        return t * t + t + t + 1.0;
+    }
+    return 0.0;
+}
+
+struct Scheduled {
+    double startSeconds = 0;
+    double endSeconds = 0;
+    double frequencyHz = 0;
+};
+
+}  // namespace
+
+struct SdlSpeakerSink::Impl {
+    SpeakerSettings settings;
+    bool subsystemUp = false;
+    bool failed = false;  // no device: silent for the rest of the run
+    SDL_AudioDeviceID device = 0;
+    int rate = 0;
+    bool playing = false;
+    double lastEndSeconds = 0;
+    // When the device last fell quiet; unknown until the first wait after it opened.
+    double pausedAtSeconds = std::numeric_limits<double>::quiet_NaN();
+
+    // Shared with the audio callback; guarded by the device lock.
+    std::deque<Scheduled> schedule;
+    double anchorSeconds = 0;  // the clock time of frame 0
+    std::int64_t frame = 0;    // frames rendered since the anchor
+    double phase = 0;          // of the square wave, in cycles; kept across notes
+
+    double renderedUntil() const { return anchorSeconds + static_cast<double>(frame) / rate; }
+
+    bool openDevice() {
+        SDL_AudioSpec want{};
+        want.freq = settings.sampleRate;
+        want.format = AUDIO_F32SYS;
+        want.channels = 1;
+        want.samples = static_cast<Uint16>(settings.bufferFrames);
+        want.callback = &Impl::callback;
+        want.userdata = this;
+        SDL_AudioSpec have{};
+        QuietOutput quiet;
+        device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
+        if (device == 0) return false;
+        rate = have.freq;
+        playing = false;
+        pausedAtSeconds = std::numeric_limits<double>::quiet_NaN();
+        return true;
+    }
+
+    void closeDevice() {
+        if (device == 0) return;
+        QuietOutput quiet;
+        SDL_CloseAudioDevice(device);
+        device = 0;
+        playing = false;
+    }
+
+    static void callback(void* userdata, Uint8* stream, int length) {
+        static_cast<Impl*>(userdata)->render(reinterpret_cast<float*>(stream),
+                                             length / static_cast<int>(sizeof(float)));
+    }
+
+    // Frames are rendered by the schedule alone, on the device's own sample clock: a sound
+    // covers the frames from its start to its end rounded up, computed from the clock times
+    // every time, so running time never drifts, not even over many short notes.
+    void render(float* out, int frames) {
+        int i = 0;
+        while (i < frames) {
+            const int left = frames - i;
+            if (schedule.empty()) {
+                std::fill(out + i, out + frames, 0.0f);
+                frame += left;
+                return;
+            }
+            const Scheduled& s = schedule.front();
+            const auto first =
+                static_cast<std::int64_t>(std::ceil((s.startSeconds - anchorSeconds) * rate));
+            const auto end =
+                static_cast<std::int64_t>(std::ceil((s.endSeconds - anchorSeconds) * rate));
+            if (end <= frame) {
+                schedule.pop_front();
+                continue;
+            }
+            if (first > frame) {
+                const int n = static_cast<int>(std::min<std::int64_t>(first - frame, left));
+                std::fill(out + i, out + i + n, 0.0f);
+                i += n;
+                frame += n;
+                continue;
+            }
+            const int n = static_cast<int>(std::min<std::int64_t>(end - frame, left));
+            synthesize(out + i, n, s.frequencyHz);
+            i += n;
+            frame += n;
+        }
+    }
+
+    void synthesize(float* out, int n, double frequencyHz) {
+        const double step = frequencyHz / rate;
+        const auto volume = static_cast<float>(settings.volume);
+        if (step >= 0.5) {
+            // No square wave of this pitch exists at this rate: it keeps its time in silence.
+            std::fill(out, out + n, 0.0f);
+            return;
+        }
+        if (step * 3 >= 0.5) {
+            // Every overtone lies above the Nyquist frequency: what is left of the square
+            // wave is its fundamental.
+            constexpr double kFundamental = 4.0 / std::numbers::pi;
+            for (int k = 0; k < n; ++k) {
+                out[k] = volume * static_cast<float>(kFundamental *
+                                                     std::sin(2.0 * std::numbers::pi * phase));
+                phase += step;
+                if (phase >= 1.0) phase -= 1.0;
+            }
+            return;
+        }
+        for (int k = 0; k < n; ++k) {
+            double v = phase < 0.5 ? 1.0 : -1.0;
+            v += polyBlep(phase, step);
+            double half = phase + 0.5;
+            if (half >= 1.0) half -= 1.0;
+            v -= polyBlep(half, step);
+            out[k] = volume * static_cast<float>(v);
+            phase += step;
+            if (phase >= 1.0) phase -= 1.0;
+        }
+    }
+};
+
+SdlSpeakerSink::SdlSpeakerSink(const SpeakerSettings& settings) : impl_(std::make_unique<Impl>()) {
+    impl_->settings = settings;
+    SDL_LogSetOutputFunction(&discardLog, nullptr);
+    // The game handles its own signals (it restores the terminal); SDL must not install any.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    {
+        QuietOutput quiet;
+        impl_->subsystemUp = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+    }
+    if (!impl_->subsystemUp || !impl_->openDevice()) impl_->failed = true;
+}
+
+SdlSpeakerSink::~SdlSpeakerSink() {
+    impl_->closeDevice();
+    if (impl_->subsystemUp) {
+        QuietOutput quiet;
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    }
+}
+
+void SdlSpeakerSink::play(const SoundEvent& sound) {
+    playAll({&sound, 1});
+}
+
+void SdlSpeakerSink::playAll(std::span<const SoundEvent> sounds) {
+    Impl& d = *impl_;
+    // Rests need nothing: the renderer is silent wherever no tone is scheduled.
+    const auto audible = [](const SoundEvent& s) {
+        return s.frequencyHz > 0 && s.durationSeconds > 0;
+    };
+    if (d.failed || std::none_of(sounds.begin(), sounds.end(), audible)) return;
+    if (d.device == 0 && !d.openDevice()) {
+        d.failed = true;
+        return;
+    }
+    SDL_LockAudioDevice(d.device);
+    for (const SoundEvent& sound : sounds) {
+        if (!audible(sound)) continue;
+        const Scheduled s{sound.startSeconds, sound.startSeconds + sound.durationSeconds,
+                          sound.frequencyHz};
+        if (!d.playing && d.schedule.empty()) {
+            d.anchorSeconds = s.startSeconds;
+            d.frame = 0;
+        } else if (d.schedule.empty() && s.startSeconds < d.renderedUntil()) {
+            // The device renders ahead of the clock, so a sound given "now" after a quiet
+            // spell would already be partly in the past. It starts where the renderer stands
+            // instead, and everything queued behind it keeps its spacing.
+            d.anchorSeconds = s.startSeconds - static_cast<double>(d.frame) / d.rate;
+        }
+        d.schedule.push_back(s);
+        d.lastEndSeconds = std::max(d.lastEndSeconds, s.endSeconds);
+    }
+    SDL_UnlockAudioDevice(d.device);
+    if (!d.playing) {
+        SDL_PauseAudioDevice(d.device, 0);
+        d.playing = true;
+    }
+}
+
+void SdlSpeakerSink::idle(double nowSeconds) {
+    Impl& d = *impl_;
+    if (d.failed || d.device == 0) return;
+    if (d.playing) {
+        // Some margin past the last end, so the buffers already handed over play out.
+        const double margin = 2.0 * d.settings.bufferFrames / d.rate + 0.05;
+        if (nowSeconds < d.lastEndSeconds + margin) return;
+        SDL_LockAudioDevice(d.device);
+        const bool done = d.schedule.empty();
+        SDL_UnlockAudioDevice(d.device);
+        if (!done) return;
+        SDL_PauseAudioDevice(d.device, 1);
+        d.playing = false;
+        d.schedule.clear();
+        d.pausedAtSeconds = nowSeconds;
+        return;
+    }
+    if (std::isnan(d.pausedAtSeconds))
+        d.pausedAtSeconds = nowSeconds;
+    else if (nowSeconds - d.pausedAtSeconds >= d.settings.closeAfterIdleSeconds)
+        d.closeDevice();
+}
+
+bool SdlSpeakerSink::hasDevice() const {
+    return !impl_->failed;
+}
+bool SdlSpeakerSink::deviceOpen() const {
+    return impl_->device != 0;
+}
+bool SdlSpeakerSink::devicePlaying() const {
+    return impl_->device != 0 && impl_->playing;
+}
+int SdlSpeakerSink::sampleRate() const {
+    return impl_->failed ? 0 : impl_->rate;
+}
+
+double SdlSpeakerSink::renderedUntilSeconds() const {
+    Impl& d = *impl_;
+    if (d.device == 0) return d.rate ? d.renderedUntil() : 0;
+    SDL_LockAudioDevice(d.device);
+    const double until = d.renderedUntil();
+    SDL_UnlockAudioDevice(d.device);
+    return until;
+}
+
+std::unique_ptr<SdlSpeakerSink> openSpeakerSink(const SpeakerSettings& settings) {
+    return std::make_unique<SdlSpeakerSink>(settings);
+}
+
+}  // namespace kw::term

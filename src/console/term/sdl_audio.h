@@ -1,0 +1,56 @@
+#pragma once
+// The real speaker: the queued sounds rendered as square waves through SDL2 audio, or silence
+// with the same timing when no audio device opens. Only SDL's audio subsystem is used, and
+// nothing SDL or the sound libraries print reaches the terminal.
+
+#include <cstdint>
+#include <memory>
+#include <span>
+
+#include "console/speaker.h"
+
+namespace kw::term {
+
+struct SpeakerSettings {
+    // Peak of the square wave, full scale 1. Beeps at full scale are painful in headphones.
+    double volume = 0.12;
+    int sampleRate = 48000;  // asked for; the device may choose another
+    int bufferFrames = 512;
+    // Even a paused SDL device keeps its audio thread waking every buffer, so after this long
+    // with nothing to play the device is closed; the next sound opens it again.
+    double closeAfterIdleSeconds = 3.0;
+};
+
+class SdlSpeakerSink : public AudioSink {
+  public:
+    explicit SdlSpeakerSink(const SpeakerSettings& settings = {});
+    ~SdlSpeakerSink() override;
+    SdlSpeakerSink(const SdlSpeakerSink&) = delete;
+    SdlSpeakerSink& operator=(const SdlSpeakerSink&) = delete;
+
+    void play(const SoundEvent& sound) override;
+    // Several sounds handed to the renderer in one step, so that none of them can be found
+    // already late while the others are still arriving.
+    void playAll(std::span<const SoundEvent> sounds);
+    void idle(double nowSeconds) override;
+
+    // False when no device could be opened: every call is then silent.
+    bool hasDevice() const;
+    bool deviceOpen() const;
+    bool devicePlaying() const;  // open and not paused
+    int sampleRate() const;      // the rate the device gave, 0 without one
+    // How far the renderer has got, in seconds on the clock of the sounds played. A sound that
+    // reaches the device late (it renders ahead of the clock) after a quiet spell starts where
+    // the renderer stands, and this clock is set back to the sound's own start.
+    double renderedUntilSeconds() const;
+
+  private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+// The speaker for the game: SDL audio when a device opens, a silent sink otherwise. Call it
+// before the terminal is set up or after, but from the game's thread.
+std::unique_ptr<SdlSpeakerSink> openSpeakerSink(const SpeakerSettings& settings = {});
+
+}  // namespace kw::term

@@ -1,0 +1,91 @@
+// The disk-error screen: how to mend the common disk troubles, shown on the top rows of the
+// special-character page; after a key the failed operation is tried again. Also the screen for
+// a word file that holds nothing to play, which ends the program.
+#include <string>
+#include <vector>
+
+#include "game/game.h"
+
+namespace kw {
+namespace {
+
+constexpr int kErrorPage = 4;
+constexpr int kAfterErrorPage = 0;
+constexpr int kMessageForeground = 4;  // red
+constexpr int kMessageBackground = 0;  // black
+constexpr int kMessageRows = 3;
+constexpr int kRowWidth = 40;
+constexpr int kBlockCursorFirstLine = 2;
+constexpr int kBlockCursorLastLine = 10;
+
+std::vector<std::string> messageFor(int errorNumber) {
+    switch (errorNumber) {
+        case kDeviceTimeout:
+        case kDeviceFault:
+            return {"Device Time out.", "Correct Problem and hit any key."};
+        case kFileNotFound:
+            return {"File Not Found.", "Put Program Disk in drive,", "and hit any key."};
+        case kPermissionDenied:
+            return {"Permission Denied.", "Remove Write Tab and press any key."};
+        case kDiskNotReady:
+            return {"Disk not ready.", "Close Drive door and press any key."};
+        default:
+            return {};
+    }
+}
+
+// The word file that cannot be played: its message stands on the cleared page 0.
+constexpr int kUnplayablePage = 0;
+constexpr int kUnplayableRow = 2;
+constexpr int kUnplayableColumn = 2;
+constexpr int kUnplayableForeground = 15;  // bright white
+constexpr int kUnplayableBackground = 0;   // on black
+constexpr int kUnplayableExitStatus = 1;
+
+}  // namespace
+
+// A failure while this screen runs (its own key read, say) is not shown again: the error
+// channel throws PlatformError out of the handler, which ends the program with the terminal
+// restored, instead of opening the screen inside itself without end.
+void Game::showDiskError(int errorNumber) {
+    c_.selectPages(kErrorPage, kErrorPage);
+    c_.setColour(kMessageForeground, kMessageBackground);
+    c_.moveCursor(1, 1);
+    s_.diskErrorCode = errorNumber;
+    const std::vector<std::string> lines = messageFor(s_.diskErrorCode);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (i + 1 < lines.size())
+            c_.writeLine(lines[i]);
+        else
+            c_.write(lines[i]);
+    }
+    c_.setCursorVisible(true);
+    c_.setCursorShape(kBlockCursorFirstLine, kBlockCursorLastLine);
+    while (c_.pollKey().empty()) {
+    }
+    c_.setCursorVisible(false);
+    for (s_.errorRow = 1; s_.errorRow <= kMessageRows; ++s_.errorRow) {
+        c_.moveCursor(s_.errorRow, 1);
+        c_.write(std::string(kRowWidth, ' '));
+    }
+    c_.selectPages(kAfterErrorPage, kAfterErrorPage);
+    // The platform now tries the failed operation again; if it fails once more, it comes back.
+}
+
+void Game::showUnplayableFile(const std::string& fault) {
+    c_.selectPages(kUnplayablePage, kUnplayablePage);
+    c_.setColour(kUnplayableForeground, kUnplayableBackground);
+    c_.clearPage();
+    const std::vector<std::string> lines{"The word file " + s_.wordFileName, fault, "",
+                                         "It cannot be played.", "Press any key to end."};
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        c_.moveCursor(kUnplayableRow + static_cast<int>(i), kUnplayableColumn);
+        c_.write(lines[i]);
+    }
+    c_.setCursorVisible(true);
+    while (c_.pollKey().empty()) {
+    }
+    throw ProgramEnd{kUnplayableExitStatus};
+}
+
+}  // namespace kw

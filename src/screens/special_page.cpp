@@ -1,0 +1,106 @@
+// The special-character page, written once at start-up, and the viewer that shows it on PgDn.
+#include <algorithm>
+#include <string>
+#include <string_view>
+
+#include "game/game.h"
+
+namespace kw {
+namespace {
+
+constexpr int kNoticePage = 0;
+constexpr int kPlayPage = 1;
+constexpr int kSpecialPage = 4;
+
+constexpr int kBlack = 0;
+constexpr int kBlue = 1;
+constexpr int kGreen = 2;
+constexpr int kRed = 4;
+
+// The frame runs from row 7 down to the row under the last key line, columns 14 to 26. Rows 1
+// to 6 are left empty: the disk-error screen writes its message there.
+constexpr int kFrameTop = 7;
+constexpr int kFrameLeft = 14;
+constexpr int kFrameRight = 26;
+constexpr int kFrameInnerWidth = kFrameRight - kFrameLeft - 1;
+constexpr int kKeyLinesColumn = 17;  // the line of Fk stands on row kFrameTop + k
+
+constexpr int kReturnRow = 23;
+constexpr int kReturnColumn = 26;
+constexpr std::string_view kReturnKey = " PgDn ";
+constexpr std::string_view kReturnText = " = Return";
+
+constexpr char kTopLeft = '\xC9';      // ╔
+constexpr char kTopRight = '\xBB';     // ╗
+constexpr char kBottomLeft = '\xC8';   // ╚
+constexpr char kBottomRight = '\xBC';  // ╝
+constexpr char kHorizontal = '\xCD';   // ═
+constexpr char kVertical = '\xBA';     // ║
+
+constexpr double kRejectToneHz = 3000;
+constexpr double kRejectToneTicks = 2;
+constexpr char kPageDownScanCode = 81;
+
+bool isPageDown(const std::string& key) {
+    return key.size() == 2 && key[1] == kPageDownScanCode;
+}
+
+std::string frameRow(char left, char right) {
+    return left + std::string(kFrameInnerWidth, kHorizontal) + right;
+}
+
+}  // namespace
+
+void Game::buildSpecialPage() {
+    // Never more lines than there are key texts.
+    const int keys = std::min(s_.specialKeyCount, static_cast<int>(s_.specialKeyText.size()) - 1);
+    const int frameBottom = kFrameTop + keys + 1;
+
+    c_.selectPages(kSpecialPage, kNoticePage);
+    c_.setColour(kGreen, kBlack);
+
+    c_.setColour(kBlue, kBlack);
+    c_.moveCursor(kFrameTop, kFrameLeft);
+    c_.write(frameRow(kTopLeft, kTopRight));
+    for (int column : {kFrameLeft, kFrameRight}) {
+        for (int row = kFrameTop + 1; row <= frameBottom; ++row) {
+            c_.moveCursor(row, column);
+            c_.write(std::string_view{&kVertical, 1});
+        }
+    }
+    // The bottom edge goes over the two side bars of its row.
+    c_.moveCursor(frameBottom, kFrameLeft);
+    c_.write(frameRow(kBottomLeft, kBottomRight));
+
+    c_.setColour(kGreen, kBlack);
+    for (int k = 1; k <= keys; ++k) {
+        c_.moveCursor(kFrameTop + k, kKeyLinesColumn);
+        c_.writeLine("F" + std::to_string(k) + " = " + s_.specialKeyText[k]);
+    }
+    c_.writeLine("");
+
+    c_.moveCursor(kReturnRow, kReturnColumn);
+    c_.setColour(kBlack, kRed);
+    c_.write(kReturnKey);
+    c_.setColour(kRed, kBlack);
+    c_.writeLine(kReturnText);
+
+    c_.selectPages(kNoticePage, kNoticePage);
+}
+
+void Game::showSpecialPage() {
+    // The notice page is active while page 4 is shown, so nothing can write over the list.
+    c_.selectPages(kNoticePage, kSpecialPage);
+    for (;;) {
+        std::string key;
+        do {
+            key = c_.pollKey();
+        } while (key.empty());
+        if (isPageDown(key)) break;
+        // Keys typed ahead are not thrown away here: each one sounds its own tone.
+        c_.tone(kRejectToneHz, kRejectToneTicks);
+    }
+    c_.selectPages(kPlayPage, kPlayPage);
+}
+
+}  // namespace kw

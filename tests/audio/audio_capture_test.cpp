@@ -1,0 +1,318 @@
+// What SDL really plays: the speaker's output captured by SDL's disk driver and measured.
+#include <SDL.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <numbers>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "console/speaker.h"
+#include "console/term/sdl_audio.h"
+
+namespace kw::term {
+namespace {
+
+class JumpingTimeline : public Timeline {
+  public:
+    double now() override { return now_; }
+    void waitUntil(double deadline, WakeOn) override { now_ = std::max(now_, deadline); }
+
+  private:
+    double now_ = 0;
+};
+
+// The schedule under test, as the speaker model queues it: separate tones, one above the
+// Nyquist frequency, and a long legato run of sixty-fourth notes that must not drift.
+std::vector<SoundEvent> testSchedule() {
+    JumpingTimeline clock;
+    RecorderSink recorder;
+    Speaker speaker(clock, recorder);
+    EXPECT_TRUE(speaker.playTune("MB"));
+    EXPECT_TRUE(speaker.tone(440, 2.0));
+    EXPECT_TRUE(speaker.playTune("P32"));
+    EXPECT_TRUE(speaker.tone(30000, 1.0));
+    EXPECT_TRUE(speaker.tone(1000, 1.0));
+    EXPECT_TRUE(speaker.playTune("P32"));
+    const std::string octave = "CC#DD#EFF#GG#AA#B";
+    EXPECT_TRUE(speaker.playTune("T255MLL64O5" + octave + octave + octave));
+    EXPECT_TRUE(speaker.playTune("P32"));
+    EXPECT_TRUE(speaker.tone(200, 4.0));
+    EXPECT_TRUE(speaker.playTune("P32"));
+    EXPECT_TRUE(speaker.tone(3951, 4.0));
+    return recorder.events;
+}
+
+struct Segment {
+    std::size_t begin = 0;
+    std::size_t end = 0;
+};
+
+// Runs of sound; a square wave never holds exactly zero for 16 samples, silence always does.
+std::vector<Segment> soundingSegments(const std::vector<float>& pcm) {
+    std::vector<Segment> segments;
+    std::size_t zeros = 0;
+    bool inSound = false;
+    for (std::size_t i = 0; i < pcm.size(); ++i) {
+        if (pcm[i] != 0.0f) {
+            if (!inSound) segments.push_back({i, i + 1});
+            inSound = true;
+            zeros = 0;
+            segments.back().end = i + 1;
+        } else if (inSound && ++zeros >= 16) {
+            inSound = false;
+        }
+    }
+    return segments;
+}
+
+// The power of one frequency in a stretch of samples (Goertzel), Hann-windowed.
+double powerAt(const std::vector<float>& pcm, std::size_t from, std::size_t to, double hz,
+               int rate) {
+    const double w = 2.0 * std::numbers::pi * hz / rate;
+    const double n = static_cast<double>(to - from);
+    double s1 = 0;
+    double s2 = 0;
+    for (std::size_t i = from; i < to; ++i) {
+        const double window =
+            0.5 - 0.5 * std::cos(2.0 * std::numbers::pi * static_cast<double>(i - from) / n);
+        const double s0 = pcm[i] * window + 2.0 * std::cos(w) * s1 - s2;
+        s2 = s1;
+        s1 = s0;
+    }
+    return s1 * s1 + s2 * s2 - 2.0 * std::cos(w) * s1 * s2;
+}
+
+// Frequency from the upward zero crossings between two sample positions, interpolated.
+double measuredFrequency(const std::vector<float>& pcm, std::size_t from, std::size_t to,
+                         int rate) {
+    std::vector<double> crossings;
+    for (std::size_t i = from + 1; i < to; ++i) {
+        if (pcm[i - 1] < 0 && pcm[i] >= 0)
+            crossings.push_back(static_cast<double>(i - 1) + pcm[i - 1] / (pcm[i - 1] - pcm[i]));
+    }
+    if (crossings.size() < 2) return 0;
+    return static_cast<double>(crossings.size() - 1) * rate /
+           (crossings.back() - crossings.front());
+}
+
+class AudioCaptureTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        std::string pattern = (std::filesystem::temp_directory_path() / "kw-audio-XXXXXX").string();
+        const int fd = ::mkstemp(pattern.data());
+        ASSERT_GE(fd, 0);
+        ::close(fd);
+        capturePath = pattern;
+        ::setenv("SDL_AUDIODRIVER", "disk", 1);
+        ::setenv("SDL_DISKAUDIOFILE", capturePath.c_str(), 1);
+        ::setenv("SDL_DISKAUDIODELAY", "0", 1);
+    }
+    void TearDown() override {
+        std::error_code ignored;
+        std::filesystem::remove(capturePath, ignored);
+        ::unsetenv("SDL_AUDIODRIVER");
+    }
+
+    // The disk driver renders far faster than real time, so the wait is for the renderer's
+    // own sample clock to pass the end of the schedule.
+    static void waitForRenderer(const SdlSpeakerSink& sink, double untilSeconds) {
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (sink.renderedUntilSeconds() < untilSeconds &&
+               std::chrono::steady_clock::now() < giveUp)
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        ASSERT_GE(sink.renderedUntilSeconds(), untilSeconds);
+    }
+
+    std::vector<float> capturedPcm() const {
+        std::ifstream in(capturePath, std::ios::binary);
+        std::vector<char> bytes((std::istreambuf_iterator<char>(in)), {});
+        std::vector<float> pcm(bytes.size() / sizeof(float));
+        std::memcpy(pcm.data(), bytes.data(), pcm.size() * sizeof(float));
+        return pcm;
+    }
+
+    std::filesystem::path capturePath;
+};
+
+TEST_F(AudioCaptureTest, EachToneAtItsPitchAndForItsTime) {
+    const std::vector<SoundEvent> schedule = testSchedule();
+    const SpeakerSettings settings;
+    int rate = 0;
+    {
+        SdlSpeakerSink sink(settings);
+        ASSERT_TRUE(sink.hasDevice());
+        // Only audio (with the event queue SDL ties to it) is set up, and no signal handler.
+        EXPECT_EQ(SDL_WasInit(SDL_INIT_EVERYTHING) & ~Uint32{SDL_INIT_AUDIO | SDL_INIT_EVENTS}, 0u);
+        for (int signalNumber : {SIGINT, SIGTERM}) {
+            struct sigaction action {};
+            ::sigaction(signalNumber, nullptr, &action);
+            EXPECT_EQ(action.sa_handler, SIG_DFL) << "signal " << signalNumber;
+        }
+
+        rate = sink.sampleRate();
+        sink.playAll(schedule);
+        waitForRenderer(sink,
+                        schedule.back().startSeconds + schedule.back().durationSeconds + 0.05);
+    }
+    const std::vector<float> pcm = capturedPcm();
+    ASSERT_GT(rate, 0);
+    const double tolerance = rate / 1000.0;  // 1 ms in samples
+
+    // Where each sound should be, in samples from the first one; legato neighbours and the
+    // tone no wave can carry at this rate are merged into the silence or the run around them.
+    const double t0 = schedule.front().startSeconds;
+    const auto frameOf = [&](double seconds) { return (seconds - t0) * rate; };
+    std::vector<std::pair<double, double>> expected;
+    for (const SoundEvent& e : schedule) {
+        if (e.frequencyHz <= 0 || e.frequencyHz >= rate / 2.0) continue;
+        const double begin = frameOf(e.startSeconds);
+        const double end = frameOf(e.startSeconds + e.durationSeconds);
+        if (!expected.empty() && std::abs(expected.back().second - begin) < 1e-6)
+            expected.back().second = end;
+        else
+            expected.emplace_back(begin, end);
+    }
+    const std::vector<Segment> heard = soundingSegments(pcm);
+    ASSERT_EQ(heard.size(), expected.size());
+    const double origin = static_cast<double>(heard.front().begin);
+    for (std::size_t i = 0; i < heard.size(); ++i) {
+        SCOPED_TRACE("sounding stretch " + std::to_string(i));
+        EXPECT_NEAR(static_cast<double>(heard[i].begin) - origin, expected[i].first, tolerance);
+        EXPECT_NEAR(static_cast<double>(heard[i].end) - origin, expected[i].second, tolerance);
+    }
+
+    float peak = 0;
+    for (float v : pcm) peak = std::max(peak, std::abs(v));
+    EXPECT_LE(peak, settings.volume * 1.05);
+    EXPECT_GE(peak, settings.volume * 0.9);
+
+    for (const SoundEvent& e : schedule) {
+        if (e.frequencyHz <= 0) continue;
+        const double begin = origin + frameOf(e.startSeconds);
+        const double end = origin + frameOf(e.startSeconds + e.durationSeconds);
+        const auto from = static_cast<std::size_t>(begin + 0.0005 * rate);
+        const auto to = static_cast<std::size_t>(end - 0.0005 * rate);
+        SCOPED_TRACE(std::to_string(e.frequencyHz) + " Hz at " + std::to_string(e.startSeconds));
+        if (e.frequencyHz >= rate / 2.0) {
+            for (std::size_t i = from; i < to; ++i) ASSERT_EQ(pcm[i], 0.0f);
+        } else {
+            EXPECT_NEAR(measuredFrequency(pcm, from, to, rate), e.frequencyHz,
+                        e.frequencyHz * 0.005);
+        }
+    }
+
+    // A high note's overtones fold back below the Nyquist frequency as false tones unless its
+    // edges are band-limited: the 11th and 13th harmonics of 3951 Hz would land near 4.5 and
+    // 3.4 kHz at about a tenth of the note's own strength.
+    {
+        const SoundEvent& high = schedule.back();
+        const auto from = static_cast<std::size_t>(origin + frameOf(high.startSeconds));
+        const auto to = from + static_cast<std::size_t>(high.durationSeconds * rate) - 1;
+        const double fundamental = powerAt(pcm, from, to, high.frequencyHz, rate);
+        for (int harmonic : {11, 13}) {
+            double folded = std::fmod(harmonic * high.frequencyHz, rate);
+            if (folded > rate / 2.0) folded = rate - folded;
+            const double db = 10 * std::log10(powerAt(pcm, from, to, folded, rate) / fundamental);
+            EXPECT_LT(db, -40.0) << "harmonic " << harmonic << " folded to " << folded << " Hz";
+        }
+    }
+
+    // Between legato notes the wave goes on from where it stood: every half cycle that spans
+    // a change of note lasts at least as long as the shorter of the two notes' half cycles. A
+    // wave started afresh would cut the half cycle it interrupted short.
+    for (std::size_t k = 1; k < schedule.size(); ++k) {
+        const SoundEvent& a = schedule[k - 1];
+        const SoundEvent& b = schedule[k];
+        if (a.frequencyHz <= 0 || b.frequencyHz <= 0) continue;
+        if (std::abs(a.startSeconds + a.durationSeconds - b.startSeconds) > 1e-9) continue;
+        const auto boundary = static_cast<std::size_t>(origin + std::ceil(frameOf(b.startSeconds)));
+        const double shortestHalf = rate / (2.0 * std::max(a.frequencyHz, b.frequencyHz));
+        // The half cycles on either side of the change (a sample either way, as the first
+        // sample of a wave can be exactly zero and so place the origin one late).
+        for (std::size_t at = boundary - 2; at <= boundary + 1; ++at) {
+            std::size_t first = at;
+            std::size_t last = at;
+            const bool positive = pcm[at] >= 0;
+            while (first > 0 && (pcm[first - 1] >= 0) == positive) --first;
+            while (last + 1 < pcm.size() && (pcm[last + 1] >= 0) == positive) ++last;
+            EXPECT_GE(static_cast<double>(last - first + 1), shortestHalf - 1.5)
+                << "at the change from " << a.frequencyHz << " to " << b.frequencyHz << " Hz";
+        }
+    }
+}
+
+TEST_F(AudioCaptureTest, PausesWhenQuietClosesWhenLongQuietAndComesBack) {
+    SpeakerSettings settings;
+    settings.closeAfterIdleSeconds = 2.0;
+    SdlSpeakerSink sink(settings);
+    ASSERT_TRUE(sink.hasDevice());
+    sink.play(SoundEvent{10.0, 440, 0.1});
+    EXPECT_TRUE(sink.devicePlaying());
+    waitForRenderer(sink, 10.1);
+
+    sink.idle(10.05);  // still sounding
+    EXPECT_TRUE(sink.devicePlaying());
+    sink.idle(10.5);
+    EXPECT_FALSE(sink.devicePlaying());
+    EXPECT_TRUE(sink.deviceOpen());
+    sink.idle(12.5);
+    EXPECT_FALSE(sink.deviceOpen());
+
+    sink.play(SoundEvent{13.0, 880, 0.1});
+    EXPECT_TRUE(sink.devicePlaying());
+    waitForRenderer(sink, 13.1);
+}
+
+// A device renders ahead of the clock, so a sound given "now" after a quiet spell is already
+// late for it: it must start where the renderer stands and still sound its whole length.
+TEST_F(AudioCaptureTest, ASoundThatArrivesLateStillSoundsWhole) {
+    int rate = 0;
+    {
+        SdlSpeakerSink sink;
+        ASSERT_TRUE(sink.hasDevice());
+        rate = sink.sampleRate();
+        sink.play(SoundEvent{0, 440, 0.05});
+        waitForRenderer(sink, 0.2);
+        sink.play(SoundEvent{0.1, 880, 0.05});
+        // The renderer's clock now counts from the late sound's start.
+        waitForRenderer(sink, 0.2);
+    }
+    const std::vector<Segment> heard = soundingSegments(capturedPcm());
+    ASSERT_EQ(heard.size(), 2u);
+    for (const Segment& s : heard)
+        EXPECT_NEAR(static_cast<double>(s.end - s.begin), 0.05 * rate, rate / 1000.0);
+}
+
+TEST(AudioWithoutDevice, PlaysSilentlyAndPrintsNothing) {
+    // The ALSA driver with a device name that cannot exist: ALSA fails and would print.
+    ::setenv("SDL_AUDIODRIVER", "alsa", 1);
+    ::setenv("AUDIODEV", "kw_no_such_device", 1);
+    ::testing::internal::CaptureStdout();
+    ::testing::internal::CaptureStderr();
+    {
+        SdlSpeakerSink sink;
+        EXPECT_FALSE(sink.hasDevice());
+        EXPECT_EQ(sink.sampleRate(), 0);
+        for (const SoundEvent& e : testSchedule()) sink.play(e);
+        sink.idle(100);
+        EXPECT_FALSE(sink.devicePlaying());
+    }
+    const std::string out = ::testing::internal::GetCapturedStdout();
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    ::unsetenv("SDL_AUDIODRIVER");
+    ::unsetenv("AUDIODEV");
+    EXPECT_EQ(out, "");
+    EXPECT_EQ(err, "");
+}
+
+}  // namespace
+}  // namespace kw::term

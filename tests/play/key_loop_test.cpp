@@ -1,0 +1,106 @@
+// The key loop: which keys are judged, which are rejected, and what happens to keys typed ahead.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "support/play_fixture.h"
+
+namespace kw {
+namespace {
+
+using testing::PlayHarness;
+using Ended = PlayHarness::Ended;
+
+// c at 2, h at 4, a at 6, t at 8.
+const testing::PlayWord kChat{"chat", "kcbhmabtnpbqgrws", "indice"};
+
+TEST(KeyLoop, RejectedKeysAreNotJudgedAndDiscardWhatWasTypedAhead) {
+    const std::string rejected[] = {
+        "\b", "\t", extendedKey(scan::kShiftTab), extendedKey(scan::kUp),
+        extendedKey(scan::kDelete), extendedKey(scan::kF1), extendedKey(scan::kF11)};
+    for (const std::string& key : rejected) {
+        PlayHarness h;
+        h.startWord(kChat);
+        h.events.keyAt(1.0, key);
+        h.events.keyAt(1.0, "c");  // typed ahead, discarded with the rejected key
+        h.events.keyAt(2.0, "h");  // typed later: judged (a miss, as c never arrived)
+        EXPECT_EQ(h.playKeys(), Ended::scriptOut);
+        EXPECT_EQ(h.gridRow(13), std::string(16, ' ')) << static_cast<int>(key.back());
+        EXPECT_EQ(h.text(17, 2, 2), "h");
+        EXPECT_EQ(h.state().missCount, 1);
+    }
+}
+
+TEST(KeyLoop, KeysTypedAheadAreJudgedAfterACorrectLetterAndLostAfterAWrongOne) {
+    struct Case {
+        const char* keys;  // all typed at the same moment
+        const char* thirdLevel;
+        int misses;
+    };
+    const Case cases[] = {
+        {"chat", " c h a t        ", 0},  // each correct letter lets the next one through
+        {"cxat", " c              ", 0},  // x is illegal: a and t are lost with it
+        {"chta", " c h            ", 1},  // t out of turn: a is lost with it
+    };
+    for (const Case& c : cases) {
+        PlayHarness h;
+        h.startWord(kChat);
+        for (const char* k = c.keys; *k; ++k) h.events.keyAt(1.0, std::string(1, *k));
+        const Ended ended = h.playKeys();
+        EXPECT_EQ(h.gridRow(13), c.thirdLevel) << c.keys;
+        EXPECT_EQ(h.state().missCount, c.misses) << c.keys;
+        EXPECT_EQ(ended, c.misses == 0 && std::string(c.keys) == "chat" ? Ended::solved
+                                                                          : Ended::scriptOut);
+    }
+}
+
+TEST(KeyLoop, ViewerKeysAndEmptyPollsLeaveTheWordAsItWas) {
+    PlayHarness h;
+    h.startWord(kChat);
+    h.events.typeWhenIdle("c");
+    h.playKeys();
+    const std::string before = h.pageWithColours(1);
+    const GameState s = h.state();
+    h.events.keyWhenIdle(extendedKey(scan::kPageUp));
+    h.events.keyWhenIdle(extendedKey(scan::kPageDown));
+    EXPECT_EQ(h.playKeys(), Ended::scriptOut);
+    EXPECT_EQ(h.pageWithColours(1), before);
+    EXPECT_EQ(h.state().placedCount, s.placedCount);
+    EXPECT_EQ(h.state().wordScore, s.wordScore);
+    EXPECT_EQ(h.state().searchStart, s.searchStart);
+    // The next key is judged on the unchanged page.
+    h.events.typeWhenIdle("h");
+    h.playKeys();
+    EXPECT_EQ(h.gridRow(13), " c h            ");
+}
+
+TEST(KeyLoop, EscapeEndsTheProgramWithoutScoringTheWord) {
+    PlayHarness h;
+    h.startWord({"chat", "kcbhmabtnpbqgrws", "", 2, 100});
+    h.events.typeWhenIdle("c\x1b");
+    EXPECT_THROW(h.game.runKeyLoop(), ProgramEnd);
+    EXPECT_EQ(h.state().scoreTotal, 100.0f);
+}
+
+TEST(KeyLoop, FunctionKeyTextIsEchoedAndJudgedLikeATypedLetter) {
+    PlayHarness h;
+    h.console.assignSoftKey(4, "\x82");  // é
+    h.startWord({"\x82t\x82", "qrst\x82" "abct\x82" "defg\x82hij", ""});
+    h.events.keyWhenIdle(extendedKey(scan::kF1 + 3));
+    EXPECT_EQ(h.playKeys(), Ended::scriptOut);
+    EXPECT_EQ(h.text(17, 2, 2), "é");
+    EXPECT_EQ(h.gridRow(13), "    é" + std::string(13, ' '));
+}
+
+TEST(KeyLoop, EnterIsJudgedAsAnIllegalEntryAndWritesNoCharacter) {
+    PlayHarness h;
+    h.startWord(kChat);
+    h.events.typeWhenIdle("\r");
+    h.playKeys();
+    EXPECT_EQ(h.text(17, 1, 3), "║ ║");
+    EXPECT_EQ(h.state().missCount, 0);
+    EXPECT_EQ(h.state().illegalEntry, 1);
+}
+
+}  // namespace
+}  // namespace kw

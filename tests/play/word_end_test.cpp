@@ -1,0 +1,158 @@
+// The end of a word: the completion test read from the page, the solved word, the lost word
+// with its reveal, the score total and the keys typed meanwhile.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "support/play_fixture.h"
+
+namespace kw {
+namespace {
+
+using testing::PlayHarness;
+using Ended = PlayHarness::Ended;
+
+// c at 2, h at 4, a at 6, t at 8; b (not in the word) at 3, 7 and 11.
+const testing::PlayWord kChat{"chat", "kcbhmabtnpbqgrws", "indice", 1, 0, 13};
+
+double ticks(double n) { return n / 18.2; }
+
+TEST(WordEnd, CompletionIsReadFromTheThirdLevelAlone) {
+    struct Case {
+        const char* name;
+        std::string thirdLevel;  // written straight on the page, one character per grid cell
+        bool complete;
+        const char* typedBox;    // rows 2 to 4, columns 3 to 8
+    };
+    const Case cases[] = {
+        {"nothing placed", std::string(16, ' '), false, "┌┐    |││    |└┘    "},
+        {"two letters anywhere", "      c    h    ", false, "┌──┐  |│ch│  |└──┘  "},
+        // Solved: the frame is widened and the letters are left to the celebration.
+        {"the word, spread out", "c   h a       t ", true, "┌────┐|││   │|└────┘"},
+        {"the word in another case", "  C H A T       ", false, "┌────┐|│CHAT│|└────┘"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PlayHarness h;
+        h.startWord(kChat);
+        for (int p = 1; p <= 16; ++p) {
+            h.console.moveCursor(13, 2 * p + 1);
+            h.console.write(c.thirdLevel.substr(p - 1, 1));
+        }
+        h.console.moveCursor(9, 4);
+        EXPECT_EQ(h.game.checkWordComplete(), c.complete);
+        const std::string box = h.text(2, 3, 8) + "|" + h.text(3, 3, 8) + "|" + h.text(4, 3, 8);
+        EXPECT_EQ(box, c.typedBox);
+        EXPECT_EQ(h.cell(2, 3).foreground, 13) << "the frame takes the word's box colour";
+        if (!c.complete) {
+            EXPECT_EQ(h.state().placedLetters, "");
+            EXPECT_EQ(h.console.cursorRow(), 9);
+            EXPECT_EQ(h.console.cursorColumn(), 4);
+        }
+    }
+}
+
+TEST(WordEnd, SolvedWordIsCelebratedAndScoresItsWordPercent) {
+    PlayHarness h;
+    h.startWord(kChat);
+    h.events.typeWhenIdle("chbat");  // one miss
+    ASSERT_EQ(h.playKeys(), Ended::solved);
+    h.game.celebrateSolvedWord();
+
+    // The page stays as the pause left it: the word blinking and " is correct".
+    EXPECT_EQ(h.text(3, 3, 8), "│chat│");
+    for (int c = 4; c <= 7; ++c) EXPECT_EQ(h.cell(3, c).foreground, 30);
+    EXPECT_EQ(h.text(5, 1, 12), " is correct ");
+    EXPECT_EQ(h.cell(5, 2).foreground, 4);
+
+    const GameState& s = h.state();
+    EXPECT_EQ(s.scoreTotal, 75.0f);
+    EXPECT_EQ(s.word, "");
+    EXPECT_EQ(s.hiddenRow, "");
+    EXPECT_EQ(s.keyText, "");
+    EXPECT_EQ(s.placedLetters, "");
+    EXPECT_EQ(s.placedCount + s.searchStart + s.missCount + s.tuneDelay + s.wordLost, 0);
+}
+
+TEST(WordEnd, LostWordRevealsOnlyTheMissingLettersThenClearsThePage) {
+    PlayHarness h;
+    h.startWord({"chat", "kcbhmabtnpbqgrws", "indice", 3, 150});
+    h.events.typeWhenIdle("cbbab");  // c placed, then misses b, b, a (out of turn), b
+    ASSERT_EQ(h.playKeys(), Ended::lost);
+    const double lostAt = h.events.now();
+    h.game.revealWord();
+
+    // Letters already placed are passed over; the missing ones blink yellow on the third level.
+    EXPECT_EQ(h.gridRow(13), " c h a t        ");
+    EXPECT_EQ(h.cell(13, 5).foreground, 12);
+    for (int p : {4, 6, 8}) EXPECT_EQ(h.cell(13, 2 * p + 1).foreground, 30) << p;
+    EXPECT_EQ(h.gridRow(11), "k b m b npbqgrws");
+    EXPECT_EQ(h.gridRow(9), "  b   b   b     ") << "wrong letters stay until the page is cleared";
+    // One second first, then one second for each of the three revealed letters.
+    EXPECT_NEAR(h.events.now() - lostAt, 4 * ticks(18), 1e-9);
+}
+
+TEST(WordEnd, LostWordAddsNothingAndLeavesABlankPageForASecond) {
+    PlayHarness h;
+    h.startWord({"chat", "kcbhmabtnpbqgrws", "indice", 3, 150});
+    h.events.typeWhenIdle("bbbb");
+    ASSERT_EQ(h.playKeys(), Ended::lost);
+    const double lostAt = h.events.now();
+    h.game.finishWord();
+    // After the sweep: the reveal (1 s, and 1 s for each of the four letters), 2 s, then the
+    // blank second.
+    EXPECT_GE(h.events.now() - lostAt, 5 * ticks(18) + ticks(36) + ticks(18) - 1e-9);
+    for (int r = 1; r <= 25; ++r) EXPECT_EQ(h.row(1, r), std::string(40, ' ')) << r;
+    EXPECT_EQ(h.state().scoreTotal, 150.0f);
+    EXPECT_EQ(h.state().wordLost, 0);
+    EXPECT_EQ(h.state().word, "");
+}
+
+// How long the end of a lost word takes, from a twin game that nobody touches.
+double lostWordEndSeconds() {
+    PlayHarness h;
+    h.startWord(kChat);
+    h.events.typeWhenIdle("bbbb");
+    h.playKeys();
+    const double lostAt = h.events.now();
+    h.game.finishWord();
+    return h.events.now() - lostAt;
+}
+
+TEST(WordEnd, KeysTypedDuringTheEndAreDiscardedExceptInTheLastBlankSecond) {
+    const double end = lostWordEndSeconds();
+    struct Case {
+        const char* name;
+        double beforeEnd;  // seconds before the end of the undisturbed twin
+        bool stays;
+    };
+    const Case cases[] = {
+        {"during the reveal", 4.5, false},
+        {"during the two-second pause", 1.5, false},
+        {"during the last blank second", 0.5, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PlayHarness h;
+        h.startWord(kChat);
+        h.events.typeWhenIdle("bbbb");
+        ASSERT_EQ(h.playKeys(), Ended::lost);
+        h.events.keyAt(h.events.now() + end - c.beforeEnd, "q");
+        h.game.finishWord();
+        h.console.events().collectKeys(h.console.keys());
+        EXPECT_EQ(h.console.keys().size(), c.stays ? 1u : 0u);
+    }
+
+    // During the celebration the key is discarded too.
+    PlayHarness h;
+    h.startWord(kChat);
+    h.events.typeWhenIdle("chat");
+    ASSERT_EQ(h.playKeys(), Ended::solved);
+    h.events.keyAt(h.events.now() + 0.5, "q");
+    h.game.celebrateSolvedWord();
+    h.console.events().collectKeys(h.console.keys());
+    EXPECT_TRUE(h.console.keys().empty());
+}
+
+}  // namespace
+}  // namespace kw

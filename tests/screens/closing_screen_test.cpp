@@ -1,0 +1,185 @@
+// The closing screen: its layout, the farewell's own rules, and the key that ends the program.
+#include "screens/closing_screen.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+
+#include "screens/pages_fixture.h"
+
+namespace kw::testing {
+namespace {
+
+// Rows as "glyphs|foreground|background" (foreground in base 32: p is 25, v is 31, i is 18).
+constexpr const char* kClosingScreen = R"(
+±±±±±±±±±±±±±±±±±±±±±±±±±±±±±±±±±±±±±±±±|4444444444444444444444444444444444444444|0000000000000000000000000000000000000000
+±±±±±±± KALDERWINKLE - French ±±±±±±±±±±|4444444222222222222222222222224444444444|0000000000000000000000000000000000000000
+±±±±±±±±±±±±±±±±±±±±±±±±±±±±±±±±±±±±±±±±|4444444444444444444444444444444444444444|0000000000000000000000000000000000000000
+                                        |7777777777777777777777777777777777777777|0000000000000000000000000000000000000000
+  KALDERWINKLE - French is completed.   |755555555555555555555555555vvvvvvvvv5777|0000000000000000000000000000000000000000
+                                        |7777777777777777777777777777777777777777|0000000000000000000000000000000000000000
+   Thank you for playing! Every word    |7771111111111111111111111111111111117777|0000000000000000000000000000000000000000
+   you found today is one more step     |7771111111111111111111111111111111177777|0000000000000000000000000000000000000000
+ along the happy road of your French    |7111111111111111111111111111111111117777|0000000000000000000000000000000000000000
+   learning, a wonderful adventure.     |7774444444444444444444444111111111477777|0000000000000000000000000000000000000000
+                                        |7777777777777777777777777777777777777777|0000000000000000000000000000000000000000
+   A little French every day keeps      |777eeeeeeeeeeeeeeeeeeeeeeeeeeeeeee777777|0000000000000000000000000000000000000000
+   the words fresh and the accents      |777eeeeeeeeeeeeeeeeeeeeeeeeeeeeeee777777|0000000000000000000000000000000000000000
+       friendly. Come back soon!        |7777777eeeeeeeeeeeeeeeeeeeeeeeee77777777|0000000000000000000000000000000000000000
+                                        |7777777777777777777777777777777777777777|0000000000000000000000000000000000000000
+   Next time the grid will hide new     |7772222222222222222222222222222222277777|0000000000000000000000000000000000000000
+   words for you, and the clues will    |7772222222222222222222222222222222227777|0000000000000000000000000000000000000000
+  guide you along the way. Remember:    |7722222222222222222222222222222222227777|0000000000000000000000000000000000000000
+ Each letter you find is a milestone.   |7222229999992222222222222229999999992777|0000000000000000000000000000000000000000
+                                        |7777777777777777777777777777777777777777|0000000000000000000000000000000000000000
+╔══════════════════════════════════════╗|ffffffffffffffffffffffffffffffffffffffff|0000000000000000000000000000000000000000
+║With time and persistence you'll be a ║|f44444444444444ppppppppppp4444444444447f|0000000000000000000000000000000000000000
+║ conversationalist who speaks well.   ║|f7eeeeeeeeeeeeeeeee44444eeeeee444444777f|0000000000000000000000000000000000000000
+╚══════════════════════════════════════╝|ffffffffffffffffffffffffffffffffffffffff|0000000000000000000000000000000000000000
+     Press any key - à bientôt! █       |77777222222222222222222222222222i7777777|0000000000000000000000000000000000000000
+)";
+
+class ClosingScreenTest : public PagesTest {
+  protected:
+    // Draws the closing screen on the play page and returns the exit status it ends with.
+    int close() {
+        console().selectPages(1, 1);
+        try {
+            game().showClosingScreen();
+        } catch (const ProgramEnd& end) {
+            return end.exitStatus;
+        }
+        ADD_FAILURE() << "the closing screen returned";
+        return -1;
+    }
+};
+
+TEST_F(ClosingScreenTest, ScreenComesOutAsLaidDown) {
+    console().keys().push("x");
+    EXPECT_EQ(close(), 0);
+    EXPECT_EQ(harness.pageWithColours(1), std::string(kClosingScreen + 1));
+    EXPECT_FALSE(screen().cursorVisible());
+}
+
+TEST_F(ClosingScreenTest, BandRowsHold241InRedExceptUnderTheTitle) {
+    console().keys().push("x");
+    close();
+    const std::string title = " KALDERWINKLE - French ";
+    for (int row = 1; row <= 3; ++row) {
+        for (int column = 1; column <= 40; ++column) {
+            SCOPED_TRACE(std::to_string(row) + "," + std::to_string(column));
+            const Cell& cell = screen().cell(1, row, column);
+            if (row == 2 && column >= 8 && column <= 30) {
+                EXPECT_EQ(cell.code, static_cast<std::uint8_t>(title[column - 8]));
+                EXPECT_EQ(cell.foreground, 2);
+            } else {
+                EXPECT_EQ(cell.code, 241);
+                EXPECT_EQ(cell.foreground, 4);
+            }
+            EXPECT_EQ(cell.background, 0);
+        }
+    }
+}
+
+TEST(ClosingScreenLayout, LinesAreCentredRoundingHalvesToEven) {
+    const struct {
+        int length;
+        int column;
+    } cases[] = {{0, 20}, {1, 20}, {2, 19}, {23, 8}, {35, 2}, {36, 2}, {37, 2}, {38, 1}};
+    for (const auto& c : cases)
+        EXPECT_EQ(closing::centredColumn(c.length), c.column) << "length " << c.length;
+}
+
+TEST(ClosingScreenLayout, NoticeKeepsTheBindingLayout) {
+    const std::set<int> blank = {1, 6, 10, 15, 16, 19};
+    for (int i = 0; i < closing::kNoticeLines; ++i) {
+        const std::string_view line = closing::kNotice[i];
+        SCOPED_TRACE("line " + std::to_string(i));
+        EXPECT_LE(line.size(), 38u);
+        EXPECT_EQ(line.find_first_not_of(' ') == std::string_view::npos, blank.count(i) == 1);
+    }
+    const std::string_view first = closing::kNotice[0];
+    const std::string_view title = " KALDERWINKLE - French ";
+    EXPECT_TRUE(first.starts_with(title));
+    EXPECT_GT(first.size(), title.size());
+    // The prompt's last visible character stands before the block at (25, 33).
+    const std::string_view prompt = closing::kNotice[20];
+    EXPECT_NE(prompt.find("any key"), std::string_view::npos);
+    const int lastVisible = closing::centredColumn(static_cast<int>(prompt.size())) +
+                            static_cast<int>(prompt.find_last_not_of(' '));
+    EXPECT_LT(lastVisible, 33);
+}
+
+bool isLetter(std::uint8_t code) {
+    return (code >= 'A' && code <= 'Z') || (code >= 'a' && code <= 'z') ||
+           (code >= 128 && code <= 165);
+}
+
+// Each highlight must fall exactly on one whole word of its line: letters all the way, with
+// no letter just before or just after, and only those cells in the highlight's colour.
+TEST_F(ClosingScreenTest, EveryHighlightCoversOneWholeWord) {
+    console().keys().push("x");
+    close();
+    const struct {
+        int row;
+        int column;
+        int length;
+        int colour;
+    } highlights[] = {{10, 26, 9, 1},  {5, 28, 9, 31},  {19, 7, 6, 9},   {19, 28, 9, 9},
+                      {23, 3, 17, 14}, {23, 25, 6, 14}, {22, 16, 11, 25}};
+    for (const auto& h : highlights) {
+        SCOPED_TRACE("(" + std::to_string(h.row) + ", " + std::to_string(h.column) + ")");
+        for (int column = h.column; column < h.column + h.length; ++column) {
+            EXPECT_TRUE(isLetter(screen().cell(1, h.row, column).code)) << "column " << column;
+            EXPECT_EQ(screen().cell(1, h.row, column).foreground, h.colour);
+        }
+        const int before = h.column - 1;
+        const int after = h.column + h.length;
+        if (before >= 1) {
+            EXPECT_FALSE(isLetter(screen().cell(1, h.row, before).code));
+            EXPECT_NE(screen().cell(1, h.row, before).foreground, h.colour);
+        }
+        if (after <= 40) {
+            EXPECT_FALSE(isLetter(screen().cell(1, h.row, after).code));
+            EXPECT_NE(screen().cell(1, h.row, after).foreground, h.colour);
+        }
+    }
+}
+
+// Whether the key was typed ahead or comes while the screen waits, it ends the program.
+TEST_F(ClosingScreenTest, AnyKeyEndsTheProgram) {
+    const struct {
+        const char* name;
+        bool waiting;
+        std::string key;
+    } cases[] = {{"waiting letter", true, "q"},
+                 {"waiting PgUp", true, extendedKey(scan::kPageUp)},
+                 {"typed Esc", false, "\x1b"},
+                 {"typed Enter", false, "\r"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameHarness fresh;
+        fresh.console.setTextWidth(40);
+        fresh.console.hideSoftKeyLine();
+        fresh.console.selectPages(1, 1);
+        if (c.waiting) {
+            fresh.console.keys().push(c.key);
+        } else {
+            fresh.events.keyWhenIdle(c.key);
+        }
+        int status = -1;
+        try {
+            fresh.game.showClosingScreen();
+        } catch (const ProgramEnd& end) {
+            status = end.exitStatus;
+        }
+        EXPECT_EQ(status, 0);
+        EXPECT_TRUE(fresh.console.keys().empty());
+        // A key typed ahead is taken at once, without waiting for another.
+        EXPECT_EQ(fresh.events.idleWaits(), c.waiting ? 0u : 1u);
+    }
+}
+
+}  // namespace
+}  // namespace kw::testing

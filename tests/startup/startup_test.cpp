@@ -1,0 +1,197 @@
+// Start-up: the state it hands to the first turn, the notices, the record count, and a word
+// file that holds nothing to play.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "support/harness.h"
+
+namespace kw {
+namespace {
+
+using testing::GameHarness;
+using testing::WordEntry;
+
+// A notice box: rows first..first+2 from the column, as wide as the text, its blank rows in the
+// same colours; every other cell of the page blank on black.
+void expectNoticeBox(const TextScreen& screen, int page, int firstRow, int column,
+                     const std::string& text, int foreground, int background) {
+    const int width = static_cast<int>(text.size());
+    SCOPED_TRACE(screen.pageTextWithColours(page));
+    for (int row = 1; row <= TextScreen::kRows; ++row) {
+        for (int col = 1; col <= TextScreen::kColumns; ++col) {
+            const Cell& cell = screen.cell(page, row, col);
+            const bool inBox = row >= firstRow && row < firstRow + 3 && col >= column &&
+                               col < column + width;
+            if (!inBox) {
+                ASSERT_EQ(cell.code, 32) << "(" << row << ", " << col << ")";
+                ASSERT_EQ(cell.background, 0) << "(" << row << ", " << col << ")";
+                continue;
+            }
+            const char expected = row == firstRow + 1 ? text[col - column] : ' ';
+            ASSERT_EQ(cell.code, static_cast<std::uint8_t>(expected)) << "(" << row << ", " << col << ")";
+            ASSERT_EQ(cell.foreground, foreground) << "(" << row << ", " << col << ")";
+            ASSERT_EQ(cell.background, background) << "(" << row << ", " << col << ")";
+        }
+    }
+}
+
+TEST(StartUp, HandsOverThePagesKeysAndCountsTheFirstTurnNeeds) {
+    GameHarness h({{"chat", "cat"}, {"chien", "dog"}, {"oiseau", "bird"}});
+    h.game.start();
+    const GameState& s = h.state();
+    const TextScreen& screen = h.console.screen();
+
+    EXPECT_EQ(screen.visiblePage(), 0);
+    expectNoticeBox(screen, 0, 11, 13, " PLEASE  WAIT ", 20, 2);
+    EXPECT_EQ(screen.foreground(), 4);
+    EXPECT_EQ(screen.background(), 0);
+    EXPECT_TRUE(screen.softKeyLineHidden());
+    EXPECT_FALSE(screen.cursorVisible());
+
+    EXPECT_EQ(s.wordFileName, "freneng.F2");
+    EXPECT_EQ(s.languageLetter, "F");
+    EXPECT_EQ(cp437::toUtf8(s.fillerPool),
+              "àâeéèîoûnyaâbcdéèfghaeîoûyâéiôûçÇjklaeiôumnoôpqrstuàâeîôuyvwxyzàeioôuyàâéèîôçÇ");
+    EXPECT_EQ(s.fillerPool.size(), 78u);
+
+    // F1 to F10 type à â è é ê î ô û ç Ç, as typed letters.
+    EXPECT_EQ(s.specialKeyCount, 10);
+    const std::vector<int> codes{133, 131, 138, 130, 136, 140, 147, 150, 135, 128};
+    for (int k = 1; k <= 10; ++k) {
+        const std::string letter(1, static_cast<char>(codes[k - 1]));
+        EXPECT_EQ(s.specialKeyText[k], letter) << "F" << k;
+        EXPECT_EQ(h.console.keys().softKey(k), letter) << "F" << k;
+        h.console.keys().pushExtended(static_cast<std::uint8_t>(scan::kF1 + k - 1));
+        EXPECT_EQ(h.console.pollKey(), letter) << "F" << k;
+    }
+
+    EXPECT_EQ(s.wordCount, 3);
+    EXPECT_EQ(s.recentWords, std::vector<int>(5, 0));
+    EXPECT_EQ(s.playableRecords, (std::vector<int>{1, 2, 3}));
+    EXPECT_EQ(s.wordsPlayed, 0);
+    EXPECT_TRUE(h.console.errors().installed());
+}
+
+TEST(StartUp, FirstNoticeWaitsOneSecondUnlessAKeyComes) {
+    {
+        GameHarness h;
+        h.game.start();
+        EXPECT_NEAR(h.events.now(), 18 / 18.2, 1e-9);  // the one pause of start-up
+    }
+    {
+        GameHarness h;
+        h.events.keyAt(0.25, "x");
+        h.game.start();
+        EXPECT_NEAR(h.events.now(), 0.25, 1e-9);
+        EXPECT_EQ(h.console.pollKey(), "x");  // the key that cut the wait short is not lost
+    }
+    {
+        // The notice as it stands during the wait, cursor hidden.
+        GameHarness h;
+        h.console.setTextWidth(40);
+        h.game.showPleaseWait();
+        expectNoticeBox(h.console.screen(), 0, 11, 13, " PLEASE  WAIT ", 20, 2);
+        EXPECT_FALSE(h.console.screen().cursorVisible());
+        EXPECT_EQ(h.console.screen().foreground(), 7);
+    }
+}
+
+TEST(StartUp, RecordCountRoundsPartRecords) {
+    struct Case {
+        std::size_t bytes;
+        int wordCount;
+    };
+    // A part record of 17 bytes or more counts; one of 16 or fewer does not.
+    for (Case c : {Case{99, 3}, Case{99 + 16, 3}, Case{99 + 17, 4}, Case{33 + 32, 2},
+                   Case{17, 1}}) {
+        GameHarness h;
+        std::string bytes;
+        while (bytes.size() < c.bytes) bytes += testing::wordFileBytes({{"chat", "cat"}});
+        h.dir.writeFile(GameHarness::kWordFile, bytes.substr(0, c.bytes));
+        h.game.start();
+        EXPECT_EQ(h.state().wordCount, c.wordCount) << c.bytes << " bytes";
+        EXPECT_EQ(h.state().recentWords.size(), static_cast<std::size_t>(c.wordCount) + 2);
+    }
+}
+
+TEST(StartUp, AFileOfMoreThan32767RecordsIsPlayedFromItsFirst32767) {
+    GameHarness h;
+    std::string bytes;
+    const std::string record = testing::wordFileBytes({{"chat", "cat"}});
+    for (int n = 0; n < 32767 + 3; ++n) bytes += record;
+    h.dir.writeFile(GameHarness::kWordFile, bytes);
+    h.game.start();
+    EXPECT_EQ(h.state().wordCount, 32767);
+    EXPECT_EQ(h.state().playableRecords.size(), 32767u);
+    EXPECT_EQ(h.state().playableRecords.back(), 32767);
+    h.random.push(0.99999994f);  // the largest value below 1 draws the last record
+    h.game.chooseWord();
+    EXPECT_EQ(h.state().recordNumber, 32767);
+    EXPECT_EQ(h.state().recentWindow, 29490);
+}
+
+TEST(StartUp, AWordFileWithNothingToPlayEndsWithAMessage) {
+    struct Case {
+        const char* what;
+        std::string bytes;
+        const char* fault;
+    };
+    const std::vector<Case> cases{
+        {"empty file", "", "has no record."},
+        {"part record only", std::string(16, 'a'), "has no record."},
+        {"words too short",
+         testing::wordFileBytes({{"", "blank"}, {"ab", "two"}, {"x", "one"}}),
+         "has no word of 3 to 8 letters."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        GameHarness h;
+        h.dir.writeFile(GameHarness::kWordFile, c.bytes);
+        h.events.keyWhenIdle(" ");
+        EXPECT_EQ(h.run(), 1);
+        const std::string page = h.page(0);
+        EXPECT_NE(page.find("The word file freneng.F2"), std::string::npos) << page;
+        EXPECT_NE(page.find(c.fault), std::string::npos) << page;
+        EXPECT_NE(page.find("Press any key to end."), std::string::npos) << page;
+        EXPECT_TRUE(h.events.scriptEmpty());  // it waited for the key
+    }
+    // Without a key it keeps the message up rather than going on.
+    GameHarness h;
+    h.dir.writeFile(GameHarness::kWordFile, "");
+    EXPECT_EQ(h.run(), -1);
+}
+
+TEST(Turns, EveryWordStartsAtFullScoreBehindTheSettingUpNotice) {
+    GameHarness h({{"chat", "cat"}, {"chien", "dog"}});
+    h.game.start();
+    for (int turn = 1; turn <= 3; ++turn) {
+        h.state().wordScore = 12.5f;  // whatever the last word left
+        h.game.startNextWord();
+        EXPECT_EQ(h.state().wordScore, 100.0f);
+        EXPECT_EQ(h.state().wordsPlayed, turn);
+        h.game.showSettingUpGrid();
+        expectNoticeBox(h.console.screen(), 0, 11, 10, " SETTING UP GRID... ", 18, 4);
+        EXPECT_EQ(h.console.screen().activePage(), 0);
+        EXPECT_EQ(h.console.screen().foreground(), 7);
+        EXPECT_EQ(h.console.screen().background(), 0);
+        h.game.composeHiddenRow();
+        EXPECT_GE(h.state().rowLength, 16);
+        EXPECT_LE(h.state().rowLength, 18);
+    }
+}
+
+TEST(Turns, TheProgramRunsATurnAndEndsOnEsc) {
+    GameHarness h;  // one record: chat, cat
+    h.events.keyWhenIdle("\x1b");
+    EXPECT_EQ(h.run(), 0);
+    EXPECT_EQ(h.state().wordsPlayed, 1);
+    EXPECT_EQ(h.state().word, "chat");
+    EXPECT_EQ(h.state().clue, "cat");
+    EXPECT_EQ(h.state().gridTop, 8);
+    EXPECT_EQ(h.state().rowLength, static_cast<int>(h.state().hiddenRow.size()));
+}
+
+}  // namespace
+}  // namespace kw

@@ -1,0 +1,250 @@
+// The word-file tool, driven through its command line on real files in a scratch directory.
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "word_file_tool.h"
+
+namespace fs = std::filesystem;
+using kw::words::runTool;
+
+namespace {
+
+class WordFileTool : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "kw-words-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        dir = pattern;
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    std::string path(const std::string& name) const { return (dir / name).string(); }
+
+    void write(const std::string& name, const std::string& bytes) const {
+        std::ofstream(path(name), std::ios::binary) << bytes;
+    }
+    std::string read(const std::string& name) const {
+        std::ifstream in(path(name), std::ios::binary);
+        std::ostringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+    int run(const std::vector<std::string>& args) {
+        out.str("");
+        err.str("");
+        return runTool(args, out, err);
+    }
+    std::vector<std::string> entries() const {
+        std::vector<std::string> names;
+        for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename());
+        return names;
+    }
+
+    fs::path dir;
+    std::ostringstream out, err;
+};
+
+std::string record(std::string word, std::string clue) {
+    word.resize(8, ' ');
+    clue.resize(25, ' ');
+    return word + clue;
+}
+
+TEST_F(WordFileTool, BuildsRecordsInCp437AndListGivesTheSameTextBack) {
+    // Each accented letter of the game, a full clue of 25, the shortest and longest words,
+    // and a clue with punctuation and a blank inside.
+    const std::string list =
+        "été\tsummer\n"
+        "garçon\tboy\n"
+        "forêt\tforest\n"
+        "où\xC3\xA0x\tnot a word, but letters\n"  // "oùàx"
+        "château\tcastle\n"
+        "île\tisland\n"
+        "hôtel\thotel\n"
+        "sûr\tsure\n"
+        "noël\tChristmas\n"
+        "maïs\tmaize\n"
+        "aigüe\tsharp (fem.)\n"
+        "fenêtre\tabcdefghijklmnopqrstuvwxy\n"
+        "abcdefgh\tto go, to be off\n"
+        "élève\tpupil\n"
+        "âne\tdonkey\n";
+    write("list.tsv", list);
+    ASSERT_EQ(run({"build", path("list.tsv"), path("out.F2")}), 0) << err.str();
+    EXPECT_EQ(out.str(), path("out.F2") + ": 15 records\n");
+
+    std::string file = read("out.F2");
+    ASSERT_EQ(file.size(), 15u * 33u);
+    EXPECT_EQ(file.substr(0, 33), record("\x82t\x82", "summer"));
+    EXPECT_EQ(file.substr(33, 33), record("gar\x87on", "boy"));
+    EXPECT_EQ(file.substr(3 * 33, 8), std::string("o\x97\x85x    "));
+
+    ASSERT_EQ(run({"list", path("out.F2")}), 0) << err.str();
+    EXPECT_EQ(out.str(), list);
+
+    write("again.tsv", out.str());
+    ASSERT_EQ(run({"build", path("again.tsv"), path("again.F2")}), 0);
+    EXPECT_EQ(read("again.F2"), file);
+
+    ASSERT_EQ(run({"check", path("out.F2")}), 0) << out.str();
+    EXPECT_EQ(out.str(), path("out.F2") + ": 15 records, all playable\n");
+}
+
+TEST_F(WordFileTool, BuildForgivesWhatTheGameWouldForgive) {
+    // A byte-order mark, Windows line ends, trailing blanks, blank lines and no final newline.
+    write("list.tsv", "\xEF\xBB\xBFpain  \tbread  \r\n\r\n\nlait\tmilk");
+    ASSERT_EQ(run({"build", path("list.tsv"), path("out.F2")}), 0) << err.str();
+    EXPECT_EQ(read("out.F2"), record("pain", "bread") + record("lait", "milk"));
+}
+
+struct Refusal {
+    const char* line;
+    const char* message;
+};
+
+TEST_F(WordFileTool, RefusesEachFaultWithItsLineAndLeavesTheOldFile) {
+    const Refusal refusals[] = {
+        {"ab\ttoo short", "word \"ab\" has 2 characters; a word has 3 to 8"},
+        {"abcdefghi\ttoo long", "word \"abcdefghi\" has 9 characters; a word has 3 to 8"},
+        {"\tno word", "word \"\" has 0 characters; a word has 3 to 8"},
+        {"chaton\tabcdefghijklmnopqrstuvwxyz", "clue has 26 characters; at most 25"},
+        {"cœur\theart", "word has 'œ' (U+0153), which CP437 lacks"},
+        {"coeur\theart ♡", "clue has '♡' (U+2661), which CP437 lacks"},
+        {"coeur heart", "no tab between word and clue"},
+        {" chat\tcat", "word starts with a blank"},
+        {"chat\t cat", "clue starts with a blank"},
+        {"chat\tcat\tfeline", "more than one tab"},
+        {"chat\t", "no clue"},
+        {"peut-être\tmaybe", "word \"peut-être\" has code 45 '-' at position 5, which is not a letter"},
+        {"pomme de\tapple", "word \"pomme de\" has a blank inside"},
+        {"caf\xE9\tcoffee", "word is not valid UTF-8"},
+        {"maison\thouse", "duplicate word \"maison\" (first on line 1)"},
+    };
+    for (const Refusal& refusal : refusals) {
+        SCOPED_TRACE(refusal.line);
+        write("old.F2", "previous contents");
+        write("list.tsv", std::string("maison\thouse\n") + refusal.line + "\n");
+        EXPECT_EQ(run({"build", path("list.tsv"), path("old.F2")}), 1);
+        EXPECT_NE(err.str().find(path("list.tsv") + ":2: " + refusal.message + "\n"),
+                  std::string::npos)
+            << err.str();
+        EXPECT_NE(err.str().find("; " + path("old.F2") + " not written"), std::string::npos);
+        EXPECT_EQ(read("old.F2"), "previous contents");
+        EXPECT_EQ(entries().size(), 2u) << "no file is left beside the old one";
+    }
+}
+
+TEST_F(WordFileTool, ReportsEveryFaultOfAListNotOnlyTheFirst) {
+    write("list.tsv", "ab\tx\nchat\tcat\nchat\tcat\nxy\n");
+    EXPECT_EQ(run({"build", path("list.tsv"), path("out.F2")}), 1);
+    EXPECT_NE(err.str().find(":1: word \"ab\""), std::string::npos);
+    EXPECT_NE(err.str().find(":3: duplicate word"), std::string::npos);
+    EXPECT_NE(err.str().find(":4: no tab"), std::string::npos);
+    EXPECT_NE(err.str().find("3 faults in"), std::string::npos);
+    EXPECT_FALSE(fs::exists(path("out.F2")));
+}
+
+TEST_F(WordFileTool, RefusesAnEmptyListAndOneOverTheRecordLimit) {
+    write("list.tsv", "\n\n");
+    EXPECT_EQ(run({"build", path("list.tsv"), path("out.F2")}), 1);
+    EXPECT_NE(err.str().find(path("list.tsv") + ": no entries\n"), std::string::npos) << err.str();
+
+    // Words of three letters from "aaa" on, distinct, 32768 of them.
+    std::string list;
+    for (int n = 0; n < 32768; ++n) {
+        std::string word = "aaaa";
+        int rest = n;
+        for (int i = 3; i >= 0; --i, rest /= 26) word[i] = static_cast<char>('a' + rest % 26);
+        list += word + "\tclue\n";
+    }
+    write("list.tsv", list);
+    EXPECT_EQ(run({"build", path("list.tsv"), path("out.F2")}), 1);
+    EXPECT_NE(err.str().find("32768 entries; a word file holds at most 32767"), std::string::npos);
+    EXPECT_FALSE(fs::exists(path("out.F2")));
+
+    list.erase(list.rfind('\n', list.size() - 2) + 1);  // back to 32767 entries
+    write("list.tsv", list);
+    EXPECT_EQ(run({"build", path("list.tsv"), path("out.F2")}), 0) << err.str();
+    EXPECT_EQ(fs::file_size(path("out.F2")), 32767u * 33u);
+}
+
+TEST_F(WordFileTool, ABuildReplacesTheOldFileWhole) {
+    write("out.F2", std::string(40 * 33, 'x'));
+    write("list.tsv", "pain\tbread\n");
+    ASSERT_EQ(run({"build", path("list.tsv"), path("out.F2")}), 0);
+    EXPECT_EQ(read("out.F2"), record("pain", "bread"));
+    EXPECT_EQ(entries().size(), 2u);
+}
+
+TEST_F(WordFileTool, AFailedWriteLeavesNeitherHalfAFileNorATemporaryOne) {
+    // The target is a directory: the new file is written beside it, then the rename fails.
+    fs::create_directory(path("out.F2"));
+    write("out.F2/inside", "kept");
+    write("list.tsv", "pain\tbread\n");
+    EXPECT_EQ(run({"build", path("list.tsv"), path("out.F2")}), 1);
+    EXPECT_NE(err.str().find("cannot write " + path("out.F2") + ": "), std::string::npos);
+    EXPECT_EQ(read("out.F2/inside"), "kept");
+    EXPECT_EQ(entries().size(), 2u);
+
+    EXPECT_EQ(run({"build", path("list.tsv"), path("missing/out.F2")}), 1);
+    EXPECT_NE(err.str().find("No such file or directory"), std::string::npos);
+    EXPECT_EQ(run({"build", path("nothing.tsv"), path("x.F2")}), 1);
+    EXPECT_NE(err.str().find("cannot read " + path("nothing.tsv")), std::string::npos);
+}
+
+struct BadRecord {
+    std::string bytes;
+    const char* report;
+};
+
+TEST_F(WordFileTool, CheckReportsEveryUnplayableRecord) {
+    const std::string good = record("chat", "cat");
+    const BadRecord bad[] = {
+        {record("", "blank word"), "record 2: word \"\" has 0 characters, under 3"},
+        {record("ou", "or"), "record 2: word \"ou\" has 2 characters, under 3"},
+        {record("la mer", "the sea"), "record 2: word byte 3 is code 32 (a blank), not a letter"},
+        {record("ab1c", "digit"), "record 2: word byte 3 is code 49 '1', not a letter"},
+        {record(std::string("ab\0c", 4), "zero"), "record 2: word byte 3 is code 0, not a letter"},
+    };
+    for (const BadRecord& b : bad) {
+        SCOPED_TRACE(b.report);
+        write("w.F2", good + b.bytes + good);
+        EXPECT_EQ(run({"check", path("w.F2")}), 1);
+        EXPECT_NE(out.str().find(path("w.F2") + ": " + b.report + "\n"), std::string::npos)
+            << out.str();
+        EXPECT_NE(out.str().find("3 records, 1 fault"), std::string::npos) << out.str();
+    }
+    write("w.F2", good + good + "chien   dog");
+    EXPECT_EQ(run({"check", path("w.F2")}), 1);
+    EXPECT_NE(out.str().find(": record 3: a part record of 11 bytes\n"), std::string::npos);
+    write("w.F2", "");
+    EXPECT_EQ(run({"check", path("w.F2")}), 1);
+    EXPECT_NE(out.str().find("no records"), std::string::npos);
+}
+
+TEST_F(WordFileTool, ListLeavesOutAPartRecordAndSaysSo) {
+    write("w.F2", record("chat", "cat") + "chien   dog");
+    EXPECT_EQ(run({"list", path("w.F2")}), 1);
+    EXPECT_EQ(out.str(), "chat\tcat\n");
+    EXPECT_EQ(err.str(), path("w.F2") + ": a part record of 11 bytes at the end is left out\n");
+}
+
+TEST_F(WordFileTool, CommandLine) {
+    EXPECT_EQ(run({"--help"}), 0);
+    EXPECT_NE(out.str().find("kalderwinkle-words build LIST.tsv OUT.F2"), std::string::npos);
+    EXPECT_TRUE(err.str().empty());
+    for (const auto& args : std::vector<std::vector<std::string>>{
+             {}, {"build", "only-one"}, {"list"}, {"check", "a", "b"}, {"frobnicate", "x"}}) {
+        EXPECT_EQ(run(args), 2);
+        EXPECT_NE(err.str().find("Usage:"), std::string::npos);
+    }
+}
+
+}  // namespace
