@@ -246,6 +246,7 @@ TEST_P(GlyphsAndColours, EveryGlyphAndColourPairShows) {
     tmux.start("glyphs");
     ASSERT_TRUE(tmux.waitFor("glyphs ready")) << tmux.plain();
     expectGlyphPage(parseCapture(tmux.capture(), 40), 0, 0, GetParam().sixteenColours);
+    EXPECT_EQ(tmux.format("#{cursor_flag}"), "0") << "the glyph page hides its cursor";
     // The blank code 0 and the space sit on a real black background, not the default one.
     const Grid grid = parseCapture(tmux.capture(), 40);
     EXPECT_EQ(grid[0][0].background, 0);
@@ -305,7 +306,8 @@ TEST_P(TerminalRestored, SettingsCursorAndMainScreenComeBack) {
     Tmux tmux("xterm-256color");
     tmux.start("keys");
     ASSERT_TRUE(tmux.waitFor("keys ready"));
-    EXPECT_EQ(tmux.format("#{alternate_on}"), "1");
+    // The hardware cursor stands at the page's cursor, the start of the row under the title.
+    EXPECT_EQ(tmux.format("#{alternate_on} #{cursor_flag} #{cursor_x},#{cursor_y}"), "1 1 0,1");
     const pid_t pid = tmux.demoPid();
     ASSERT_GT(pid, 0);
     const Ending& e = GetParam();
