@@ -6,7 +6,7 @@ int main() {
         bench::PtyDemo demo("glyphs");
         if (!demo.readUntil("glyphs ready", 5)) return 1;
         demo.drainFor(0.2);
-        std::printf("peak memory of the demo (glyph page): VmHWM%s\n",
+        std::printf("peak memory of the demo (glyph page): VmHWM %s\n",
                     bench::procStatus(demo.pid(), "VmHWM").c_str());
     }
     bench::PtyDemo demo("draw");
@@ -15,7 +15,7 @@ int main() {
         demo.send("p");
         demo.readQuiet(0.02);
     }
-    std::printf("peak memory of the demo (50 full pages): VmHWM%s\n",
+    std::printf("peak memory of the demo (50 full pages): VmHWM %s\n",
                 bench::procStatus(demo.pid(), "VmHWM").c_str());
     return 0;
 }
