@@ -173,7 +173,8 @@ public:
         std::string argv;
         for (const std::string& a : program.argv) argv += " " + shellQuote(a);
         std::ofstream script(dir_ / "run.sh");
-        script << "trap ':' INT HUP TERM QUIT\n"
+        script << "ulimit -c 0\n"
+               << "trap ':' INT HUP TERM QUIT\n"
                << "cd " << shellQuote(cwd.string()) << "\n"
                << "stty -g > " << shellQuote(d + "/before") << "\n"
                << "echo main-screen-marker\n";
