@@ -317,10 +317,16 @@ public:
     // Polls the pane until the page satisfies the condition; `last` gets the page last seen.
     bool waitForPage(const std::function<bool(const Page&)>& condition, Page& last,
                      std::chrono::milliseconds limit = 10000ms) {
+        // A capture can catch the terminal half-way through drawing a page, so the condition
+        // must hold on two captures in a row that look the same.
         return eventually(
             [&] {
                 last = page();
-                return last.complete() && condition(last);
+                if (!last.complete() || !condition(last)) return false;
+                const Page again = page();
+                const bool settled = again.looksLike(last);
+                last = again;
+                return settled;
             },
             limit);
     }

@@ -226,7 +226,9 @@ TEST(GameInTerminal, IllegalEntryAndTheViewersLeaveThePlayPageAsItWas) {
     EXPECT_EQ(shown.foreground(24, 26), 1);
     EXPECT_TRUE(shown.at(24, 40).blink);
     EXPECT_EQ(shown.foreground(24, 40), 2);
+    // A stray key sounds and empties the keyboard, so PgUp waits until that has happened.
     game.literal("x");
+    std::this_thread::sleep_for(300ms);
     game.keys("PPage");
     ASSERT_TRUE(game.waitForPage(
         [](const Page& p) { return p.row(1).starts_with("using each letter in the same order as"); },
