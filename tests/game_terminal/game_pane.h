@@ -344,10 +344,12 @@ public:
     // Waits for a play page with the given word count; gives its word.
     const WordEntry* waitForWord(int wordsPlayed, Page& shown,
                                  std::chrono::milliseconds limit = 10000ms) {
-        const std::string count = "║" + std::to_string(wordsPlayed) + "║";
+        // The word-count box ends in column 18 and grows to the left.
+        const std::string count = std::to_string(wordsPlayed);
+        const int n = static_cast<int>(count.size());
         if (!waitForPage(
                 [&](const Page& p) {
-                    return isPlayPage(p) && p.row(3).find(count) != std::string::npos && wordOn(p);
+                    return isPlayPage(p) && p.text(3, 17 - n, n + 2) == "║" + count + "║" && wordOn(p);
                 },
                 shown, limit))
             return nullptr;

@@ -144,8 +144,8 @@ TEST(GameInTerminal, WordLostThenRevealedAndTheScoreFalls) {
     // A letter of the hidden row that the word lacks.
     char32_t wrong = 0;
     for (char32_t c : row)
-        if (letters.find(c) == std::u32string::npos && c < 0x80) wrong = c;
-    ASSERT_NE(wrong, 0u) << "no plain filler letter outside the word in " << shown.dump();
+        if (letters.find(c) == std::u32string::npos) wrong = c;
+    ASSERT_NE(wrong, 0u) << shown.dump();
 
     // The first letter right, then one miss for each letter of the word.
     typeWord(game, shown, utf8Of(letters[0]));
