@@ -183,7 +183,8 @@ TEST(GameInTerminal, WordLostThenRevealedAndTheScoreFalls) {
     EXPECT_EQ(shown.text(4, 21, 5), "  0.0");
     // The wrong letters stay on the first level until the page is cleared.
     for (std::size_t j = 0; j < row.size(); ++j) {
-        if (row[j] == wrong) EXPECT_EQ(shown.at(9, 2 * static_cast<int>(j) + 3).glyph, wrong);
+        if (row[j] != wrong) continue;
+        EXPECT_EQ(shown.at(9, 2 * static_cast<int>(j) + 3).glyph, wrong);
     }
 
     ASSERT_TRUE(game.waitForPage([](const Page& p) { return p.blank(); }, shown)) << shown.dump();
