@@ -158,6 +158,10 @@ public:
         fs::create_directories(dir_);
     }
     ~TmuxPane() {
+        // The pane's shell outlives a hang-up by design, so it is killed outright first; the
+        // hang-up that follows ends whatever it was running, and nothing writes here after.
+        const pid_t shell = static_cast<pid_t>(std::atoi(format("#{pane_pid}").c_str()));
+        if (shell > 0) kill(shell, SIGKILL);
         runCommand(tmux() + " kill-server 2>/dev/null");
         std::error_code ec;
         fs::remove_all(dir_, ec);
