@@ -165,7 +165,10 @@ inline std::string procStatus(pid_t pid, const std::string& key) {
     std::ifstream in("/proc/" + std::to_string(pid) + "/status");
     std::string line;
     while (std::getline(in, line))
-        if (line.rfind(key + ":", 0) == 0) return line.substr(key.size() + 1);
+        if (line.rfind(key + ":", 0) == 0) {
+            const std::string value = line.substr(key.size() + 1);
+            return value.substr(std::min(value.find_first_not_of(" \t"), value.size()));
+        }
     return "?";
 }
 

@@ -1,6 +1,7 @@
 #include "console/random.h"
 
 #include <cstring>
+#include <stdexcept>
 
 namespace kw {
 namespace {
@@ -33,6 +34,8 @@ float RandomGenerator::random() {
 }
 
 float ScriptedRandom::random() {
+    if (draws_ >= drawLimit_)
+        throw std::runtime_error("more random draws than the test allows: a loop did not end");
     ++draws_;
     if (values_.empty()) return fallback_.random();
     const float v = values_.front();

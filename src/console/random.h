@@ -49,12 +49,18 @@ public:
     std::size_t remaining() const { return values_.size(); }
     int reseeds() const { return reseeds_; }
     int draws() const { return draws_; }
+    // Bounds the rejection loops under test: once the limit is reached, the next draw throws
+    // std::runtime_error, so a loop that never accepts fails its test instead of hanging it.
+    // No test comes near the default; limitDraws sets a tighter one, counted from now.
+    static constexpr int kDefaultDrawLimit = 10'000'000;
+    void limitDraws(int count) { drawLimit_ = draws_ + count; }
 
 private:
     std::deque<float> values_;
     RandomGenerator fallback_;
     int reseeds_ = 0;
     int draws_ = 0;
+    int drawLimit_ = kDefaultDrawLimit;
 };
 
 }  // namespace kw

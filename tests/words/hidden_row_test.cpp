@@ -26,8 +26,12 @@ protected:
     void compose(const std::string& word) {
         h.state().word = word;
         h.state().clue = "indice";
+        // An 8-letter word needs about 500 attempts of 18 draws; a row that never comes out
+        // makes the test fail here instead of hanging.
+        h.random.limitDraws(kDrawsPerRow);
         h.game.composeHiddenRow();
     }
+    static constexpr int kDrawsPerRow = 200000;
     std::string row() const { return cp437::toUtf8(h.game.state().hiddenRow); }
     GameHarness h;
 };

@@ -250,6 +250,7 @@ Frame Frame::of(const TextScreen& screen) {
     f.cursorRow = std::clamp(row, 1, TextScreen::kRows);
     f.cursorColumn = std::clamp(column, 1, TextScreen::kColumns);
     f.cursorVisible = screen.cursorVisible();
+    f.cursorBlock = screen.cursorShapeLast() - screen.cursorShapeFirst() >= 3;
     return f;
 }
 
@@ -512,6 +513,7 @@ void TerminalSession::presentFrame(const Frame& frame) {
     drawn_.cursorRow = frame.cursorRow;
     drawn_.cursorColumn = frame.cursorColumn;
     drawn_.cursorVisible = frame.cursorVisible;
+    drawn_.cursorBlock = frame.cursorBlock;
     drawnValid_ = true;
     drawCursor();
     refresh();
@@ -520,8 +522,12 @@ void TerminalSession::presentFrame(const Frame& frame) {
 void TerminalSession::drawCursor() {
     // A hidden cursor is left where the last drawn cell put it: moving it costs bytes and
     // shows nothing.
-    if (shown_.cursorVisible) move(top_ + shown_.cursorRow - 1, left_ + shown_.cursorColumn - 1);
-    curs_set(shown_.cursorVisible ? 1 : 0);
+    if (!shown_.cursorVisible) {
+        curs_set(0);
+        return;
+    }
+    move(top_ + shown_.cursorRow - 1, left_ + shown_.cursorColumn - 1);
+    if (!shown_.cursorBlock || curs_set(2) == ERR) curs_set(1);
 }
 
 }  // namespace kw::term
