@@ -11,6 +11,9 @@ work="$scratch/work"
 mkdir -p "$work" "$scratch/home" "$scratch/tmux"
 ln -s "$build" "$work/build"
 ln -s "$src/scripts" "$work/scripts"
+# The picture's scripts, so that the picture is drawn here and not over the committed one.
+mkdir -p "$work/docs"
+for f in make-screenshot.sh render-capture.py; do ln -s "$src/docs/$f" "$work/docs/$f"; done
 cleanup() {
   for socket in "$scratch"/tmux/*/* "$scratch"/game.sock; do
     [ -S "$socket" ] && tmux -S "$socket" kill-server 2>/dev/null
@@ -107,7 +110,7 @@ while IFS= read -r command; do
       if out=$(make -n -C "$src" ${target} BUILD="$build" 2>&1); then pass "$command (make -n)"
       else fail "$command: make -n says"$'\n'"$out"; fi
       ;;
-    "scripts/install-deps")
+    "scripts/install-deps"|"scripts/install-deps docs")
       # As root with everything installed it does nothing; otherwise it names what to install.
       if out=$(cd "$work" && $command 2>&1); then pass "$command"
       elif [ "$(id -u)" -ne 0 ] && grep -q "sudo apt-get install" <<<"$out"; then
@@ -115,6 +118,13 @@ while IFS= read -r command; do
       else fail "$command: $out"; fi
       ;;
     *build/kalderwinkle) check_game "$command" ;;
+    "docs/make-screenshot.sh")
+      rm -f "$work/docs/play-page.png"
+      if out=$(cd "$work" && $command 2>&1) &&
+         [ "$(head -c 8 "$work/docs/play-page.png" | od -An -tx1 | tr -d ' \n')" = 89504e470d0a1a0a ]; then
+        pass "$command"
+      else fail "$command: no picture"$'\n'"$out"; fi
+      ;;
     tmux\ *|*.tmux.conf) check_tmux_setting "$command" ;;
     "build/kalderwinkle-words --help")
       if (cd "$work" && $command) | grep -q "^Usage"; then pass "$command"
