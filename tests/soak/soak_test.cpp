@@ -20,7 +20,9 @@
 #endif
 
 #ifdef KW_SOAK_ASAN
-#include <sanitizer/allocator_interface.h>
+// The sanitizer runtime's count of the bytes allocated and not yet freed (its allocator keeps
+// the heap, so malloc's own statistics say nothing).
+extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
 #else
 #include <malloc.h>
 #endif
