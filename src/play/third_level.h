@@ -10,7 +10,9 @@ namespace kw {
 // stored as code 255 instead, which shows as a blank just the same.
 constexpr char kPlacedBlank = '\xFF';
 
-constexpr char thirdLevelForm(char c) { return c == ' ' ? kPlacedBlank : c; }
+constexpr char thirdLevelForm(char c) {
+    return c == ' ' ? kPlacedBlank : c;
+}
 
 inline std::string thirdLevelForm(std::string text) {
     for (char& c : text) c = thirdLevelForm(c);

@@ -35,7 +35,9 @@ constexpr int kRevealPauseSeconds = 1;
 constexpr int kLostPauseSeconds = 2;
 constexpr int kBlankPageSeconds = 1;
 
-std::string one(char c) { return std::string(1, c); }
+std::string one(char c) {
+    return std::string(1, c);
+}
 
 }  // namespace
 

@@ -26,7 +26,9 @@ constexpr char kDoubleTeeRight = '\xCC';     // ╠
 constexpr char kDoubleTeeLeft = '\xB9';      // ╣
 constexpr char kDoubleCross = '\xCE';        // ╬
 
-std::string one(char c) { return std::string(1, c); }
+std::string one(char c) {
+    return std::string(1, c);
+}
 
 // An integer from 1 to r: the integer part of (random value x r), plus 1. The product is formed
 // exactly, so a value just below 1 never rounds up to r + 1.

@@ -26,7 +26,9 @@ constexpr int kHiddenRowRow = 11;
 constexpr int kThirdLevelRow = 13;
 constexpr int kGridBottom = 14;
 constexpr int kGridLeftWall = 2;
-constexpr int cellColumn(int position) { return 2 * position + 1; }
+constexpr int cellColumn(int position) {
+    return 2 * position + 1;
+}
 constexpr int kHiddenLetterColour = kGreen;
 constexpr int kDroppedLetterColour = kLightRed;
 constexpr int kWrongLetterForeground = kGreen;

@@ -20,10 +20,12 @@ inline constexpr int kMaxRecords = 32767;
 inline constexpr int kShortestPlayableWord = 3;
 inline constexpr int kLongestPlayableWord = 8;
 
-// The integer part of (random value x range). The product of a single-precision value and a
-// 16-bit count is formed exactly in double precision, so it never rounds up to the next integer.
+// The integer part of (random value x range), for a value in [0, 1) and a positive range. The
+// product of a single-precision value and a 16-bit count is formed exactly in double precision,
+// so it never rounds up to the next integer; being never negative, it truncates to its integer
+// part (which spares a call to floor in the hidden-row loop).
 inline int drawBelow(float randomValue, int range) {
-    return static_cast<int>(std::floor(static_cast<double>(randomValue) * range));
+    return static_cast<int>(static_cast<double>(randomValue) * range);
 }
 
 // The number of records: the length over 33, rounded to the nearest integer with halves going

@@ -15,9 +15,13 @@ using Ended = PlayHarness::Ended;
 const testing::PlayWord kChat{"chat", "kcbhmabtnpbqgrws", "indice"};
 
 TEST(KeyLoop, RejectedKeysAreNotJudgedAndDiscardWhatWasTypedAhead) {
-    const std::string rejected[] = {
-        "\b", "\t", extendedKey(scan::kShiftTab), extendedKey(scan::kUp),
-        extendedKey(scan::kDelete), extendedKey(scan::kF1), extendedKey(scan::kF11)};
+    const std::string rejected[] = {"\b",
+                                    "\t",
+                                    extendedKey(scan::kShiftTab),
+                                    extendedKey(scan::kUp),
+                                    extendedKey(scan::kDelete),
+                                    extendedKey(scan::kF1),
+                                    extendedKey(scan::kF11)};
     for (const std::string& key : rejected) {
         PlayHarness h;
         h.startWord(kChat);
@@ -28,6 +32,12 @@ TEST(KeyLoop, RejectedKeysAreNotJudgedAndDiscardWhatWasTypedAhead) {
         EXPECT_EQ(h.gridRow(13), std::string(16, ' ')) << static_cast<int>(key.back());
         EXPECT_EQ(h.text(17, 2, 2), "h");
         EXPECT_EQ(h.state().missCount, 1);
+        // The rejected key's tone, then the miss's and the loop's own.
+        ASSERT_EQ(h.sound.events.size(), 3u);
+        EXPECT_EQ(h.sound.events[0].frequencyHz, 3000);
+        EXPECT_NEAR(h.sound.events[0].durationSeconds, 2.0 / 18.2, 1e-9);
+        EXPECT_EQ(h.sound.events[1].frequencyHz, 150);
+        EXPECT_EQ(h.sound.events[2].frequencyHz, 50);
     }
 }
 
@@ -50,7 +60,7 @@ TEST(KeyLoop, KeysTypedAheadAreJudgedAfterACorrectLetterAndLostAfterAWrongOne) {
         EXPECT_EQ(h.gridRow(13), c.thirdLevel) << c.keys;
         EXPECT_EQ(h.state().missCount, c.misses) << c.keys;
         EXPECT_EQ(ended, c.misses == 0 && std::string(c.keys) == "chat" ? Ended::solved
-                                                                          : Ended::scriptOut);
+                                                                        : Ended::scriptOut);
     }
 }
 
@@ -61,13 +71,17 @@ TEST(KeyLoop, ViewerKeysAndEmptyPollsLeaveTheWordAsItWas) {
     h.playKeys();
     const std::string before = h.pageWithColours(1);
     const GameState s = h.state();
-    h.events.keyWhenIdle(extendedKey(scan::kPageUp));
-    h.events.keyWhenIdle(extendedKey(scan::kPageDown));
+    const std::size_t sounds = h.sound.events.size();
+    // PgUp opens the two help pages, each left with PgUp; PgDn opens the special page and
+    // closes it again.
+    for (int i = 0; i < 3; ++i) h.events.keyWhenIdle(extendedKey(scan::kPageUp));
+    for (int i = 0; i < 2; ++i) h.events.keyWhenIdle(extendedKey(scan::kPageDown));
     EXPECT_EQ(h.playKeys(), Ended::scriptOut);
     EXPECT_EQ(h.pageWithColours(1), before);
     EXPECT_EQ(h.state().placedCount, s.placedCount);
     EXPECT_EQ(h.state().wordScore, s.wordScore);
     EXPECT_EQ(h.state().searchStart, s.searchStart);
+    EXPECT_EQ(h.sound.events.size(), sounds) << "neither empty polls nor the viewers sound";
     // The next key is judged on the unchanged page.
     h.events.typeWhenIdle("h");
     h.playKeys();
@@ -77,7 +91,7 @@ TEST(KeyLoop, ViewerKeysAndEmptyPollsLeaveTheWordAsItWas) {
 TEST(KeyLoop, EscapeEndsTheProgramWithoutScoringTheWord) {
     PlayHarness h;
     h.startWord({"chat", "kcbhmabtnpbqgrws", "", 2, 100});
-    h.events.typeWhenIdle("c\x1b");
+    h.events.typeWhenIdle("c\x1bq");  // the closing screen ends on any key
     EXPECT_THROW(h.game.runKeyLoop(), ProgramEnd);
     EXPECT_EQ(h.state().scoreTotal, 100.0f);
 }
@@ -85,7 +99,11 @@ TEST(KeyLoop, EscapeEndsTheProgramWithoutScoringTheWord) {
 TEST(KeyLoop, FunctionKeyTextIsEchoedAndJudgedLikeATypedLetter) {
     PlayHarness h;
     h.console.assignSoftKey(4, "\x82");  // é
-    h.startWord({"\x82t\x82", "qrst\x82" "abct\x82" "defg\x82hij", ""});
+    h.startWord({"\x82t\x82",
+                 "qrst\x82"
+                 "abct\x82"
+                 "defg\x82hij",
+                 ""});
     h.events.keyWhenIdle(extendedKey(scan::kF1 + 3));
     EXPECT_EQ(h.playKeys(), Ended::scriptOut);
     EXPECT_EQ(h.text(17, 2, 2), "é");

@@ -16,7 +16,9 @@ namespace {
 using testing::GameHarness;
 
 constexpr double kTick = 1.0 / 18.2;
+// Esc, then the key that leaves the closing screen.
 const std::string kEsc = "\x1b";
+const std::string kLeave = "q";
 const std::vector<testing::WordEntry> kChatFile{{"chat", "matou"}};
 
 // Keeps the GAME% field each time a play page with its boxes is shown and the value changed.
@@ -56,12 +58,13 @@ struct ShownGame {
 TEST(WholeGame, GameScoreIsTheAverageOfTheFinishedWords) {
     // One word in the file, so it comes back every turn.
     ShownGame g(std::vector<testing::WordEntry>{{"elephant", "pachyderme"}});
-    g.events.typeWhenIdle("ttt");       // three misses out of eight letters, then solved: 62.5
+    g.events.typeWhenIdle("ttt");  // three misses out of eight letters, then solved: 62.5
     g.events.typeWhenIdle("elephant");
     g.events.typeWhenIdle("elephant");  // solved without a miss: 100
     g.events.typeWhenIdle("tttttttt");  // lost: 0
     g.events.keyWhenIdle("t");          // a miss, then Esc: the word adds nothing
     g.events.keyWhenIdle(kEsc);
+    g.events.keyWhenIdle(kLeave);
     EXPECT_EQ(g.run(), 0);
     EXPECT_EQ(g.game.state().wordsPlayed, 4);
     EXPECT_EQ(g.game.state().scoreTotal, 162.5f);
@@ -79,9 +82,10 @@ std::vector<SoundEvent> matching(const std::vector<SoundEvent>& all, double hz, 
 
 TEST(WholeGame, SoundsOfASolvedWordAndOfALostOne) {
     GameHarness h(kChatFile);
-    h.events.typeWhenIdle("chat");  // solved
+    h.events.typeWhenIdle("chat");    // solved
     h.events.typeWhenIdle("chtttt");  // c and h placed, then four misses: lost
     h.events.keyWhenIdle(kEsc);
+    h.events.keyWhenIdle(kLeave);
     EXPECT_EQ(h.run(), 0);
     const std::vector<SoundEvent>& all = h.sound.events;
 
@@ -141,6 +145,7 @@ TEST(WholeGame, KeyTypedInTheLastBlankSecondIsTheFirstKeyOfTheNextWord) {
         h.events.typeWhenIdle("hat");
         if (c.at < 0) h.events.typeWhenIdle("chat");
         h.events.keyWhenIdle(kEsc);
+        h.events.keyWhenIdle(kLeave);
         EXPECT_EQ(h.run(), 0);
         EXPECT_EQ(h.state().scoreTotal, c.scoreTotal) << c.at;
     }

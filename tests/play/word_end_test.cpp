@@ -2,6 +2,7 @@
 // with its reveal, the score total and the keys typed meanwhile.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "support/play_fixture.h"
@@ -15,14 +16,16 @@ using Ended = PlayHarness::Ended;
 // c at 2, h at 4, a at 6, t at 8; b (not in the word) at 3, 7 and 11.
 const testing::PlayWord kChat{"chat", "kcbhmabtnpbqgrws", "indice", 1, 0, 13};
 
-double ticks(double n) { return n / 18.2; }
+double ticks(double n) {
+    return n / 18.2;
+}
 
 TEST(WordEnd, CompletionIsReadFromTheThirdLevelAlone) {
     struct Case {
         const char* name;
         std::string thirdLevel;  // written straight on the page, one character per grid cell
         bool complete;
-        const char* typedBox;    // rows 2 to 4, columns 3 to 8
+        const char* typedBox;  // rows 2 to 4, columns 3 to 8
     };
     const Case cases[] = {
         {"nothing placed", std::string(16, ' '), false, "┌┐    |││    |└┘    "},
@@ -97,11 +100,16 @@ TEST(WordEnd, LostWordAddsNothingAndLeavesABlankPageForASecond) {
     h.startWord({"chat", "kcbhmabtnpbqgrws", "indice", 3, 150});
     h.events.typeWhenIdle("bbbb");
     ASSERT_EQ(h.playKeys(), Ended::lost);
-    const double lostAt = h.events.now();
     h.game.finishWord();
-    // After the sweep: the reveal (1 s, and 1 s for each of the four letters), 2 s, then the
-    // blank second.
-    EXPECT_GE(h.events.now() - lostAt, 5 * ticks(18) + ticks(36) + ticks(18) - 1e-9);
+    // From the moment the last tone of the sweep begins: the reveal (1 s, and 1 s for each of
+    // the four letters), 2 s, then the blank second.
+    ASSERT_FALSE(h.sound.events.empty());
+    const auto lastSweepTone =
+        std::find_if(h.sound.events.rbegin(), h.sound.events.rend(),
+                     [](const SoundEvent& e) { return e.frequencyHz == 100; });
+    ASSERT_NE(lastSweepTone, h.sound.events.rend());
+    EXPECT_NEAR(h.events.now() - lastSweepTone->startSeconds, 5 * ticks(18) + ticks(36) + ticks(18),
+                1e-9);
     for (int r = 1; r <= 25; ++r) EXPECT_EQ(h.row(1, r), std::string(40, ' ')) << r;
     EXPECT_EQ(h.state().scoreTotal, 150.0f);
     EXPECT_EQ(h.state().wordLost, 0);

@@ -16,7 +16,7 @@ using testing::PlayWord;
 // The page the drawing must leave, painted cell by cell from the layout the rest of the game
 // relies on (not from the drawing's steps), on a screen model of its own.
 class ExpectedPage {
-public:
+  public:
     ExpectedPage() { screen_.setTextWidth(40); }
 
     void put(int row, int column, int code, int fg, int bg) {
@@ -26,11 +26,12 @@ public:
     }
     void text(int row, int column, const std::string& cp437Text, int fg, int bg) {
         for (std::size_t i = 0; i < cp437Text.size(); ++i)
-            put(row, column + static_cast<int>(i), static_cast<unsigned char>(cp437Text[i]), fg, bg);
+            put(row, column + static_cast<int>(i), static_cast<unsigned char>(cp437Text[i]), fg,
+                bg);
     }
     std::string print() const { return screen_.pageTextWithColours(0); }
 
-private:
+  private:
     TextScreen screen_;
 };
 
@@ -93,9 +94,12 @@ std::string playPage(const PlayWord& w, const Drawn& d) {
     e.text(3, 17 - n, "\xBA" + count + "\xBA", 4, 2);
     e.text(4, 17 - n, "\xC8" + std::string(n, '\xCD') + "\xBC", 4, 2);
     const char* wordBox[] = {"\xC9\xCD\xCD\xCD\xCD\xCD\xBB", "\xBAWORD%\xBA",
-                             "\xCC\xCD\xCD\xCD\xCD\xCD\xB9", "\xBA" "100.0\xBA",
+                             "\xCC\xCD\xCD\xCD\xCD\xCD\xB9",
+                             "\xBA"
+                             "100.0\xBA",
                              "\xC8\xCD\xCD\xCD\xCD\xCD\xBC"};
-    const std::string score = d.firstWord ? "000.0" : formatScore(w.scoreTotal / static_cast<float>(w.wordsPlayed - 1));
+    const std::string score =
+        d.firstWord ? "000.0" : formatScore(w.scoreTotal / static_cast<float>(w.wordsPlayed - 1));
     const std::string gameBox[] = {"\xC9\xCD\xCD\xCD\xCD\xCD\xBB", "\xBAGAME%\xBA",
                                    "\xCC\xCD\xCD\xCD\xCD\xCD\xB9", "\xBA" + score + "\xBA",
                                    "\xC8\xCD\xCD\xCD\xCD\xCD\xBC"};
@@ -122,7 +126,9 @@ std::string playPage(const PlayWord& w, const Drawn& d) {
     return e.print();
 }
 
-std::string filler(std::size_t length) { return std::string("abcdefghijklmnopqrstuvwxyz").substr(0, length); }
+std::string filler(std::size_t length) {
+    return std::string("abcdefghijklmnopqrstuvwxyz").substr(0, length);
+}
 
 TEST(PlayPage, EveryCellForEachRowLengthAndClueLength) {
     struct Case {
@@ -131,10 +137,16 @@ TEST(PlayPage, EveryCellForEachRowLengthAndClueLength) {
         int clueColumn;
     };
     const Case cases[] = {
-        {16, "", 18},       {16, "v", 18},        {16, "chien", 16},
-        {16, "animaux", 14}, {16, std::string("une b\x88te qui aboie tr\x8As!!"), 6},
-        {17, "animaux", 16}, {17, "", 19},        {18, std::string(25, 'x'), 8},
-        {18, "v", 20},       {18, "chats", 18},
+        {16, "", 18},
+        {16, "v", 18},
+        {16, "chien", 16},
+        {16, "animaux", 14},
+        {16, std::string("une b\x88te qui aboie tr\x8As!!"), 6},
+        {17, "animaux", 16},
+        {17, "", 19},
+        {18, std::string(25, 'x'), 8},
+        {18, "v", 20},
+        {18, "chats", 18},
         {16, "a\rb", 16},  // a byte of the word file that is a control code stays a glyph
     };
     for (const Case& c : cases) {
@@ -190,12 +202,9 @@ TEST(PlayPage, WordCountBoxGrowsToTheLeftAndGameScoreFollowsTheFinishedWords) {
     // The same run of draws, word after word: the first shows 000.0, the later ones the
     // average of the words finished before them.
     const Step steps[] = {
-        {1, 0, "  ╔═╗|  ║1║|  ╚═╝", "000.0"},
-        {2, 100, "  ╔═╗|  ║2║|  ╚═╝", "100.0"},
-        {3, 125, "  ╔═╗|  ║3║|  ╚═╝", " 62.5"},
-        {9, 700, "  ╔═╗|  ║9║|  ╚═╝", " 87.5"},
-        {10, 700, " ╔══╗| ║10║| ╚══╝", " 77.8"},
-        {99, 9750, " ╔══╗| ║99║| ╚══╝", " 99.5"},
+        {1, 0, "  ╔═╗|  ║1║|  ╚═╝", "000.0"},    {2, 100, "  ╔═╗|  ║2║|  ╚═╝", "100.0"},
+        {3, 125, "  ╔═╗|  ║3║|  ╚═╝", " 62.5"},  {9, 700, "  ╔═╗|  ║9║|  ╚═╝", " 87.5"},
+        {10, 700, " ╔══╗| ║10║| ╚══╝", " 77.8"}, {99, 9750, " ╔══╗| ║99║| ╚══╝", " 99.5"},
         {100, 0, "╔═══╗|║100║|╚═══╝", "  0.0"},
     };
     for (const Step& step : steps) {
@@ -230,7 +239,7 @@ TEST(PlayPage, BorderCharacterComesFromItsTableOfTwentyEight) {
         float random;
         int code;
     };
-    const Case cases[] = {{0.0f, 17},  {0.04f, 2},   {0.25f, 178}, {0.35f, 42},  {0.45f, 42},
+    const Case cases[] = {{0.0f, 17},   {0.04f, 2},   {0.25f, 178}, {0.35f, 42},  {0.45f, 42},
                           {0.47f, 176}, {0.5f, 176},  {0.55f, 177}, {0.6f, 178},  {0.63f, 219},
                           {0.8f, 232},  {0.91f, 240}, {0.95f, 176}, {0.999f, 254}};
     for (const Case& c : cases) {

@@ -181,5 +181,29 @@ TEST_F(ClosingScreenTest, AnyKeyEndsTheProgram) {
     }
 }
 
+// A whole game: the viewers come back to the word in play, a solved word counts, and Esc in the
+// middle of the next word ends the program without adding that word to the total.
+TEST(ClosingScreenInAGame, EscDuringAWordAddsNothingToTheTotal) {
+    GameHarness game({{"chat", "cat"}, {"chat", "cat"}, {"chat", "cat"}, {"chat", "cat"}});
+    const std::string pgUp = extendedKey(scan::kPageUp);
+    const std::string pgDn = extendedKey(scan::kPageDown);
+    // Keys at set times, well apart, so that none falls into a pause or a drain between words.
+    // PgUp opens the help and turns its two pages; PgDn opens the special page and closes it.
+    double at = 10;
+    for (const std::string& key : {pgUp, pgUp, pgUp, pgDn, pgDn}) game.events.keyAt(at += 1, key);
+    for (const char* key : {"c", "h", "a", "t"}) game.events.keyAt(at += 1, key);  // solved at 100
+    game.events.keyAt(at += 100, "c");  // the second word is under way
+    game.events.keyAt(at += 1, "\x1b");
+    game.events.keyAt(at += 1, " ");  // the closing screen's key
+
+    EXPECT_EQ(game.run(), 0);
+    EXPECT_TRUE(game.events.scriptEmpty());
+    EXPECT_EQ(game.state().wordsPlayed, 2);
+    EXPECT_EQ(game.state().scoreTotal, 100.0f);
+    EXPECT_EQ(game.row(1, 2), "±±±±±±± KALDERWINKLE - French ±±±±±±±±±±");
+    // The viewers sounded nothing: every 3000 Hz tone would be a rejected key.
+    for (const SoundEvent& sound : game.sound.events) EXPECT_NE(sound.frequencyHz, 3000);
+}
+
 }  // namespace
 }  // namespace kw::testing

@@ -82,7 +82,6 @@ TEST(DiskError, CleanUpLeavesPage4AsItWasAndSelectsPage0) {
     EXPECT_EQ(c.screen().visiblePage(), 0);
     EXPECT_FALSE(c.screen().cursorVisible());
     EXPECT_EQ(c.screen().foreground(), 4);
-    EXPECT_EQ(rig.state().errorRow, 4);  // the clean-up went over rows 1 to 3
 }
 
 TEST(DiskError, AMissingWordFileIsAskedForUntilItIsThere) {

@@ -185,6 +185,7 @@ TEST(Turns, EveryWordStartsAtFullScoreBehindTheSettingUpNotice) {
 TEST(Turns, TheProgramRunsATurnAndEndsOnEsc) {
     GameHarness h;  // one record: chat, cat
     h.events.keyWhenIdle("\x1b");
+    h.events.keyWhenIdle(" ");  // the closing screen's key
     EXPECT_EQ(h.run(), 0);
     EXPECT_EQ(h.state().wordsPlayed, 1);
     EXPECT_EQ(h.state().word, "chat");

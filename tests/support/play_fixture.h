@@ -26,7 +26,7 @@ struct PageDraws {
 };
 
 class PlayHarness : public GameHarness {
-public:
+  public:
     PlayHarness() {
         console.setTextWidth(40);
         console.hideSoftKeyLine();

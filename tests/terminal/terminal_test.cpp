@@ -154,7 +154,8 @@ public:
     void start(const std::string& mode) {
         const std::string d = dir_.string();
         std::ofstream script(dir_ / "run.sh");
-        script << "trap ':' INT HUP TERM QUIT\n"
+        script << "ulimit -c 0\n"
+           << "trap ':' INT HUP TERM QUIT\n"
                << "stty -g > " << quote(d + "/before") << "\n"
                << "echo main-screen-marker\n"
                << "TERM=" << quote(term_) << " LC_ALL=C sh -c 'echo $$ > \"$0\"; exec \"$1\" \"$2\"' "
@@ -236,6 +237,8 @@ struct TermCase {
     bool sixteenColours;
 };
 
+void PrintTo(const TermCase& c, std::ostream* os) { *os << c.term; }
+
 class GlyphsAndColours : public ::testing::TestWithParam<TermCase> {};
 
 TEST_P(GlyphsAndColours, EveryGlyphAndColourPairShows) {
@@ -243,6 +246,7 @@ TEST_P(GlyphsAndColours, EveryGlyphAndColourPairShows) {
     tmux.start("glyphs");
     ASSERT_TRUE(tmux.waitFor("glyphs ready")) << tmux.plain();
     expectGlyphPage(parseCapture(tmux.capture(), 40), 0, 0, GetParam().sixteenColours);
+    EXPECT_EQ(tmux.format("#{cursor_flag}"), "0") << "the glyph page hides its cursor";
     // The blank code 0 and the space sit on a real black background, not the default one.
     const Grid grid = parseCapture(tmux.capture(), 40);
     EXPECT_EQ(grid[0][0].background, 0);
@@ -289,9 +293,12 @@ TEST(Terminal, KeysArriveInPcForm) {
 
 struct Ending {
     const char* name;
-    int signal;  // 0: the demo ends by itself after q
+    int signal;       // 0: the demo ends by itself after the key
+    const char* key;  // q returns from main, X calls exit()
     int status;
 };
+
+void PrintTo(const Ending& e, std::ostream* os) { *os << e.name; }
 
 class TerminalRestored : public ::testing::TestWithParam<Ending> {};
 
@@ -299,13 +306,14 @@ TEST_P(TerminalRestored, SettingsCursorAndMainScreenComeBack) {
     Tmux tmux("xterm-256color");
     tmux.start("keys");
     ASSERT_TRUE(tmux.waitFor("keys ready"));
-    EXPECT_EQ(tmux.format("#{alternate_on}"), "1");
+    // The hardware cursor stands at the page's cursor, the start of the row under the title.
+    EXPECT_EQ(tmux.format("#{alternate_on} #{cursor_flag} #{cursor_x},#{cursor_y}"), "1 1 0,1");
     const pid_t pid = tmux.demoPid();
     ASSERT_GT(pid, 0);
     const Ending& e = GetParam();
     if (e.signal == SIGINT) tmux.keys("C-c");
     else if (e.signal != 0) kill(pid, e.signal);
-    else tmux.literal("q");
+    else tmux.literal(e.key);
     ASSERT_TRUE(eventually([&] { return fs::exists(tmux.file("status")); })) << tmux.plain();
     EXPECT_EQ(std::atoi(readFile(tmux.file("status")).c_str()), e.status);
     EXPECT_EQ(readFile(tmux.file("after")), readFile(tmux.file("before")));
@@ -315,11 +323,19 @@ TEST_P(TerminalRestored, SettingsCursorAndMainScreenComeBack) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Endings, TerminalRestored,
-                         ::testing::Values(Ending{"Normal", 0, 0}, Ending{"Term", SIGTERM, 128 + SIGTERM},
-                                           Ending{"Hangup", SIGHUP, 128 + SIGHUP},
-                                           Ending{"CtrlC", SIGINT, 128 + SIGINT},
-                                           Ending{"Quit", SIGQUIT, 128 + SIGQUIT}),
+                         ::testing::Values(Ending{"Normal", 0, "q", 0}, Ending{"Exit", 0, "X", 0},
+                                           Ending{"Term", SIGTERM, "", 128 + SIGTERM},
+                                           Ending{"Hangup", SIGHUP, "", 128 + SIGHUP},
+                                           Ending{"CtrlC", SIGINT, "", 128 + SIGINT},
+                                           Ending{"Quit", SIGQUIT, "", 128 + SIGQUIT},
+                                           Ending{"Crash", SIGSEGV, "", 128 + SIGSEGV}),
                          [](const auto& tp) { return std::string(tp.param.name); });
+
+TEST(Terminal, RefusesToRunWithoutATerminal) {
+    const std::string out = run(quote(KW_DEMO_PATH) +
+                                " keys </dev/null 2>&1 >/dev/null; echo status=$?");
+    EXPECT_EQ(out, "kalderwinkle: standard input and output must be a terminal\nstatus=1\n");
+}
 
 TEST(Terminal, SmallWindowShowsNoticeThenWholeScreen) {
     Tmux tmux("xterm-256color");

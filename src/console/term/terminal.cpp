@@ -235,6 +235,7 @@ Frame Frame::of(const TextScreen& screen) {
     f.cursorRow = std::clamp(row, 1, TextScreen::kRows);
     f.cursorColumn = std::clamp(column, 1, TextScreen::kColumns);
     f.cursorVisible = screen.cursorVisible();
+    f.cursorBlock = screen.cursorShapeLast() - screen.cursorShapeFirst() >= 3;
     return f;
 }
 
@@ -476,7 +477,8 @@ void TerminalSession::presentFrame(const Frame& frame) {
 
 void TerminalSession::drawCursor() {
     move(top_ + shown_.cursorRow - 1, left_ + shown_.cursorColumn - 1);
-    curs_set(shown_.cursorVisible ? 1 : 0);
+    if (!shown_.cursorVisible) curs_set(0);
+    else if (!shown_.cursorBlock || curs_set(2) == ERR) curs_set(1);
 }
 
 }  // namespace kw::term

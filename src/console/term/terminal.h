@@ -18,6 +18,7 @@ struct Frame {
     int cursorRow = 1;     // 1 to 25
     int cursorColumn = 1;  // 1 to 40
     bool cursorVisible = true;
+    bool cursorBlock = false;  // a shape covering most of the cell, as the error screen asks for
     bool operator==(const Frame&) const = default;
 
     static Frame of(const TextScreen& screen);

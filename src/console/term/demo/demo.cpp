@@ -1,8 +1,9 @@
 // A small program of the console alone, for the terminal tests and the benchmarks.
 //   glyphs  every CP437 glyph and every colour pair; q ends
-//   keys    writes each key received in its PC form ("97", "0,73"); q ends
+//   keys    writes each key received in its PC form ("97", "0,73"); q ends, X calls exit()
 //   draw    c changes one cell, p repaints the whole page, anything else does nothing; q ends
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <string_view>
 
@@ -50,6 +51,7 @@ int keys(kw::Console& console) {
         if (key.empty()) continue;
         console.writeLine(pcForm(key));
         if (key == "q") return 0;
+        if (key == "X") std::exit(0);  // leaves without unwinding: the terminal is given back at exit
     }
 }
 

@@ -1,0 +1,66 @@
+// The hidden-row composition for words of 3 to 8 letters: the time per accepted row (the time
+// of one iteration, with the game's own generator), and how many attempts the rejection loop
+// needs per row (counted afterwards, over rows of their own, by a generator that counts draws).
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+#include "console/console.h"
+#include "game/game.h"
+
+namespace {
+
+// Each attempt for a word of N letters draws 2N + 2 random values.
+class CountingRandom : public kw::RandomSource {
+public:
+    void reseed(double value) override { inner_.reseed(value); }
+    float random() override {
+        ++draws;
+        return inner_.random();
+    }
+    long long draws = 0;
+
+private:
+    kw::RandomGenerator inner_;
+};
+
+struct Composer {
+    Composer(kw::RandomSource& random, int letters) : random_(random) {
+        game.setUpLanguage();
+        game.state().word = std::string("maisonne").substr(0, static_cast<std::size_t>(letters));
+        game.state().clue = "indice";
+    }
+    void compose() {
+        game.state().hiddenRow.clear();
+        game.composeHiddenRow();
+    }
+    kw::VirtualEvents events;
+    kw::SilentSink sound;
+    kw::PosixFileSystem files;
+    kw::RandomSource& random_;
+    kw::Console console{kw::ConsoleBackends{events, sound, files, random_, nullptr}};
+    kw::Game game{console};
+};
+
+void composeHiddenRow(benchmark::State& state) {
+    const int letters = static_cast<int>(state.range(0));
+    kw::RandomGenerator random;
+    Composer composer(random, letters);
+    for (auto _ : state) {
+        composer.compose();
+        benchmark::DoNotOptimize(composer.game.state().hiddenRow.data());
+    }
+
+    CountingRandom counting;
+    Composer counted(counting, letters);
+    constexpr int kCountedRows = 5000;
+    for (int row = 0; row < kCountedRows; ++row) counted.compose();
+    const double attempts = static_cast<double>(counting.draws) / (2.0 * letters + 2.0);
+    state.counters["attempts_per_row"] = attempts / kCountedRows;
+}
+
+BENCHMARK(composeHiddenRow)->DenseRange(3, 8)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
