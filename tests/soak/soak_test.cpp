@@ -118,6 +118,7 @@ public:
 
     long keysSent = 0;
     long checks = 0;  // waits at which a word stood on the play page
+    int wordsSolved = 0;
     std::vector<std::size_t> blockPeaks;  // peak heap use in each block of words
     long residentAfterFirstBlock = 0;
     std::string failure;
@@ -184,6 +185,9 @@ private:
         if (!game_ || !failure.empty()) return;
         const GameState& s = game_->state();
         if (s.wordsPlayed != lastWord_) {
+            // The word before has ended with the WORD% last seen on its page.
+            if (lastWord_ > 0) finishedTotal_ = finishedTotal_ + lastWordScore_;
+            if (lastWord_ > 0 && lastWordScore_ > 0) ++wordsSolved;
             lastWord_ = s.wordsPlayed;
             sampleMemory(s.wordsPlayed);
         }
@@ -205,6 +209,7 @@ private:
         const float word = 100.0f - q;
         if (s.wordScore != word)
             fail("WORD% is " + std::to_string(s.wordScore) + ", not " + std::to_string(word));
+        lastWordScore_ = s.wordScore;
         if (shown(playpage::kWordScoreRow, playpage::kWordScoreColumn, 5) != formatScore(word))
             fail("the WORD% box shows '" + shown(playpage::kWordScoreRow, playpage::kWordScoreColumn, 5) + "'");
 
@@ -223,6 +228,10 @@ private:
             fail("the third level '" + third + "' is no prefix of the word '" + s.word + "'");
 
         if (s.wordsPlayed > 1) {
+            // The total is also kept here, from what each finished word showed.
+            if (s.scoreTotal != finishedTotal_)
+                fail("scoreTotal is " + std::to_string(s.scoreTotal) + ", the words scored " +
+                     std::to_string(finishedTotal_));
             const float game = s.scoreTotal / static_cast<float>(s.wordsPlayed - 1);
             if (s.gameScore != game)
                 fail("GAME% is " + std::to_string(s.gameScore) + ", not " + std::to_string(game));
@@ -235,6 +244,8 @@ private:
     long keysLeft_;
     std::mt19937 rng_;
     int lastWord_ = 0;
+    float lastWordScore_ = 0;
+    float finishedTotal_ = 0;
 };
 
 TEST(Soak, RandomKeysOverThousandsOfWordsKeepTheInvariantsAndTheMemory) {
@@ -265,8 +276,9 @@ TEST(Soak, RandomKeysOverThousandsOfWordsKeepTheInvariantsAndTheMemory) {
     // The last block may be short; a block needs a few hundred words to say anything.
     std::vector<std::size_t> peaks = events.blockPeaks;
     if (peaks.size() > 2 && s.wordsPlayed % kWordsPerBlock < kWordsPerBlock / 2) peaks.pop_back();
-    std::printf("[ soak ] %ld keys, %d words, %.0f virtual hours, invariants checked %ld times\n",
-                events.keysSent, s.wordsPlayed, events.now() / 3600.0, events.checks);
+    std::printf("[ soak ] %ld keys, %d words (%d solved), %.0f virtual hours, invariants checked %ld times\n",
+                events.keysSent, s.wordsPlayed, events.wordsSolved, events.now() / 3600.0, events.checks);
+    EXPECT_GT(events.wordsSolved, s.wordsPlayed / 10);
     EXPECT_GT(events.checks, events.keysSent / 2);
     if (peaks.size() >= 2) {
         std::printf("[ soak ] peak heap in use: %zu bytes in the first %d words, %zu in the last\n",
