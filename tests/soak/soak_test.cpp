@@ -4,6 +4,7 @@
 // the sanitizers.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <random>
@@ -109,7 +110,7 @@ public:
         }
         if (wake == WakeOn::keyOrTime && keysLeft_ > 0 && rng_() % 8 == 0) {
             // A key typed in the middle of a pause ends it early.
-            advance((deadline - now()) * static_cast<double>(rng_() % 100) / 100.0);
+            advance(std::max(0.0, deadline - now()) * static_cast<double>(rng_() % 100) / 100.0);
             send(keys);
             return;
         }
