@@ -46,6 +46,12 @@ std::size_t heapInUse() {
 #endif
 }
 
+#ifdef KW_SOAK_ASAN
+constexpr const char* kResidentNote = " (the sanitizer keeps freed blocks in a quarantine of up to 256 MB)";
+#else
+constexpr const char* kResidentNote = "";
+#endif
+
 long peakResidentKb() {
     std::FILE* f = std::fopen("/proc/self/status", "r");
     if (!f) return 0;
@@ -284,8 +290,8 @@ TEST(Soak, RandomKeysOverThousandsOfWordsKeepTheInvariantsAndTheMemory) {
     if (peaks.size() >= 2) {
         std::printf("[ soak ] peak heap in use: %zu bytes in the first %d words, %zu in the last\n",
                     peaks.front(), kWordsPerBlock, peaks.back());
-        std::printf("[ soak ] peak resident (VmHWM): %ld kB after the first %d words, %ld kB at the end\n",
-                    events.residentAfterFirstBlock, kWordsPerBlock, peakResidentKb());
+        std::printf("[ soak ] peak resident (VmHWM): %ld kB after the first %d words, %ld kB at the end%s\n",
+                    events.residentAfterFirstBlock, kWordsPerBlock, peakResidentKb(), kResidentNote);
         // A few kilobytes of slack for the allocator's own bookkeeping; a leak of even one
         // string a word would pass it within the first thousand words.
         EXPECT_LE(peaks.back(), peaks.front() + 16 * 1024);
