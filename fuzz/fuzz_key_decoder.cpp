@@ -19,15 +19,18 @@ void check(bool ok) {
     if (!ok) std::abort();
 }
 
-// A terminal's own strings, as terminfo gives them, so that the table path is fuzzed too.
-KeyDecoder makeDecoder() {
+// A terminal's own strings, as terminfo gives them, so that the table path is fuzzed too; one
+// more may come from the input.
+KeyDecoder makeDecoder(std::string_view extra) {
     KeyDecoder d;
+    if (!extra.empty()) d.addSequence(extra, kw::scan::kInsert);
     d.addSequence("\x1b[11~", kw::scan::kF1);
     d.addSequence("\x1bOP", kw::scan::kF1);
     d.addSequence("\x1b[5~", kw::scan::kPageUp);
     d.addSequence("\x1b[6;5~", kw::scan::kPageDown);
     d.addSequence("\x1b[[A", kw::scan::kF1);
     d.addSequence("\x1bx", kw::scan::kF12);
+    d.addSequence(extra, kw::scan::kDelete);  // a later string for the same bytes wins
     return d;
 }
 
@@ -41,13 +44,20 @@ void take(KeyQueue& keys, std::vector<std::string>& out) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    // Each piece: a control byte (low 3 bits + 1 bytes follow, high 5 bits the pause before
-    // them in milliseconds), then its bytes.
-    KeyDecoder pieces = makeDecoder();
+    // A first byte below 8 gives the length of a string of the terminal's own that follows.
+    // Then each piece: a control byte (low 3 bits + 1 bytes follow, high 5 bits the pause
+    // before them in milliseconds), then its bytes.
+    std::string_view extra;
+    std::size_t i = 0;
+    if (size > 0 && data[0] < 8) {
+        const std::size_t n = std::min<std::size_t>(data[0], size - 1);
+        extra = std::string_view(reinterpret_cast<const char*>(data + 1), n);
+        i = 1 + n;
+    }
+    KeyDecoder pieces = makeDecoder(extra);
     KeyQueue keys;
     std::vector<std::string> piecewise;
     double now = 0;
-    std::size_t i = 0;
     std::string all;
     bool sameInstant = true;
     while (i < size) {
@@ -71,7 +81,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     check(!pieces.deadline());
 
     if (sameInstant) {
-        KeyDecoder whole = makeDecoder();
+        KeyDecoder whole = makeDecoder(extra);
         std::vector<std::string> atOnce;
         whole.feed(all, 0, keys);
         take(keys, atOnce);
