@@ -1,10 +1,11 @@
-// A long run of random keys over thousands of words, in virtual time, with the game's
-// invariants checked every time the game waits. The number of keys comes from KW_SOAK_KEYS:
-// a short run by default so that the ordinary test run stays quick; CI runs a million under
-// the sanitizers.
+// A long run of random keys over thousands of words, in virtual time, with now and then a
+// failing read of the word file, and the game's invariants checked every time the game waits.
+// The number of keys comes from KW_SOAK_KEYS: a short run by default so that the ordinary test
+// run stays quick; CI runs a million under the sanitizers.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <random>
@@ -255,7 +256,7 @@ private:
     float finishedTotal_ = 0;
 };
 
-TEST(Soak, RandomKeysOverThousandsOfWordsKeepTheInvariantsAndTheMemory) {
+TEST(Soak, RandomKeysAndFailingReadsOverThousandsOfWordsKeepTheInvariantsAndTheMemory) {
     long keys = 60000;
     if (const char* env = std::getenv("KW_SOAK_KEYS")) keys = std::atol(env);
     ScratchDirectory dir;
@@ -263,7 +264,19 @@ TEST(Soak, RandomKeysOverThousandsOfWordsKeepTheInvariantsAndTheMemory) {
 
     SoakEvents events(keys, 12345);
     SilentSink sound;  // a recorder would keep every sound of the run
-    PosixFileSystem files{dir.path()};
+    PosixFileSystem realFiles{dir.path()};
+    // Now and then the read of a word fails, once or a few times: the disk-error screen comes
+    // up, a random key answers it, and the read is tried again. Start-up reads every record once.
+    FaultPlan files{realFiles};
+    std::vector<int> faultyReads;
+    {
+        std::mt19937 faults(7);
+        const int errnos[] = {EIO, ENXIO, ETIMEDOUT, EACCES, ENOENT};
+        for (int n = 4000 + 50; n < 4000 + 200000; n += 20 + static_cast<int>(faults() % 300)) {
+            files.failRead(n, errnos[faults() % 5], 1 + static_cast<int>(faults() % 3));
+            faultyReads.push_back(n);
+        }
+    }
     RandomGenerator random(99);
     Console console{ConsoleBackends{events, sound, files, random, nullptr}};
     Game game{console};
@@ -283,8 +296,13 @@ TEST(Soak, RandomKeysOverThousandsOfWordsKeepTheInvariantsAndTheMemory) {
     // The last block may be short; a block needs a few hundred words to say anything.
     std::vector<std::size_t> peaks = events.blockPeaks;
     if (peaks.size() > 2 && s.wordsPlayed % kWordsPerBlock < kWordsPerBlock / 2) peaks.pop_back();
-    std::printf("[ soak ] %ld keys, %d words (%d solved), %.0f virtual hours, invariants checked %ld times\n",
-                events.keysSent, s.wordsPlayed, events.wordsSolved, events.now() / 3600.0, events.checks);
+    const auto failedReads = std::count_if(faultyReads.begin(), faultyReads.end(),
+                                           [&](int n) { return n <= files.reads(); });
+    std::printf("[ soak ] %ld keys, %d words (%d solved), %.0f virtual hours, invariants checked %ld times,"
+                " %ld reads failed\n",
+                events.keysSent, s.wordsPlayed, events.wordsSolved, events.now() / 3600.0, events.checks,
+                static_cast<long>(failedReads));
+    EXPECT_GT(failedReads, 0);
     EXPECT_GT(events.wordsSolved, s.wordsPlayed / 10);
     EXPECT_GT(events.checks, events.keysSent / 2);
     if (peaks.size() >= 2) {
