@@ -141,9 +141,12 @@ void Game::revealWord() {
         c_.moveCursor(kHiddenRowRow, column);
         c_.write(" ");
         c_.moveCursor(kThirdLevelRow, column);
-        // Letters the player placed are passed over; only the missing ones appear.
+        // Letters the player placed are passed over; only the missing ones appear. A blank of
+        // the word already looks like itself on an empty cell, so it is passed over too.
         const char placed = thirdLevelForm(letter);
-        if (c_.cellChar(kThirdLevelRow, column) != static_cast<unsigned char>(placed)) {
+        const int shown = c_.cellChar(kThirdLevelRow, column);
+        if (shown != static_cast<unsigned char>(placed) &&
+            shown != static_cast<unsigned char>(letter)) {
             c_.setColour(kBlinkingYellow, kBlack);
             c_.writeGlyphs(one(placed));
             c_.tone(kRevealHz, kRevealTicks);

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "console/colours.h"
 #include "game/game.h"
 
 namespace kw {
@@ -11,15 +12,7 @@ namespace {
 
 constexpr int kColumns = 40;
 
-constexpr int kBlack = 0;
-constexpr int kBlue = 1;
-constexpr int kGreen = 2;
-constexpr int kRed = 4;
-constexpr int kMagenta = 5;
-constexpr int kLightBlue = 9;
-constexpr int kYellow = 14;
-constexpr int kBrightWhite = 15;
-constexpr int kBlinking = 16;
+using namespace colour;
 constexpr int kBlinkingGreen = kBlinking + kGreen;
 
 constexpr int kBandRows = 3;        // rows 1 to 3, all of code 241

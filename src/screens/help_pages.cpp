@@ -1,6 +1,7 @@
 // The two help pages, written once at start-up, and the viewer that shows them on PgUp.
 #include <string_view>
 
+#include "console/colours.h"
 #include "game/game.h"
 
 namespace kw {
@@ -11,11 +12,8 @@ constexpr int kPlayPage = 1;
 constexpr int kFirstHelpPage = 2;
 constexpr int kSecondHelpPage = 3;
 
-constexpr int kBlack = 0;
-constexpr int kBlue = 1;
-constexpr int kGreen = 2;
-constexpr int kRed = 4;
-constexpr int kBlinkingGreen = 18;
+using namespace colour;
+constexpr int kBlinkingGreen = blinking(kGreen);
 constexpr char kBlock = '\xDB';  // █
 
 // The page-turn prompts. The first page's prompt is reached by writing, not by position: the

@@ -58,6 +58,10 @@ void Game::showSettingUpGrid() {
     c_.hideSoftKeyLine();
     writeBox(c_, kSettingUpGrid);
     c_.setColour(kPlainForeground, kPlainBackground);
+    // Nothing waits between this notice and the play page that replaces it, and the screen is
+    // otherwise brought up to date only while the game waits; shown now, the player sees it
+    // for as long as the grid takes to set up.
+    c_.present();
 }
 
 }  // namespace kw

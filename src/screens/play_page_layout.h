@@ -2,22 +2,17 @@
 // Where everything stands on the play page, and in which colours. The drawing, the judging of
 // keys and the end of a word all write and read these cells, so they live in one place.
 
+#include "console/colours.h"
+
 namespace kw::playpage {
 
 constexpr int kPage = 1;    // the play page
 constexpr int kNotice = 0;  // the notice page, visible while the play page is drawn
 
 // Colours.
-constexpr int kBlack = 0;
-constexpr int kGreen = 2;
-constexpr int kCyan = 3;
-constexpr int kRed = 4;
-constexpr int kWhite = 7;
-constexpr int kLightBlue = 9;
-constexpr int kLightRed = 12;
-constexpr int kYellow = 14;
-constexpr int kBlinkingRed = 20;
-constexpr int kBlinkingYellow = 30;
+using namespace colour;
+constexpr int kBlinkingRed = blinking(kRed);
+constexpr int kBlinkingYellow = blinking(kYellow);
 
 // The grid: hidden-row position p has its cells in column 2p + 1 of the three levels.
 constexpr int kGridTop = 8;

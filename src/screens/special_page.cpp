@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include "console/colours.h"
 #include "game/game.h"
 
 namespace kw {
@@ -12,10 +13,7 @@ constexpr int kNoticePage = 0;
 constexpr int kPlayPage = 1;
 constexpr int kSpecialPage = 4;
 
-constexpr int kBlack = 0;
-constexpr int kBlue = 1;
-constexpr int kGreen = 2;
-constexpr int kRed = 4;
+using namespace colour;
 
 // The frame runs from row 7 down to the row under the last key line, columns 14 to 26. Rows 1
 // to 6 are left empty: the disk-error screen writes its message there.

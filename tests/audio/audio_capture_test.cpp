@@ -17,9 +17,15 @@
 
 #include "console/speaker.h"
 #include "console/term/sdl_audio.h"
+#include "support/pcm_analysis.h"
 
 namespace kw::term {
 namespace {
+
+using kw::testing::measuredFrequency;
+using kw::testing::powerAt;
+using kw::testing::Segment;
+using kw::testing::soundingSegments;
 
 class JumpingTimeline : public Timeline {
   public:
@@ -51,59 +57,6 @@ std::vector<SoundEvent> testSchedule() {
     return recorder.events;
 }
 
-struct Segment {
-    std::size_t begin = 0;
-    std::size_t end = 0;
-};
-
-// Runs of sound; a square wave never holds exactly zero for 16 samples, silence always does.
-std::vector<Segment> soundingSegments(const std::vector<float>& pcm) {
-    std::vector<Segment> segments;
-    std::size_t zeros = 0;
-    bool inSound = false;
-    for (std::size_t i = 0; i < pcm.size(); ++i) {
-        if (pcm[i] != 0.0f) {
-            if (!inSound) segments.push_back({i, i + 1});
-            inSound = true;
-            zeros = 0;
-            segments.back().end = i + 1;
-        } else if (inSound && ++zeros >= 16) {
-            inSound = false;
-        }
-    }
-    return segments;
-}
-
-// The power of one frequency in a stretch of samples (Goertzel), Hann-windowed.
-double powerAt(const std::vector<float>& pcm, std::size_t from, std::size_t to, double hz,
-               int rate) {
-    const double w = 2.0 * std::numbers::pi * hz / rate;
-    const double n = static_cast<double>(to - from);
-    double s1 = 0;
-    double s2 = 0;
-    for (std::size_t i = from; i < to; ++i) {
-        const double window =
-            0.5 - 0.5 * std::cos(2.0 * std::numbers::pi * static_cast<double>(i - from) / n);
-        const double s0 = pcm[i] * window + 2.0 * std::cos(w) * s1 - s2;
-        s2 = s1;
-        s1 = s0;
-    }
-    return s1 * s1 + s2 * s2 - 2.0 * std::cos(w) * s1 * s2;
-}
-
-// Frequency from the upward zero crossings between two sample positions, interpolated.
-double measuredFrequency(const std::vector<float>& pcm, std::size_t from, std::size_t to,
-                         int rate) {
-    std::vector<double> crossings;
-    for (std::size_t i = from + 1; i < to; ++i) {
-        if (pcm[i - 1] < 0 && pcm[i] >= 0)
-            crossings.push_back(static_cast<double>(i - 1) + pcm[i - 1] / (pcm[i - 1] - pcm[i]));
-    }
-    if (crossings.size() < 2) return 0;
-    return static_cast<double>(crossings.size() - 1) * rate /
-           (crossings.back() - crossings.front());
-}
-
 class AudioCaptureTest : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -132,13 +85,7 @@ class AudioCaptureTest : public ::testing::Test {
         ASSERT_GE(sink.renderedUntilSeconds(), untilSeconds);
     }
 
-    std::vector<float> capturedPcm() const {
-        std::ifstream in(capturePath, std::ios::binary);
-        std::vector<char> bytes((std::istreambuf_iterator<char>(in)), {});
-        std::vector<float> pcm(bytes.size() / sizeof(float));
-        std::memcpy(pcm.data(), bytes.data(), pcm.size() * sizeof(float));
-        return pcm;
-    }
+    std::vector<float> capturedPcm() const { return kw::testing::readFloatPcm(capturePath); }
 
     std::filesystem::path capturePath;
 };

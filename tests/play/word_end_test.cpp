@@ -95,6 +95,37 @@ TEST(WordEnd, LostWordRevealsOnlyTheMissingLettersThenClearsThePage) {
     EXPECT_NEAR(h.events.now() - lostAt, 4 * ticks(18), 1e-9);
 }
 
+TEST(WordEnd, RevealPassesOverABlankOfTheWordPlacedOrNot) {
+    struct Case {
+        const char* name;
+        testing::PlayWord word;
+        const char* keys;
+        int revealed;  // letters that blink in, each with its tone and its second
+    };
+    // a at 5, the blank at 9, b at 13; the misses are typed as 7, which no case folding changes.
+    const testing::PlayWord aBlankB{"a b", "qrstauvw xy7bcdf", "indice"};
+    const Case cases[] = {
+        // A blank of the word already looks like what it is, placed or not.
+        {"blank not placed", aBlankB, "a777", 1},
+        {"blank placed", aBlankB, "a 777", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PlayHarness h;
+        h.startWord(c.word);
+        h.events.typeWhenIdle(c.keys);
+        ASSERT_EQ(h.playKeys(), Ended::lost);
+        const double lostAt = h.events.now();
+        const std::size_t soundsBefore = h.sound.events.size();
+        h.game.revealWord();
+        const auto revealTones = std::count_if(
+            h.sound.events.begin() + static_cast<std::ptrdiff_t>(soundsBefore),
+            h.sound.events.end(), [](const SoundEvent& e) { return e.frequencyHz == 3000; });
+        EXPECT_EQ(revealTones, c.revealed);
+        EXPECT_NEAR(h.events.now() - lostAt, (1 + c.revealed) * ticks(18), 1e-9);
+    }
+}
+
 TEST(WordEnd, LostWordAddsNothingAndLeavesABlankPageForASecond) {
     PlayHarness h;
     h.startWord({"chat", "kcbhmabtnpbqgrws", "indice", 3, 150});

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "startup/rig.h"
 #include "support/harness.h"
 
 namespace kw {
@@ -179,6 +180,25 @@ TEST(Turns, EveryWordStartsAtFullScoreBehindTheSettingUpNotice) {
         h.game.composeHiddenRow();
         EXPECT_GE(h.state().rowLength, 16);
         EXPECT_LE(h.state().rowLength, 18);
+    }
+}
+
+// Nothing waits between the notice and the play page, so the notice must be shown on its own.
+TEST(Turns, TheSettingUpNoticeReachesTheScreenBeforeEveryPlayPage) {
+    testing::StartupRig rig({{"chat", "cat"}, {"chien", "dog"}});
+    rig.game.start();
+    for (int turn = 1; turn <= 2; ++turn) {
+        rig.display.seen.clear();
+        rig.game.startNextWord();
+        rig.game.showSettingUpGrid();
+        rig.game.preparePlayPage();
+        rig.game.composeHiddenRow();
+        rig.game.drawPlayPage();
+        rig.console.present();
+        const std::vector<testing::Seen> notices = rig.display.onPage(0);
+        ASSERT_EQ(notices.size(), 1u) << "turn " << turn;
+        EXPECT_EQ(notices[0].row(12).substr(9, 20), " SETTING UP GRID... ");
+        EXPECT_EQ(rig.display.seen.back().visiblePage, 1);
     }
 }
 
