@@ -221,8 +221,9 @@ private:
         if (shown(playpage::kWordScoreRow, playpage::kWordScoreColumn, 5) != formatScore(word))
             fail("the WORD% box shows '" + shown(playpage::kWordScoreRow, playpage::kWordScoreColumn, 5) + "'");
 
-        // The third level read left to right; a drop at position 0 lands on the border cell,
-        // which then no longer holds the border's own character.
+        // The third level read left to right, while the word is played (the reveal of a lost
+        // word leaves the word's blanks as empty cells); a drop at position 0 lands on the
+        // border cell, which then no longer holds the border's own character.
         std::string third;
         for (int p = 1; p <= static_cast<int>(s.hiddenRow.size()); ++p) {
             const std::uint8_t code = screen.cell(playpage::kPage, playpage::kThirdLevelRow,
@@ -232,7 +233,7 @@ private:
         const std::string target = thirdLevelForm(s.word);
         const bool dropAtZero = screen.cell(playpage::kPage, playpage::kThirdLevelRow,
                                             playpage::cellColumn(0)).code != s.borderChar;
-        if (target.compare(0, third.size(), third) != 0 && !dropAtZero)
+        if (s.wordLost == 0 && target.compare(0, third.size(), third) != 0 && !dropAtZero)
             fail("the third level '" + third + "' is no prefix of the word '" + s.word + "'");
 
         if (s.wordsPlayed > 1) {
