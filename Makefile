@@ -3,7 +3,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 PREFIX ?= /usr/local
 
-.PHONY: all deps configure build play test bench install package clean
+.PHONY: all deps bench-deps configure build play test bench install package clean
 
 all: build
 
@@ -22,7 +22,10 @@ play: deps build
 test: deps build
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
-bench: deps build
+bench-deps:
+	@bash scripts/install-deps bench
+
+bench: bench-deps build
 	@cmake --build $(BUILD) -j $(JOBS) --target benchmarks
 	@bash bench/run-all $(BUILD)
 

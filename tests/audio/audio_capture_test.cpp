@@ -252,6 +252,9 @@ TEST(AudioWithoutDevice, PlaysSilentlyAndPrintsNothing) {
         for (const SoundEvent& e : testSchedule()) sink.play(e);
         sink.idle(100);
         EXPECT_FALSE(sink.devicePlaying());
+        // Once the game waits, nothing of SDL's audio stays up: ALSA's driver would keep a
+        // thread that looks for a device ten times a second while the game waits for a key.
+        EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
     }
     const std::string out = ::testing::internal::GetCapturedStdout();
     const std::string err = ::testing::internal::GetCapturedStderr();

@@ -94,7 +94,9 @@ TEST_P(StartUp, NoticesThenThePlayPageCellForCell) {
     // The notice of each new word reaches the terminal between the two.
     const std::string output = readTextFile(game.file("output"));
     const std::size_t wait = output.find("PLEASE  WAIT");
-    const std::size_t grid = output.find(" SETTING UP GRID... ");
+    // The text alone: the blanks around it may be drawn in other colours than its letters,
+    // since a blank shows only its background.
+    const std::size_t grid = output.find("SETTING UP GRID...");
     const std::size_t page = output.find("WORD%");
     EXPECT_NE(wait, std::string::npos);
     EXPECT_NE(grid, std::string::npos);

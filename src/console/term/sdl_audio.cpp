@@ -110,6 +110,20 @@ struct SdlSpeakerSink::Impl {
         return true;
     }
 
+    // Silent for the rest of the run.
+    void giveUp() { failed = true; }
+
+    // A driver that found no device may still keep a thread that looks for one every tenth
+    // of a second (ALSA's does), and a silent sink needs nothing of SDL: the audio subsystem
+    // goes. Stopping that thread can take its tenth of a second, so it is done from idle,
+    // where the game is about to wait anyway, and not while the first screen is awaited.
+    void releaseSubsystem() {
+        if (!subsystemUp) return;
+        QuietOutput quiet;
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        subsystemUp = false;
+    }
+
     void closeDevice() {
         if (device == 0) return;
         QuietOutput quiet;
@@ -200,7 +214,7 @@ SdlSpeakerSink::SdlSpeakerSink(const SpeakerSettings& settings) : impl_(std::mak
         QuietOutput quiet;
         impl_->subsystemUp = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
     }
-    if (!impl_->subsystemUp || !impl_->openDevice()) impl_->failed = true;
+    if (!impl_->subsystemUp || !impl_->openDevice()) impl_->giveUp();
 }
 
 SdlSpeakerSink::~SdlSpeakerSink() {
@@ -223,7 +237,7 @@ void SdlSpeakerSink::playAll(std::span<const SoundEvent> sounds) {
     };
     if (d.failed || std::none_of(sounds.begin(), sounds.end(), audible)) return;
     if (d.device == 0 && !d.openDevice()) {
-        d.failed = true;
+        d.giveUp();
         return;
     }
     SDL_LockAudioDevice(d.device);
@@ -252,6 +266,7 @@ void SdlSpeakerSink::playAll(std::span<const SoundEvent> sounds) {
 
 void SdlSpeakerSink::idle(double nowSeconds) {
     Impl& d = *impl_;
+    if (d.failed) d.releaseSubsystem();
     if (d.failed || d.device == 0) return;
     if (d.playing) {
         // Some margin past the last end, so the buffers already handed over play out.

@@ -175,10 +175,13 @@ attr_t blankAttributes() { return gPalette == Palette::none ? A_NORMAL : COLOR_P
 
 void setUpColours() {
     if (!has_colors() || start_color() == ERR) return;
-    assume_default_colors(COLOR_WHITE, COLOR_BLACK);
     if (COLORS >= 16 && COLOR_PAIRS > 128) gPalette = Palette::sixteen;
     else if (COLOR_PAIRS >= 64) gPalette = Palette::eight;
-    else return;
+    // With sixteen colours no cell uses pair 0, so it can stay the terminal's own colours:
+    // curses goes back to pair 0 after every update, and the way back is then shorter.
+    if (gPalette == Palette::sixteen) assume_default_colors(-1, -1);
+    else assume_default_colors(COLOR_WHITE, COLOR_BLACK);
+    if (gPalette == Palette::none) return;
     const int foregrounds = gPalette == Palette::sixteen ? 16 : 8;
     for (int bg = 0; bg < 8; ++bg) {
         for (int fg = 0; fg < foregrounds; ++fg) {
@@ -209,6 +212,18 @@ void addTerminfoKeys(KeyDecoder& decoder) {
         if (value == nullptr || value == reinterpret_cast<char*>(-1)) continue;
         decoder.addSequence(value, k.scanCode);
     }
+}
+
+// Without colours a blank on a background is drawn in reverse video, where the foreground's
+// brightness shows: there every cell is compared whole.
+bool isBlank(const Cell& cell) {
+    return gPalette != Palette::none && cp437::toUnicode(cell.code) == U' ';
+}
+
+// Whether a cell drawn as `drawn` already shows `wanted`.
+bool showsAs(const Cell& drawn, const Cell& wanted, bool exact) {
+    if (drawn == wanted) return true;
+    return !exact && isBlank(drawn) && isBlank(wanted) && drawn.background == wanted.background;
 }
 
 void terminalGone() {
@@ -299,6 +314,12 @@ TerminalSession::TerminalSession() {
     columns_ = COLS;
     erase();
     curs_set(0);
+    refresh();
+    // Until curses has once come back from endwin, it counts the screen as not yet set up and
+    // hands every cursor movement to the terminal in a write of its own: one key's answer
+    // would go out in five or six pieces. Leaving and coming back once, before anything is
+    // drawn, makes each update a single write.
+    endwin();
     refresh();
 }
 
@@ -462,23 +483,51 @@ void TerminalSession::presentFrame(const Frame& frame) {
         left_ = (columns_ - TextScreen::kColumns) / 2;
         noticeShown_ = false;
     }
+    // A blank shows nothing of its foreground or blinking, except under a visible cursor,
+    // which many terminals draw in the cell's colours. So a blank that keeps its background
+    // is left alone, and one that must be drawn takes the colours of the cell drawn just
+    // before it where it can: that spares the terminal a change of colours. drawn_ keeps what
+    // the terminal really shows.
+    const auto underCursor = [&frame](int r, int c) {
+        return frame.cursorVisible && r == frame.cursorRow - 1 && c == frame.cursorColumn - 1;
+    };
+    bool havePen = false;
+    Cell pen{};
     for (int r = 0; r < TextScreen::kRows; ++r) {
         for (int c = 0; c < TextScreen::kColumns; ++c) {
             const Cell& cell = frame.cells[r][c];
-            if (drawnValid_ && drawn_.cells[r][c] == cell) continue;
-            drawCell(r, c, cell);
+            const bool exact = underCursor(r, c);
+            if (drawnValid_ && showsAs(drawn_.cells[r][c], cell, exact)) continue;
+            Cell put = cell;
+            if (!exact && isBlank(cell)) {
+                // Plain light grey when nothing was drawn before: blinking would cost more.
+                if (havePen && pen.background == cell.background) put.foreground = pen.foreground;
+                else if (!havePen) put.foreground = 7;
+            }
+            drawCell(r, c, put);
+            drawn_.cells[r][c] = put;
+            pen = put;
+            havePen = true;
         }
     }
-    drawn_ = frame;
+    drawn_.cursorRow = frame.cursorRow;
+    drawn_.cursorColumn = frame.cursorColumn;
+    drawn_.cursorVisible = frame.cursorVisible;
+    drawn_.cursorBlock = frame.cursorBlock;
     drawnValid_ = true;
     drawCursor();
     refresh();
 }
 
 void TerminalSession::drawCursor() {
+    // A hidden cursor is left where the last drawn cell put it: moving it costs bytes and
+    // shows nothing.
+    if (!shown_.cursorVisible) {
+        curs_set(0);
+        return;
+    }
     move(top_ + shown_.cursorRow - 1, left_ + shown_.cursorColumn - 1);
-    if (!shown_.cursorVisible) curs_set(0);
-    else if (!shown_.cursorBlock || curs_set(2) == ERR) curs_set(1);
+    if (!shown_.cursorBlock || curs_set(2) == ERR) curs_set(1);
 }
 
 }  // namespace kw::term
