@@ -197,7 +197,9 @@ KeyDecoder::Step KeyDecoder::decodeEscape(KeyQueue& keys) {
         }
         return emit(letterKey(final), i + 1);
     }
-    if (second == kEsc) return swallow(1);  // Alt with a key that itself starts with Esc
+    // Alt with a key that itself starts with Esc, unless a terminal's own string may still be
+    // arriving: those come first, however their bytes are split across reads.
+    if (second == kEsc) return longerPossible ? Step::incomplete : swallow(1);
     // Esc and one more byte at once is Alt with a key: not a key of the console.
     if (longerPossible) return Step::incomplete;
     return swallow(2);

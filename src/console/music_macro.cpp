@@ -11,6 +11,10 @@ namespace {
 constexpr int kLowestOctave = 0;
 constexpr int kHighestOctave = 6;
 constexpr int kNoteCount = 12 * (kHighestOctave + 1);
+// Each dot makes a note half as long again, so enough of them make it last for ever (or
+// overflow to infinity) and the tune would never end. A note or rest may last no longer than
+// the longest tone, 65535 clock ticks of 1/18.2 s.
+constexpr double kLongestItemSeconds = 65535 / 18.2;
 
 // Semitones above C of each note letter, A to G.
 constexpr std::array<int, 7> kLetterSemitone = {9, 11, 0, 2, 4, 5, 7};
@@ -210,6 +214,11 @@ std::optional<MusicTune> parseMusicMacro(std::string_view text, const MusicSetti
                 break;
             }
             default:
+                return std::nullopt;
+        }
+        if (!tune.items.empty()) {
+            const MusicItem& last = tune.items.back();
+            if (!(last.soundSeconds + last.silenceSeconds <= kLongestItemSeconds))
                 return std::nullopt;
         }
     }

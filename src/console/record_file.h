@@ -70,7 +70,6 @@ private:
     std::map<int, Fault> readFaults_;
     Fault lengthFault_;
     int reads_ = 0;
-    int readAttempts_ = 0;
 };
 
 // Record files numbered 1 to 15, each with a record buffer of its record length. A failing

@@ -83,6 +83,12 @@ TEST(KeyDecoder, TerminalStringsFromTerminfoWin) {
     decoder.addSequence("x", scan::kF1);             // not an escape sequence: ignored
     decoder.feed("\x1b[G\x1b[5~x", 0, keys);
     EXPECT_EQ(drain(keys), (std::vector<std::string>{ext(81), ext(134), "x"}));
+
+    // A string of the terminal's own that begins with two Esc bytes, split after them.
+    decoder.addSequence("\x1b\x1bx", scan::kF11);
+    decoder.feed("\x1b\x1b", 1.0, keys);
+    decoder.feed("x", 1.005, keys);
+    EXPECT_EQ(drain(keys), std::vector<std::string>{ext(133)});
 }
 
 TEST(KeyDecoder, LoneEscAfterTheTimeoutOnly) {

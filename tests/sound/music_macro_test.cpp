@@ -71,6 +71,8 @@ TEST(MusicMacro, CommandsTranslate) {
         {"T60C", {note(1047, 0.875, 0.125)}},
         {"N0", {rest(0.5)}},
         {"P8P2.", {rest(0.25), rest(1.5)}},
+        // The longest rest: a whole note at the slowest tempo with fifteen dots.
+        {"T32P1...............", {rest(7.5 * 14348907.0 / 32768.0)}},
         // Articulation.
         {"MLC", {note(1047, 0.5, 0)}},
         {"MSC", {note(1047, 0.375, 0.125)}},
@@ -87,9 +89,12 @@ TEST(MusicMacro, CommandsTranslate) {
 }
 
 TEST(MusicMacro, MalformedTextGivesNoTune) {
-    for (std::string text : {"X",   "M",  "MX",  "T",    "T31",  "T256", "L0",
+    for (std::string text : std::vector<std::string>{"X",   "M",  "MX",  "T",    "T31",  "T256", "L0",
                              "L65", "O7", "O",   "N85",  "N",    "P0",   "P65",
-                             "P",   "C0", "C65", "O0C-", "O6B#", "CC#X", "T99999999999999999999"}) {
+                             "P",   "C0", "C65", "O0C-", "O6B#", "CC#X", "T99999999999999999999",
+                             // Notes and rests longer than the longest tone, up to infinity.
+                             "T32L1C" + std::string(16, '.'), "P1" + std::string(2000, '.'),
+                             "N1" + std::string(2000, '.')}) {
         EXPECT_FALSE(parseMusicMacro(text, MusicSettings{})) << text;
     }
 }

@@ -1,0 +1,133 @@
+// The word file going wrong: a directory in its place at start-up, and the file cut short,
+// overwritten or replaced while words are being played.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "startup/rig.h"
+
+namespace kw {
+namespace {
+
+using testing::GameHarness;
+using testing::ScratchDirectory;
+using testing::Seen;
+using testing::StartupRig;
+using testing::WordEntry;
+using testing::wordFileBytes;
+
+TEST(WordFileFaults, ADirectoryInItsPlaceIsAskedForAsAMissingFileUntilAFileIsThere) {
+    StartupRig rig;
+    const auto path = rig.dir.path() / GameHarness::kWordFile;
+    rig.removeWordFile();
+    std::filesystem::create_directory(path);
+    std::vector<std::string> shown;
+    rig.display.onPresent = [&](const Seen& seen) {
+        if (seen.visiblePage != 4) return;
+        shown = {seen.row(1), seen.row(2), seen.row(3)};
+        // The player answers the screen by putting the real file in place.
+        std::filesystem::remove(path);
+        rig.dir.writeFile(GameHarness::kWordFile, wordFileBytes({{"maison", "house"}}));
+    };
+    rig.events.keyWhenIdle("k");
+    rig.game.start();
+    ASSERT_EQ(shown.size(), 3u);
+    EXPECT_EQ(shown[0].rfind("File Not Found.", 0), 0u) << shown[0];
+    EXPECT_EQ(shown[1].rfind("Put Program Disk in drive,", 0), 0u) << shown[1];
+    EXPECT_EQ(shown[2].rfind("and hit any key.", 0), 0u) << shown[2];
+    EXPECT_EQ(rig.state().diskErrorCode, 53);
+    EXPECT_EQ(rig.state().wordCount, 1);
+}
+
+// A player who only ever types letters of the hidden row that are not the one expected, so
+// that every word is lost after as many misses as it has letters, whatever its bytes (a word
+// of zeros, read past the end of a cut file, can be lost that way though never completed). The
+// change to the file comes while the second word is played; the script ends as the seventh begins.
+class LosingPlayer : public VirtualEvents {
+public:
+    std::function<void()> change;
+    std::vector<std::string> words;  // each word as it was first seen
+    Game* game = nullptr;
+
+    void waitUntil(double deadline, WakeOn wake, KeyQueue& keys) override {
+        const GameState& s = game->state();
+        if (!s.word.empty() && static_cast<int>(words.size()) < s.wordsPlayed)
+            words.push_back(s.word);
+        if (wake != WakeOn::idleKeyWait) return VirtualEvents::waitUntil(deadline, wake, keys);
+        if (s.wordsPlayed == 2 && change) std::exchange(change, nullptr)();
+        if (s.wordsPlayed > 6 || ++keys_ > 1000) throw ScriptEnded();
+        const char expected = s.word.empty() ? '\0' : s.word[s.placedCount % s.word.size()];
+        // A typed letter takes the case of the one expected, so only a letter already in that
+        // case (or an accented one, which has none) stays a letter of the row.
+        const bool lower = static_cast<std::uint8_t>(expected) > 96;
+        std::string key = "\r";
+        for (const char c : s.hiddenRow) {
+            const bool keepsCase = static_cast<std::uint8_t>(c) >= 128 ||
+                                   (lower ? !(c >= 'A' && c <= 'Z') : !(c >= 'a' && c <= 'z'));
+            if (c != expected && keepsCase) key = std::string(1, c);
+        }
+        keys.push(key);
+        advance(0.1);
+    }
+
+private:
+    int keys_ = 0;
+};
+
+TEST(WordFileFaults, AFileChangedUnderTheGameReadsAsZerosOrItsNewWordsAndPlayGoesOn) {
+    const std::vector<WordEntry> before = {{"maison", "house"}, {"jardin", "garden"}, {"fleur", "flower"}};
+    const std::string zeros(8, '\0');
+    struct Case {
+        const char* name;
+        std::function<void(const ScratchDirectory&)> change;
+        std::vector<std::string> possible;  // the words that may be drawn after the change
+    };
+    const auto path = [](const ScratchDirectory& d) { return d.path() / GameHarness::kWordFile; };
+    const std::vector<Case> cases = {
+        {"cut to nothing",
+         [&](const ScratchDirectory& d) { std::filesystem::resize_file(path(d), 0); },
+         {zeros}},
+        {"cut inside the second record",
+         [&](const ScratchDirectory& d) { std::filesystem::resize_file(path(d), 33 + 3); },
+         {"maison", std::string("jar") + std::string(5, '\0'), zeros}},
+        {"overwritten in place",
+         [&](const ScratchDirectory& d) {
+             d.writeFile(GameHarness::kWordFile, wordFileBytes({{"bateau", "boat"}, {"avion", "plane"}}));
+         },
+         {"bateau", "avion", zeros}},
+        // The game keeps the file it opened: a new file renamed over it changes nothing.
+        {"replaced by another file",
+         [&](const ScratchDirectory& d) {
+             d.writeFile("new", wordFileBytes({{"bateau", "boat"}}));
+             std::filesystem::rename(d.path() / "new", path(d));
+         },
+         {"maison", "jardin", "fleur"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScratchDirectory dir;
+        dir.writeFile(GameHarness::kWordFile, wordFileBytes(before));
+        LosingPlayer events;
+        SilentSink sound;
+        PosixFileSystem files{dir.path()};
+        RandomGenerator random(7);
+        Console console{ConsoleBackends{events, sound, files, random, nullptr}};
+        Game game{console};
+        events.game = &game;
+        events.change = [&] { c.change(dir); };
+        EXPECT_THROW(game.run(), ScriptEnded);
+        EXPECT_EQ(game.state().wordsPlayed, 7);
+        ASSERT_EQ(events.words.size(), 7u);
+        for (std::size_t i = 2; i < events.words.size(); ++i)
+            EXPECT_NE(std::find(c.possible.begin(), c.possible.end(), events.words[i]), c.possible.end())
+                << "word " << i + 1 << ": " << ::testing::PrintToString(events.words[i]);
+        // Every word was played to its end: its misses make the total fall by 100 each.
+        EXPECT_EQ(game.state().scoreTotal, 0.0f);
+    }
+}
+
+}  // namespace
+}  // namespace kw
