@@ -158,7 +158,15 @@ bool runOurs(const Scratch& scratch, bool device, Figures& f) {
     std::string page;
     if (!s.readUntil("Special Characters", 5, &page)) return false;
     page += s.readQuiet(kQuietSeconds);
-    f.pageBytes.push_back(static_cast<double>(page.size()));
+    // The SETTING UP GRID notice goes out just before, in an update of its own that ends by
+    // setting the plain colours back: only what follows it draws the play page.
+    std::size_t pageStart = 0;
+    if (const std::size_t notice = page.find("GRID..."); notice != std::string::npos) {
+        const std::string plain = "\x1b(B\x1b[m";
+        if (const std::size_t end = page.find(plain, notice); end != std::string::npos)
+            pageStart = end + plain.size();
+    }
+    f.pageBytes.push_back(static_cast<double>(page.size() - pageStart));
     measureWait(s, f);
     // The last letter solves the word, and its answer is the celebration: it is left out.
     playKeys(s, f, true, kWord.substr(0, kWord.size() - 1));
