@@ -96,17 +96,20 @@ void KeyDecoder::run(double now, KeyQueue& keys) {
         }
         if (!heldSince_) heldSince_ = now;
         if (now < *heldSince_ + escTimeout_) return;
-        // Nothing completed the held bytes in time: Esc alone is the Esc key, and a sequence
-        // cut short is dropped whole rather than typed as letters.
+        // Nothing completed the held bytes in time: a terminal's string that was waiting for a
+        // longer one it begins is taken as it stands (and so is what follows it); Esc alone is
+        // the Esc key, and a sequence cut short is dropped whole rather than typed as letters.
+        while (!buffer_.empty() && decodeOne(keys, true) == Step::consumed) {
+        }
         if (buffer_.size() == 1 && buffer_[0] == kEsc) keys.pushCharacter(27);
         buffer_.clear();
     }
     heldSince_.reset();
 }
 
-KeyDecoder::Step KeyDecoder::decodeOne(KeyQueue& keys) {
+KeyDecoder::Step KeyDecoder::decodeOne(KeyQueue& keys, bool settle) {
     const auto b = static_cast<std::uint8_t>(buffer_[0]);
-    if (b == 0x1b) return decodeEscape(keys);
+    if (b == 0x1b) return decodeEscape(keys, settle);
     if (b >= 0x80) {
         const auto d = cp437::decodeUtf8(buffer_);
         if (!d) return Step::incomplete;
@@ -127,7 +130,7 @@ KeyDecoder::Step KeyDecoder::decodeOne(KeyQueue& keys) {
     return Step::consumed;
 }
 
-KeyDecoder::Step KeyDecoder::decodeEscape(KeyQueue& keys) {
+KeyDecoder::Step KeyDecoder::decodeEscape(KeyQueue& keys, bool settle) {
     const std::string_view buf = buffer_;
     if (buf.size() == 1) return Step::incomplete;
 
@@ -141,6 +144,9 @@ KeyDecoder::Step KeyDecoder::decodeEscape(KeyQueue& keys) {
             longerPossible = true;
         }
     }
+    // The longest string wins: one that begins another waits until the longer one is complete
+    // or cannot be.
+    if (longerPossible && !settle) return Step::incomplete;
     if (match) {
         const std::uint8_t code = match->scanCode;
         buffer_.erase(0, match->bytes.size());
@@ -197,11 +203,8 @@ KeyDecoder::Step KeyDecoder::decodeEscape(KeyQueue& keys) {
         }
         return emit(letterKey(final), i + 1);
     }
-    // Alt with a key that itself starts with Esc, unless a terminal's own string may still be
-    // arriving: those come first, however their bytes are split across reads.
-    if (second == kEsc) return longerPossible ? Step::incomplete : swallow(1);
+    if (second == kEsc) return swallow(1);  // Alt with a key that itself starts with Esc
     // Esc and one more byte at once is Alt with a key: not a key of the console.
-    if (longerPossible) return Step::incomplete;
     return swallow(2);
 }
 

@@ -34,8 +34,9 @@ public:
 
 private:
     enum class Step { consumed, incomplete };
-    Step decodeOne(KeyQueue& keys);
-    Step decodeEscape(KeyQueue& keys);
+    // `settle`: the timeout has passed, so nothing more will complete the bytes held.
+    Step decodeOne(KeyQueue& keys, bool settle = false);
+    Step decodeEscape(KeyQueue& keys, bool settle);
     void run(double now, KeyQueue& keys);
 
     struct Entry {

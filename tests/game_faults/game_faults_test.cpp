@@ -97,8 +97,9 @@ TEST(NoSoundDevice, TheGamePlaysSilentlyAndPrintsNothingOnTheScreen) {
     launch(game, false);
     Page shown;
     ASSERT_TRUE(game.waitForWord(1, shown)) << shown.dump();
-    // A wrong key makes its tones; the notice of an illegal entry comes and goes as ever.
-    game.literal("w");
+    // A wrong key makes its tones; the notice of an illegal entry comes and goes as ever. A digit
+    // is never among the hidden row's letters, whatever fillers the row drew.
+    game.literal("7");
     ASSERT_TRUE(game.waitForPage([](const Page& p) { return p.text(21, 1, 7) == "Illegal"; }, shown))
         << shown.dump();
     ASSERT_TRUE(game.waitForPage([](const Page& p) { return p.text(21, 1, 7) == "       "; }, shown))

@@ -83,12 +83,45 @@ TEST(KeyDecoder, TerminalStringsFromTerminfoWin) {
     decoder.addSequence("x", scan::kF1);             // not an escape sequence: ignored
     decoder.feed("\x1b[G\x1b[5~x", 0, keys);
     EXPECT_EQ(drain(keys), (std::vector<std::string>{ext(81), ext(134), "x"}));
+}
 
-    // A string of the terminal's own that begins with two Esc bytes, split after them.
-    decoder.addSequence("\x1b\x1bx", scan::kF11);
-    decoder.feed("\x1b\x1b", 1.0, keys);
-    decoder.feed("x", 1.005, keys);
-    EXPECT_EQ(drain(keys), std::vector<std::string>{ext(133)});
+TEST(KeyDecoder, TerminalStringsSplitAcrossReadsWaitForTheirRest) {
+    // The first part alone is junk to the generic rules (Alt with Esc, a sequence broken off by
+    // a control byte, Alt with a letter); it must wait for the rest all the same.
+    struct Split {
+        std::string first, rest;
+        std::vector<std::string> cutShort;  // the first part alone, once the timeout has passed
+    };
+    const std::vector<Split> splits = {{"\x1b\x1b", "x", {ch(27), "a"}},  // Alt with Esc: Esc
+                                       {"\x1b[\x01", "z", {"a"}},
+                                       {"\x1bO\x01", "z", {"a"}},
+                                       {"\x1bk", "1", {"a"}}};
+    for (const auto& [first, rest, cutShort] : splits) {
+        SCOPED_TRACE(::testing::PrintToString(first + rest));
+        KeyDecoder decoder;
+        KeyQueue keys;
+        decoder.addSequence(first + rest, scan::kF11);
+        decoder.feed(first, 1.0, keys);
+        decoder.feed(rest, 1.005, keys);
+        EXPECT_EQ(drain(keys), std::vector<std::string>{ext(133)});
+        // Cut short, it is settled by the timeout as the generic rules say.
+        decoder.feed(first, 2.0, keys);
+        decoder.tick(2.1, keys);
+        decoder.feed("a", 2.2, keys);
+        EXPECT_EQ(drain(keys), cutShort);
+    }
+
+    // Of two strings where one begins the other, the longer wins when it comes whole, and the
+    // shorter is taken once the timeout has passed without the rest.
+    KeyDecoder decoder;
+    KeyQueue keys;
+    decoder.addSequence("\x1bx", scan::kF12);
+    decoder.addSequence("\x1bx1", scan::kF11);
+    decoder.feed("\x1bx", 1.0, keys);
+    decoder.feed("1", 1.005, keys);
+    decoder.feed("\x1bx", 2.0, keys);
+    decoder.tick(2.1, keys);
+    EXPECT_EQ(drain(keys), (std::vector<std::string>{ext(133), ext(134)}));
 }
 
 TEST(KeyDecoder, LoneEscAfterTheTimeoutOnly) {
