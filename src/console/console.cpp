@@ -69,12 +69,21 @@ std::string Console::pollKey() {
     return keys_.poll();
 }
 
+// A sound after a quiet spell may first have to open the audio device, which takes longer than
+// drawing: the screen is brought up to date before, so the answer to a key is never held up.
 void Console::tone(double frequencyHz, double durationTicks) {
+    present();
     check(speaker_.tone(frequencyHz, durationTicks));
 }
-void Console::playTune(std::string_view tune) { check(speaker_.playTune(tune)); }
+void Console::playTune(std::string_view tune) {
+    present();
+    check(speaker_.playTune(tune));
+}
 int Console::tuneNotesPending() { return speaker_.tuneNotesPending(); }
-void Console::beep() { speaker_.beep(); }
+void Console::beep() {
+    present();
+    speaker_.beep();
+}
 
 void Console::pause(int seconds) {
     if (seconds <= 0) return;
