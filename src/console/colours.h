@@ -17,6 +17,8 @@ constexpr int kYellow = 14;
 constexpr int kBrightWhite = 15;
 constexpr int kBlinking = 16;
 
-constexpr int blinking(int colour) { return colour + kBlinking; }
+constexpr int blinking(int colour) {
+    return colour + kBlinking;
+}
 
 }  // namespace kw::colour

@@ -12,22 +12,54 @@ Console::Console(ConsoleBackends b)
       speaker_(*this, b.audio),
       files_(b.files, errors_) {}
 
-void Console::setTextWidth(int columns) { check(screen_.setTextWidth(columns)); }
-void Console::selectPages(int active, int visible) { check(screen_.selectPages(active, visible)); }
-void Console::clearPage() { screen_.clearPage(); }
-void Console::hideSoftKeyLine() { screen_.hideSoftKeyLine(); }
-void Console::moveCursor(int row, int column) { check(screen_.moveCursor(row, column)); }
-void Console::setCursorVisible(bool visible) { screen_.setCursorVisible(visible); }
-void Console::setCursorShape(int first, int last) { check(screen_.setCursorShape(first, last)); }
-void Console::setColour(int fg, int bg) { check(screen_.setColour(fg, bg)); }
-void Console::setForeground(int fg) { check(screen_.setForeground(fg)); }
-void Console::write(std::string_view text) { screen_.write(text); }
-void Console::writeLine(std::string_view text) { screen_.writeLine(text); }
-void Console::writeGlyphs(std::string_view text) { screen_.writeGlyphs(text); }
-void Console::writeScore(float value) { screen_.writeScore(value); }
-void Console::tabTo(int column) { check(screen_.tabTo(column)); }
-int Console::cursorRow() const { return screen_.cursorRow(); }
-int Console::cursorColumn() const { return screen_.cursorColumn(); }
+void Console::setTextWidth(int columns) {
+    check(screen_.setTextWidth(columns));
+}
+void Console::selectPages(int active, int visible) {
+    check(screen_.selectPages(active, visible));
+}
+void Console::clearPage() {
+    screen_.clearPage();
+}
+void Console::hideSoftKeyLine() {
+    screen_.hideSoftKeyLine();
+}
+void Console::moveCursor(int row, int column) {
+    check(screen_.moveCursor(row, column));
+}
+void Console::setCursorVisible(bool visible) {
+    screen_.setCursorVisible(visible);
+}
+void Console::setCursorShape(int first, int last) {
+    check(screen_.setCursorShape(first, last));
+}
+void Console::setColour(int fg, int bg) {
+    check(screen_.setColour(fg, bg));
+}
+void Console::setForeground(int fg) {
+    check(screen_.setForeground(fg));
+}
+void Console::write(std::string_view text) {
+    screen_.write(text);
+}
+void Console::writeLine(std::string_view text) {
+    screen_.writeLine(text);
+}
+void Console::writeGlyphs(std::string_view text) {
+    screen_.writeGlyphs(text);
+}
+void Console::writeScore(float value) {
+    screen_.writeScore(value);
+}
+void Console::tabTo(int column) {
+    check(screen_.tabTo(column));
+}
+int Console::cursorRow() const {
+    return screen_.cursorRow();
+}
+int Console::cursorColumn() const {
+    return screen_.cursorColumn();
+}
 
 int Console::cellChar(int row, int column) {
     const int code = screen_.cellChar(row, column);
@@ -38,7 +70,9 @@ int Console::cellChar(int row, int column) {
     return code;
 }
 
-void Console::assignSoftKey(int n, std::string_view text) { check(keys_.assignSoftKey(n, text)); }
+void Console::assignSoftKey(int n, std::string_view text) {
+    check(keys_.assignSoftKey(n, text));
+}
 
 void Console::present() {
     if (display_ && screen_.version() != presentedVersion_) {
@@ -79,7 +113,9 @@ void Console::playTune(std::string_view tune) {
     present();
     check(speaker_.playTune(tune));
 }
-int Console::tuneNotesPending() { return speaker_.tuneNotesPending(); }
+int Console::tuneNotesPending() {
+    return speaker_.tuneNotesPending();
+}
 void Console::beep() {
     present();
     speaker_.beep();
@@ -99,14 +135,22 @@ double Console::clockSeconds() {
     return std::floor(events_.secondsSinceMidnight() * 100.0) / 100.0;
 }
 
-void Console::reseed(double value) { random_.reseed(value); }
-float Console::random() { return random_.random(); }
+void Console::reseed(double value) {
+    random_.reseed(value);
+}
+float Console::random() {
+    return random_.random();
+}
 
 void Console::openRecordFile(const std::string& name, int file, int recordLength) {
     files_.openRecordFile(name, file, recordLength);
 }
-std::int64_t Console::fileLength(int file) { return files_.fileLength(file); }
-void Console::readRecord(int file, std::int64_t n) { files_.readRecord(file, n); }
+std::int64_t Console::fileLength(int file) {
+    return files_.fileLength(file);
+}
+void Console::readRecord(int file, std::int64_t n) {
+    files_.readRecord(file, n);
+}
 std::span<const std::uint8_t> Console::recordBuffer(int file) const {
     return files_.recordBuffer(file);
 }

@@ -2,6 +2,7 @@
 // word, the sweep and the reveal of a lost one, and the score total behind GAME%.
 #include <string>
 
+#include "console/glyphs.h"
 #include "game/game.h"
 #include "play/third_level.h"
 #include "screens/play_page_layout.h"
@@ -11,13 +12,6 @@ namespace kw {
 namespace {
 
 using namespace playpage;
-
-constexpr char kLightTopLeft = '\xDA';      // ┌
-constexpr char kLightTopRight = '\xBF';     // ┐
-constexpr char kLightBottomLeft = '\xC0';   // └
-constexpr char kLightBottomRight = '\xD9';  // ┘
-constexpr char kLightHorizontal = '\xC4';   // ─
-constexpr char kLightVertical = '\xB3';     // │
 
 constexpr const char* kSolvedTune = "MBt255MLL64O5CC#DD#EFF#GG#AA#B";
 constexpr int kTuneRepeats = 10;
@@ -72,25 +66,25 @@ void Game::redrawTypedLettersBox() {
     const int right = kTypedLettersColumn + n;
     c_.setForeground(s_.firstBoxColour);
     c_.moveCursor(kTypedBoxTop, kTypedBoxLeft);
-    c_.writeLine(one(kLightTopLeft));
+    c_.writeLine(one(glyph::kLightTopLeft));
     c_.moveCursor(kTypedBoxMiddle, kTypedBoxLeft);
-    c_.writeLine(one(kLightVertical));
+    c_.writeLine(one(glyph::kLightVertical));
     c_.moveCursor(kTypedBoxBottom, kTypedBoxLeft);
-    c_.write(one(kLightBottomLeft));
+    c_.write(one(glyph::kLightBottomLeft));
     for (int x = kTypedLettersColumn; x < right; ++x) {
         c_.moveCursor(kTypedBoxTop, x);
-        c_.write(one(kLightHorizontal));
+        c_.write(one(glyph::kLightHorizontal));
     }
     c_.moveCursor(kTypedBoxTop, right);
-    c_.write(one(kLightTopRight));
+    c_.write(one(glyph::kLightTopRight));
     for (int x = kTypedLettersColumn; x < right; ++x) {
         c_.moveCursor(kTypedBoxBottom, x);
-        c_.write(one(kLightHorizontal));
+        c_.write(one(glyph::kLightHorizontal));
     }
     c_.moveCursor(kTypedBoxBottom, right);
-    c_.write(one(kLightBottomRight));
+    c_.write(one(glyph::kLightBottomRight));
     c_.moveCursor(kTypedBoxMiddle, right);
-    c_.writeLine(one(kLightVertical));
+    c_.writeLine(one(glyph::kLightVertical));
 }
 
 void Game::celebrateSolvedWord() {

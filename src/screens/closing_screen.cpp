@@ -4,6 +4,7 @@
 #include <string>
 
 #include "console/colours.h"
+#include "console/glyphs.h"
 #include "game/game.h"
 
 namespace kw {
@@ -21,16 +22,9 @@ constexpr int kTitleRow = 2;
 
 constexpr int kBlockRow = 25;
 constexpr int kBlockColumn = 33;
-constexpr char kBlock = '\xDB';  // █
 
 constexpr int kFrameTop = 21;
 constexpr int kFrameBottom = 24;
-constexpr char kTopLeft = '\xC9';      // ╔
-constexpr char kTopRight = '\xBB';     // ╗
-constexpr char kBottomLeft = '\xC8';   // ╚
-constexpr char kBottomRight = '\xBC';  // ╝
-constexpr char kHorizontal = '\xCD';   // ═
-constexpr char kVertical = '\xBA';     // ║
 
 // The colour of notice line i: each test overrides the ones before it.
 int lineColour(int i) {
@@ -128,23 +122,23 @@ void Game::showClosingScreen() {
 
     c_.setColour(kBlinkingGreen, kBlack);
     c_.moveCursor(kBlockRow, kBlockColumn);
-    c_.write(one(kBlock));
+    c_.write(one(glyph::kBlock));
 
     c_.setColour(kBrightWhite, kBlack);
     const auto put = [this](int row, int column, std::string_view text) {
         c_.moveCursor(row, column);
         c_.write(text);
     };
-    put(kFrameTop, 1, one(kTopLeft));
-    put(kFrameBottom, 1, one(kBottomLeft));
-    put(kFrameTop, kColumns, one(kTopRight));
-    put(kFrameBottom, kColumns, one(kBottomRight));
-    const std::string edge(kColumns - 2, kHorizontal);
+    put(kFrameTop, 1, one(glyph::kDoubleTopLeft));
+    put(kFrameBottom, 1, one(glyph::kDoubleBottomLeft));
+    put(kFrameTop, kColumns, one(glyph::kDoubleTopRight));
+    put(kFrameBottom, kColumns, one(glyph::kDoubleBottomRight));
+    const std::string edge(kColumns - 2, glyph::kDoubleHorizontal);
     put(kFrameTop, 2, edge);
     put(kFrameBottom, 2, edge);
     for (int row = kFrameTop + 1; row < kFrameBottom; ++row) {
-        put(row, 1, one(kVertical));
-        put(row, kColumns, one(kVertical));
+        put(row, 1, one(glyph::kDoubleVertical));
+        put(row, kColumns, one(glyph::kDoubleVertical));
     }
 
     // A key already waiting ends the program at once: the keyboard is not emptied first.

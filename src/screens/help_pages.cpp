@@ -2,6 +2,7 @@
 #include <string_view>
 
 #include "console/colours.h"
+#include "console/glyphs.h"
 #include "game/game.h"
 
 namespace kw {
@@ -14,7 +15,6 @@ constexpr int kSecondHelpPage = 3;
 
 using namespace colour;
 constexpr int kBlinkingGreen = blinking(kGreen);
-constexpr char kBlock = '\xDB';  // █
 
 // The page-turn prompts. The first page's prompt is reached by writing, not by position: the
 // block then lands in the last cell of row 24.
@@ -121,7 +121,7 @@ void Game::writeHelpPages() {
     c_.tabTo(kPromptColumn);
     c_.write(kMorePrompt);
     c_.setForeground(kBlinkingGreen);
-    c_.write(std::string_view{&kBlock, 1});
+    c_.write(std::string_view{&glyph::kBlock, 1});
     c_.moveCursor(kFirstPageRestRow, 1);
 
     c_.selectPages(kSecondHelpPage, kNoticePage);
@@ -133,7 +133,7 @@ void Game::writeHelpPages() {
     c_.moveCursor(kBeginPromptRow, kPromptColumn);
     c_.write(kBeginPrompt);
     c_.setForeground(kBlinkingGreen);
-    c_.write(std::string_view{&kBlock, 1});
+    c_.write(std::string_view{&glyph::kBlock, 1});
 }
 
 void Game::showHelp() {

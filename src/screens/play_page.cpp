@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "console/glyphs.h"
 #include "game/game.h"
 #include "screens/play_page_layout.h"
 
@@ -14,17 +15,6 @@ namespace {
 using namespace playpage;
 
 // Box-drawing codes of code page 437.
-constexpr char kDoubleTopLeft = '\xC9';      // ╔
-constexpr char kDoubleTopRight = '\xBB';     // ╗
-constexpr char kDoubleBottomLeft = '\xC8';   // ╚
-constexpr char kDoubleBottomRight = '\xBC';  // ╝
-constexpr char kDoubleHorizontal = '\xCD';   // ═
-constexpr char kDoubleVertical = '\xBA';     // ║
-constexpr char kDoubleTeeDown = '\xCB';      // ╦
-constexpr char kDoubleTeeUp = '\xCA';        // ╩
-constexpr char kDoubleTeeRight = '\xCC';     // ╠
-constexpr char kDoubleTeeLeft = '\xB9';      // ╣
-constexpr char kDoubleCross = '\xCE';        // ╬
 
 std::string one(char c) {
     return std::string(1, c);
@@ -105,31 +95,33 @@ void Game::drawPlayPage() {
 
     // The grid frame: top line, first level and the line under it.
     at(kGridTop, kGridLeftWall, "\xC9\xCD");
-    at(kGridTop + 1, kGridLeftWall, one(kDoubleVertical));
+    at(kGridTop + 1, kGridLeftWall, one(glyph::kDoubleVertical));
     at(kGridTop + 2, kGridLeftWall, "\xCC\xCD");
     for (int k = 1; k <= 2 * length - 2; k += 2) {
-        at(kGridTop, k + 3, one(kDoubleTeeDown));
-        at(kGridTop + 1, k + 3, one(kDoubleVertical));
-        at(kGridTop + 2, k + 3, one(kDoubleCross));
+        at(kGridTop, k + 3, one(glyph::kDoubleTeeDown));
+        at(kGridTop + 1, k + 3, one(glyph::kDoubleVertical));
+        at(kGridTop + 2, k + 3, one(glyph::kDoubleCross));
     }
     for (int k = 1; k <= 2 * length; k += 2) {
-        at(kGridTop, k + 2, one(kDoubleHorizontal));
-        at(kGridTop + 2, k + 2, one(kDoubleHorizontal));
+        at(kGridTop, k + 2, one(glyph::kDoubleHorizontal));
+        at(kGridTop + 2, k + 2, one(glyph::kDoubleHorizontal));
     }
-    at(kGridTop, right, one(kDoubleTopRight));
-    at(kGridTop + 1, right, one(kDoubleVertical));
-    at(kGridTop + 2, right, one(kDoubleTeeLeft));
+    at(kGridTop, right, one(glyph::kDoubleTopRight));
+    at(kGridTop + 1, right, one(glyph::kDoubleVertical));
+    at(kGridTop + 2, right, one(glyph::kDoubleTeeLeft));
     // The hidden row's walls, the line under it, the third level's walls and the bottom line.
-    for (int k = 1; k <= 2 * length + 2; k += 2) at(kGridTop + 3, k + 1, one(kDoubleVertical));
-    for (int k = 1; k <= 2 * length - 2; k += 2) at(kGridTop + 4, k + 3, one(kDoubleCross));
-    for (int k = 1; k <= 2 * length; k += 2) at(kGridTop + 4, k + 2, one(kDoubleHorizontal));
-    at(kGridTop + 4, kGridLeftWall, one(kDoubleTeeRight));
-    for (int k = 1; k <= 2 * length + 2; k += 2) at(kGridTop + 5, k + 1, one(kDoubleVertical));
-    at(kGridTop + 4, right, one(kDoubleTeeLeft));
-    for (int k = 1; k <= 2 * length - 2; k += 2) at(kGridBottom, k + 3, one(kDoubleTeeUp));
-    at(kGridBottom, kGridLeftWall, one(kDoubleBottomLeft));
-    for (int k = 1; k <= 2 * length; k += 2) at(kGridBottom, k + 2, one(kDoubleHorizontal));
-    at(kGridBottom, right, one(kDoubleBottomRight));
+    for (int k = 1; k <= 2 * length + 2; k += 2)
+        at(kGridTop + 3, k + 1, one(glyph::kDoubleVertical));
+    for (int k = 1; k <= 2 * length - 2; k += 2) at(kGridTop + 4, k + 3, one(glyph::kDoubleCross));
+    for (int k = 1; k <= 2 * length; k += 2) at(kGridTop + 4, k + 2, one(glyph::kDoubleHorizontal));
+    at(kGridTop + 4, kGridLeftWall, one(glyph::kDoubleTeeRight));
+    for (int k = 1; k <= 2 * length + 2; k += 2)
+        at(kGridTop + 5, k + 1, one(glyph::kDoubleVertical));
+    at(kGridTop + 4, right, one(glyph::kDoubleTeeLeft));
+    for (int k = 1; k <= 2 * length - 2; k += 2) at(kGridBottom, k + 3, one(glyph::kDoubleTeeUp));
+    at(kGridBottom, kGridLeftWall, one(glyph::kDoubleBottomLeft));
+    for (int k = 1; k <= 2 * length; k += 2) at(kGridBottom, k + 2, one(glyph::kDoubleHorizontal));
+    at(kGridBottom, right, one(glyph::kDoubleBottomRight));
 
     // The border's colour differs from the grid's; the generator is reseeded before each draw.
     do {
@@ -141,15 +133,15 @@ void Game::drawPlayPage() {
 
     // The last-letter box, still in the grid's colour.
     c_.moveCursor(kLastLetterTop, 1);
-    c_.write(one(kDoubleTopLeft));
-    c_.write(one(kDoubleHorizontal));
-    c_.writeLine(one(kDoubleTopRight));
-    at(kLastLetterTop + 1, 1, one(kDoubleVertical));
-    at(kLastLetterTop + 1, 3, one(kDoubleVertical));
+    c_.write(one(glyph::kDoubleTopLeft));
+    c_.write(one(glyph::kDoubleHorizontal));
+    c_.writeLine(one(glyph::kDoubleTopRight));
+    at(kLastLetterTop + 1, 1, one(glyph::kDoubleVertical));
+    at(kLastLetterTop + 1, 3, one(glyph::kDoubleVertical));
     c_.moveCursor(kLastLetterTop + 2, 1);
-    c_.write(one(kDoubleBottomLeft));
-    c_.write(one(kDoubleHorizontal));
-    c_.writeLine(one(kDoubleBottomRight));
+    c_.write(one(glyph::kDoubleBottomLeft));
+    c_.write(one(glyph::kDoubleHorizontal));
+    c_.writeLine(one(glyph::kDoubleBottomRight));
 
     // The pattern border around the grid.
     c_.setForeground(s_.borderColour);
@@ -173,16 +165,16 @@ void Game::drawPlayPage() {
     const float centre = static_cast<float>(2 * length + 6 - clueLength) / 2.0f - 1.0f;
     s_.clueColumn = static_cast<int>(std::nearbyint(centre));
     const int f = s_.clueColumn;
-    at(kClueTop, f - 1, one(kDoubleTopLeft));
-    at(kClueRow, f - 1, one(kDoubleVertical));
-    at(kClueBottom, f - 1, one(kDoubleBottomLeft));
+    at(kClueTop, f - 1, one(glyph::kDoubleTopLeft));
+    at(kClueRow, f - 1, one(glyph::kDoubleVertical));
+    at(kClueBottom, f - 1, one(glyph::kDoubleBottomLeft));
     c_.moveCursor(kClueRow, f);
     c_.writeGlyphs(s_.clue);
-    for (int k = 1; k <= clueLength; ++k) at(kClueTop, f + k - 1, one(kDoubleHorizontal));
-    for (int k = 1; k <= clueLength; ++k) at(kClueBottom, f + k - 1, one(kDoubleHorizontal));
-    at(kClueTop, f + clueLength, one(kDoubleTopRight));
-    at(kClueRow, f + clueLength, one(kDoubleVertical));
-    at(kClueBottom, f + clueLength, one(kDoubleBottomRight));
+    for (int k = 1; k <= clueLength; ++k) at(kClueTop, f + k - 1, one(glyph::kDoubleHorizontal));
+    for (int k = 1; k <= clueLength; ++k) at(kClueBottom, f + k - 1, one(glyph::kDoubleHorizontal));
+    at(kClueTop, f + clueLength, one(glyph::kDoubleTopRight));
+    at(kClueRow, f + clueLength, one(glyph::kDoubleVertical));
+    at(kClueBottom, f + clueLength, one(glyph::kDoubleBottomRight));
 
     // The cursor cell; the cursor waits just right of it until the page is shown.
     c_.moveCursor(kFirstLevelRow, cellColumn(1));
@@ -211,11 +203,12 @@ void Game::drawPlayPage() {
     s_.wordsPlayedText = std::to_string(s_.wordsPlayed);
     const int n = static_cast<int>(s_.wordsPlayedText.size());
     const int left = kWordCountRight - 1 - n;
-    const std::string bar(n, kDoubleHorizontal);
+    const std::string bar(n, glyph::kDoubleHorizontal);
     c_.setColour(kWordCountForeground, kWordCountBackground);
-    at(kTypedBoxTop, left, one(kDoubleTopLeft) + bar + one(kDoubleTopRight));
-    at(kTypedBoxMiddle, left, one(kDoubleVertical) + std::string(n, ' ') + one(kDoubleVertical));
-    at(kTypedBoxBottom, left, one(kDoubleBottomLeft) + bar + one(kDoubleBottomRight));
+    at(kTypedBoxTop, left, one(glyph::kDoubleTopLeft) + bar + one(glyph::kDoubleTopRight));
+    at(kTypedBoxMiddle, left,
+       one(glyph::kDoubleVertical) + std::string(n, ' ') + one(glyph::kDoubleVertical));
+    at(kTypedBoxBottom, left, one(glyph::kDoubleBottomLeft) + bar + one(glyph::kDoubleBottomRight));
     at(kTypedBoxMiddle, left + 1, s_.wordsPlayedText);
 
     // GAME%: the average of the finished words, from the second word on.

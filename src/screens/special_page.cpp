@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "console/colours.h"
+#include "console/glyphs.h"
 #include "game/game.h"
 
 namespace kw {
@@ -28,13 +29,6 @@ constexpr int kReturnColumn = 26;
 constexpr std::string_view kReturnKey = " PgDn ";
 constexpr std::string_view kReturnText = " = Return";
 
-constexpr char kTopLeft = '\xC9';      // ╔
-constexpr char kTopRight = '\xBB';     // ╗
-constexpr char kBottomLeft = '\xC8';   // ╚
-constexpr char kBottomRight = '\xBC';  // ╝
-constexpr char kHorizontal = '\xCD';   // ═
-constexpr char kVertical = '\xBA';     // ║
-
 constexpr double kRejectToneHz = 3000;
 constexpr double kRejectToneTicks = 2;
 constexpr char kPageDownScanCode = 81;
@@ -44,7 +38,7 @@ bool isPageDown(const std::string& key) {
 }
 
 std::string frameRow(char left, char right) {
-    return left + std::string(kFrameInnerWidth, kHorizontal) + right;
+    return left + std::string(kFrameInnerWidth, glyph::kDoubleHorizontal) + right;
 }
 
 }  // namespace
@@ -59,16 +53,16 @@ void Game::buildSpecialPage() {
 
     c_.setColour(kBlue, kBlack);
     c_.moveCursor(kFrameTop, kFrameLeft);
-    c_.write(frameRow(kTopLeft, kTopRight));
+    c_.write(frameRow(glyph::kDoubleTopLeft, glyph::kDoubleTopRight));
     for (int column : {kFrameLeft, kFrameRight}) {
         for (int row = kFrameTop + 1; row <= frameBottom; ++row) {
             c_.moveCursor(row, column);
-            c_.write(std::string_view{&kVertical, 1});
+            c_.write(std::string_view{&glyph::kDoubleVertical, 1});
         }
     }
     // The bottom edge goes over the two side bars of its row.
     c_.moveCursor(frameBottom, kFrameLeft);
-    c_.write(frameRow(kBottomLeft, kBottomRight));
+    c_.write(frameRow(glyph::kDoubleBottomLeft, glyph::kDoubleBottomRight));
 
     c_.setColour(kGreen, kBlack);
     for (int k = 1; k <= keys; ++k) {
