@@ -49,9 +49,12 @@ inline std::string withoutTrailingBlanks(std::string_view field) {
                                                      : field.substr(0, end + 1));
 }
 
+// A word can be played when the hidden row can hold it and every character can be typed: a
+// zero byte (a record cut short, or a damaged file) shows as a blank that no key produces.
 inline bool isPlayableWord(std::string_view word) {
     const int length = static_cast<int>(word.size());
-    return length >= kShortestPlayableWord && length <= kLongestPlayableWord;
+    return length >= kShortestPlayableWord && length <= kLongestPlayableWord &&
+           word.find('\0') == std::string_view::npos;
 }
 
 }  // namespace kw::words

@@ -43,9 +43,8 @@ TEST(WordFileFaults, ADirectoryInItsPlaceIsAskedForAsAMissingFileUntilAFileIsThe
 }
 
 // A player who only ever types letters of the hidden row that are not the one expected, so
-// that every word is lost after as many misses as it has letters, whatever its bytes (a word
-// of zeros, read past the end of a cut file, can be lost that way though never completed). The
-// change to the file comes while the second word is played; the script ends as the seventh begins.
+// that every word is lost after as many misses as it has letters. The change to the file comes
+// while the second word is played; the script ends as the seventh begins.
 class LosingPlayer : public VirtualEvents {
 public:
     std::function<void()> change;
@@ -77,27 +76,29 @@ private:
     int keys_ = 0;
 };
 
-TEST(WordFileFaults, AFileChangedUnderTheGameReadsAsZerosOrItsNewWordsAndPlayGoesOn) {
+TEST(WordFileFaults, AFileChangedUnderTheGameLeavesOnlyWordsThatCanStillBePlayed) {
     const std::vector<WordEntry> before = {{"maison", "house"}, {"jardin", "garden"}, {"fleur", "flower"}};
-    const std::string zeros(8, '\0');
     struct Case {
         const char* name;
         std::function<void(const ScratchDirectory&)> change;
-        std::vector<std::string> possible;  // the words that may be drawn after the change
+        // The words that may be drawn after the change; none: the game ends with its message.
+        std::vector<std::string> possible;
     };
     const auto path = [](const ScratchDirectory& d) { return d.path() / GameHarness::kWordFile; };
+    // Records read past the end of a cut file come back as zeros, which no key can type: such
+    // a record leaves the draw instead of giving a word that can never be finished.
     const std::vector<Case> cases = {
         {"cut to nothing",
          [&](const ScratchDirectory& d) { std::filesystem::resize_file(path(d), 0); },
-         {zeros}},
+         {}},
         {"cut inside the second record",
          [&](const ScratchDirectory& d) { std::filesystem::resize_file(path(d), 33 + 3); },
-         {"maison", std::string("jar") + std::string(5, '\0'), zeros}},
+         {"maison"}},
         {"overwritten in place",
          [&](const ScratchDirectory& d) {
              d.writeFile(GameHarness::kWordFile, wordFileBytes({{"bateau", "boat"}, {"avion", "plane"}}));
          },
-         {"bateau", "avion", zeros}},
+         {"bateau", "avion"}},
         // The game keeps the file it opened: a new file renamed over it changes nothing.
         {"replaced by another file",
          [&](const ScratchDirectory& d) {
@@ -118,7 +119,23 @@ TEST(WordFileFaults, AFileChangedUnderTheGameReadsAsZerosOrItsNewWordsAndPlayGoe
         Game game{console};
         events.game = &game;
         events.change = [&] { c.change(dir); };
-        EXPECT_THROW(game.run(), ScriptEnded);
+        bool scriptEnded = false;
+        int status = 0;
+        try {
+            status = game.run();
+        } catch (const ScriptEnded&) {
+            scriptEnded = true;
+        }
+        if (c.possible.empty()) {
+            // Nothing left to play: the message, a key, and the end with status 1.
+            EXPECT_FALSE(scriptEnded);
+            EXPECT_EQ(status, 1);
+            EXPECT_EQ(game.state().wordsPlayed, 2);
+            const std::string page = console.screen().pageText(0);
+            EXPECT_NE(page.find("has no word of 3 to 8 letters."), std::string::npos) << page;
+            continue;
+        }
+        EXPECT_TRUE(scriptEnded);
         EXPECT_EQ(game.state().wordsPlayed, 7);
         ASSERT_EQ(events.words.size(), 7u);
         for (std::size_t i = 2; i < events.words.size(); ++i)

@@ -145,6 +145,10 @@ TEST(StartUp, AWordFileWithNothingToPlayEndsWithAMessage) {
         {"words too short",
          testing::wordFileBytes({{"", "blank"}, {"ab", "two"}, {"x", "one"}}),
          "has no word of 3 to 8 letters."},
+        // A zero byte shows as a blank that no key can type, so the word could never be finished.
+        {"words holding a zero byte",
+         std::string("ab\0de   ", 8) + std::string(25, 'c') + std::string(8, '\0') + std::string(25, 'c'),
+         "has no word of 3 to 8 letters."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
