@@ -61,6 +61,16 @@ void composeHiddenRow(benchmark::State& state) {
 
 BENCHMARK(composeHiddenRow)->DenseRange(3, 8)->Unit(benchmark::kMicrosecond);
 
+// One draw from the console's generator, as the rejection loop makes them: a rejected attempt
+// costs 2N + 2 of these, so this sets the floor of the time per row.
+void consoleRandomDraw(benchmark::State& state) {
+    kw::RandomGenerator random;
+    Composer composer(random, 8);
+    for (auto _ : state) benchmark::DoNotOptimize(composer.console.random());
+}
+
+BENCHMARK(consoleRandomDraw);
+
 }  // namespace
 
 BENCHMARK_MAIN();

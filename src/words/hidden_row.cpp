@@ -32,33 +32,36 @@ void Game::composeHiddenRow() {
     s_.gridTop = kGridTop;
     s_.hiddenRow.clear();  // the row of the last word never carries over
 
-    // An attempt is built in a fixed buffer, the leading run going in front of the rest once it
-    // is drawn; only an accepted row becomes the hidden row. Rows of 8-letter words are thrown
-    // away about 500 times for every one kept, so the attempt is kept free of allocations.
+    // An attempt is built in a fixed buffer and only an accepted row becomes the hidden row:
+    // an 8-letter word throws about 500 attempts away for every row it keeps. Each run is copied
+    // as its longest possible length from a pool padded at both ends, and only the end moves by
+    // the run's true length, so that the random lengths cost no mispredicted branches.
     constexpr int kLongestLeadingRun = kLeadingRunLengths - 1;
-    constexpr int kLongestAttempt = kLongestLeadingRun + words::kLongestPlayableWord * (1 + kRunLengths);
-    std::array<char, kLongestAttempt> attempt{};
-    auto appendRun = [&](int& end, int start, int length) {
-        const int cut = std::min(length, poolLength - start + 1);  // the pool may end first
-        for (int k = 0; k < cut; ++k) attempt[end++] = pool[start - 1 + k];
-    };
+    constexpr int kPad = kLongestLeadingRun;
+    constexpr int kLongestAttempt =
+        kLongestLeadingRun + words::kLongestPlayableWord * (1 + kRunLengths);
+    const std::string padded = std::string(kPad, ' ') + pool + std::string(kPad, ' ');
+    std::array<char, kLongestAttempt + kRunLengths> attempt{};
     for (;;) {
         s_.clueLength = static_cast<int>(s_.clue.size());
         s_.placedLetters.clear();
         s_.wordLength = static_cast<int>(s_.word.size());
-        int end = kLongestLeadingRun;
+        int end = kLongestLeadingRun;  // the leading run goes in front once it is drawn
         for (int i = 0; i < s_.wordLength; ++i) {
             attempt[end++] = s_.word[i];
             const int start = words::drawBelow(c_.random(), poolLength) + 1;
             const int length = words::drawBelow(c_.random(), kRunLengths) + 1;
-            appendRun(end, start, length);
+            for (int k = 0; k < kRunLengths; ++k) attempt[end + k] = padded[kPad + start - 1 + k];
+            end += std::min(length, poolLength - start + 1);  // the pool may end first
         }
         const int start = words::drawBelow(c_.random(), poolLength) + 1;
         const int length = words::drawBelow(c_.random(), kLeadingRunLengths);
         const int leadingLength = std::min(length, poolLength - start + 1);
-        int begin = kLongestLeadingRun - leadingLength;
-        appendRun(begin, start, leadingLength);
-        begin = kLongestLeadingRun - leadingLength;
+        // The run's characters end right before the first letter: attempt[kPad - leadingLength]
+        // holds pool character `start`.
+        for (int k = 0; k < kLongestLeadingRun; ++k)
+            attempt[k] = padded[kPad + start - 1 + k - (kLongestLeadingRun - leadingLength)];
+        const int begin = kLongestLeadingRun - leadingLength;
 
         const int rowLength = end - begin;
         if (rowLength >= kShortestRow && rowLength <= kLongestRow) {

@@ -16,6 +16,13 @@ using testing::StartupRig;
 
 std::string padded(const std::string& text) { return text + std::string(40 - text.size(), ' '); }
 
+// The rows of a page text from the given row on.
+std::string rowsFrom(int row, const std::string& pageText) {
+    std::size_t at = 0;
+    for (int r = 1; r < row; ++r) at = pageText.find('\n', at) + 1;
+    return pageText.substr(at);
+}
+
 TEST(DiskError, EachCodeShowsItsMessageWithTheBlockCursorBehindIt) {
     struct Case {
         int errnoValue;
@@ -67,21 +74,21 @@ TEST(DiskError, EachCodeShowsItsMessageWithTheBlockCursorBehindIt) {
 
 TEST(DiskError, CleanUpLeavesPage4AsItWasAndSelectsPage0) {
     StartupRig rig;
+    rig.game.start();  // page 4 now holds the special-character page
     Console& c = rig.console;
-    c.setTextWidth(40);
-    c.selectPages(4, 2);
-    c.moveCursor(5, 3);
-    c.write("special letters");
     const std::string before = c.screen().pageText(4);
+    const std::string coloursBelow = rowsFrom(4, c.screen().pageTextWithColours(4));
     c.selectPages(2, 3);
     rig.events.keyWhenIdle("k");
     rig.game.showDiskError(53);
 
     EXPECT_EQ(c.screen().pageText(4), before);
+    EXPECT_EQ(rowsFrom(4, c.screen().pageTextWithColours(4)), coloursBelow);  // untouched
     EXPECT_EQ(c.screen().activePage(), 0);
     EXPECT_EQ(c.screen().visiblePage(), 0);
     EXPECT_FALSE(c.screen().cursorVisible());
     EXPECT_EQ(c.screen().foreground(), 4);
+    EXPECT_EQ(c.screen().background(), 0);
 }
 
 TEST(DiskError, AMissingWordFileIsAskedForUntilItIsThere) {

@@ -45,6 +45,7 @@ TEST(StartUp, HandsOverThePagesKeysAndCountsTheFirstTurnNeeds) {
     const TextScreen& screen = h.console.screen();
 
     EXPECT_EQ(screen.visiblePage(), 0);
+    EXPECT_EQ(screen.activePage(), 3);  // the second help page was written last
     expectNoticeBox(screen, 0, 11, 13, " PLEASE  WAIT ", 20, 2);
     EXPECT_EQ(screen.foreground(), 4);
     EXPECT_EQ(screen.background(), 0);
