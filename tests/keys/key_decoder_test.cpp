@@ -64,7 +64,7 @@ TEST(KeyDecoder, DecodesTheKeysOfCommonTerminals) {
          "\x1b[1;5A\x1b[1;2P\x1b[6;5~\x1b[5;3~\x1b[1;2H",
          {kModified, kModified, kModified, kModified, kModified}},
         {"a modifier of 1 is none", "\x1b[1;1A", {ext(72)}},
-        {"SS3 with a modifier", "\x1bO2P\x1bO5A", {kModified, kModified}},
+        {"SS3 with a modifier", "\x1bO2P\x1bO5A\x1bO1;5B", {kModified, kModified, kModified}},
         // The linux console and rxvt.
         {"linux F1 F5", "\x1b[[A\x1b[[E", {ext(59), ext(63)}},
         {"rxvt Home End, shifted and ctrl keys", "\x1b[7~\x1b[8~\x1b[5^\x1b[3$\x1b[5@\x1b[a\x1bOd",
