@@ -37,15 +37,17 @@ TEST_P(DiskErrorCursor, ShowsBehindTheMessageAndHidesOnceTheGameGoesOn) {
     game.launch(c.width, c.height, std::string("TERM=") + c.term + " SDL_AUDIODRIVER=dummy", false,
                 false);
     Page shown;
-    ASSERT_TRUE(game.waitForPage([](const Page& p) { return p.row(3).starts_with("and hit any key."); },
-                                 shown))
+    ASSERT_TRUE(game.waitForPage(
+        [](const Page& p) { return p.row(3).starts_with("and hit any key."); }, shown))
         << shown.dump();
     const int left = (c.width - 40) / 2;
     const int top = (c.height - 25) / 2;
     const std::string behindTheMessage =
         "1 " + std::to_string(left + 16) + "," + std::to_string(top + 2);
-    EXPECT_TRUE(eventually([&] { return game.format("#{cursor_flag} #{cursor_x},#{cursor_y}") == behindTheMessage; }))
-        << game.format("#{cursor_flag} #{cursor_x},#{cursor_y}") << ", wants " << behindTheMessage;
+    EXPECT_TRUE(eventually([&] {
+        return game.format("#{cursor_flag} #{cursor_x},#{cursor_y}") == behindTheMessage;
+    })) << game.format("#{cursor_flag} #{cursor_x},#{cursor_y}")
+        << ", wants " << behindTheMessage;
 
     game.writeWordFile();
     game.literal("x");
@@ -53,19 +55,17 @@ TEST_P(DiskErrorCursor, ShowsBehindTheMessageAndHidesOnceTheGameGoesOn) {
     EXPECT_TRUE(eventually([&] { return game.format("#{cursor_flag}") == "0"; }));
 }
 
-INSTANTIATE_TEST_SUITE_P(Terminals, DiskErrorCursor,
-                         ::testing::Values(CursorCase{"xterm-256color", 40, 25},
-                                           CursorCase{"tmux-256color", 40, 25},
-                                           CursorCase{"screen", 40, 25},
-                                           CursorCase{"tmux-256color", 52, 31},
-                                           CursorCase{"screen", 47, 28}),
-                         [](const auto& tp) {
-                             std::string name = tp.param.term;
-                             for (char& ch : name)
-                                 if (ch == '-') ch = '_';
-                             return name + "_" + std::to_string(tp.param.width) + "x" +
-                                    std::to_string(tp.param.height);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Terminals, DiskErrorCursor,
+    ::testing::Values(CursorCase{"xterm-256color", 40, 25}, CursorCase{"tmux-256color", 40, 25},
+                      CursorCase{"screen", 40, 25}, CursorCase{"tmux-256color", 52, 31},
+                      CursorCase{"screen", 47, 28}),
+    [](const auto& tp) {
+        std::string name = tp.param.term;
+        for (char& ch : name)
+            if (ch == '-') ch = '_';
+        return name + "_" + std::to_string(tp.param.width) + "x" + std::to_string(tp.param.height);
+    });
 
 // Leaves the word through Esc and the closing screen, and checks the terminal came back.
 void quitAndExpectTheTerminalBack(GamePane& game) {
@@ -92,7 +92,8 @@ TEST(TerminalModes, CtrlSDoesNotStopThePage) {
     std::this_thread::sleep_for(300ms);
     // Whatever the key itself did is over before the next one comes.
     ASSERT_TRUE(game.waitForPage(
-        [](const Page& p) { return GamePane::isPlayPage(p) && p.text(21, 1, 7) == "       "; }, shown))
+        [](const Page& p) { return GamePane::isPlayPage(p) && p.text(21, 1, 7) == "       "; },
+        shown))
         << shown.dump();
     game.keys("PPage");
     ASSERT_TRUE(game.waitForPage(
@@ -101,7 +102,9 @@ TEST(TerminalModes, CtrlSDoesNotStopThePage) {
         << shown.dump();
     game.keys("PPage");
     ASSERT_TRUE(game.waitForPage(
-        [](const Page& p) { return p.row(1).starts_with("using each letter in the same order as"); },
+        [](const Page& p) {
+            return p.row(1).starts_with("using each letter in the same order as");
+        },
         shown))
         << shown.dump();
     game.keys("PPage");
@@ -143,7 +146,9 @@ struct InputLoss {
     const char* how;  // what the preloaded helper does to standard input
 };
 
-void PrintTo(const InputLoss& l, std::ostream* os) { *os << l.name; }
+void PrintTo(const InputLoss& l, std::ostream* os) {
+    *os << l.name;
+}
 
 class StandardInputTaken : public ::testing::TestWithParam<InputLoss> {};
 
@@ -167,7 +172,8 @@ TEST_P(StandardInputTaken, TheGameEndsAndGivesTheTerminalBack) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Ways, StandardInputTaken,
-                         ::testing::Values(InputLoss{"Closed", "close"}, InputLoss{"DevNull", "null"}),
+                         ::testing::Values(InputLoss{"Closed", "close"},
+                                           InputLoss{"DevNull", "null"}),
                          [](const auto& tp) { return std::string(tp.param.name); });
 
 struct Refusal {
@@ -175,7 +181,9 @@ struct Refusal {
     const char* message;
 };
 
-void PrintTo(const Refusal& r, std::ostream* os) { *os << r.term; }
+void PrintTo(const Refusal& r, std::ostream* os) {
+    *os << r.term;
+}
 
 class UnusableTerminal : public ::testing::TestWithParam<Refusal> {};
 
@@ -193,10 +201,13 @@ TEST_P(UnusableTerminal, IsRefusedWithAMessageAndLeftAsItWas) {
 INSTANTIATE_TEST_SUITE_P(
     Terminals, UnusableTerminal,
     ::testing::Values(
-        Refusal{"dumb", "kalderwinkle: this terminal (TERM=dumb) cannot move its cursor to a given place"},
-        Refusal{"glasstty",
-                "kalderwinkle: this terminal (TERM=glasstty) cannot move its cursor to a given place"},
-        Refusal{"kw-no-such-terminal", "kalderwinkle: this terminal (TERM=kw-no-such-terminal) is not known"}),
+        Refusal{"dumb",
+                "kalderwinkle: this terminal (TERM=dumb) cannot move its cursor to a given place"},
+        Refusal{
+            "glasstty",
+            "kalderwinkle: this terminal (TERM=glasstty) cannot move its cursor to a given place"},
+        Refusal{"kw-no-such-terminal",
+                "kalderwinkle: this terminal (TERM=kw-no-such-terminal) is not known"}),
     [](const auto& tp) {
         std::string name = tp.param.term;
         for (char& ch : name)

@@ -284,7 +284,8 @@ std::unique_ptr<TerminalSession> TerminalSession::open() {
     const char* name = std::getenv("TERM");
     switch (whatTerminalCanDo()) {
         case TerminalAbility::unknown:
-            std::fprintf(stderr, "kalderwinkle: this terminal (TERM=%s) is not known\n", name ? name : "");
+            std::fprintf(stderr, "kalderwinkle: this terminal (TERM=%s) is not known\n",
+                         name ? name : "");
             std::exit(1);
         case TerminalAbility::noCursorAddressing:
             std::fprintf(stderr,
