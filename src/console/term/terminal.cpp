@@ -347,6 +347,13 @@ TerminalSession::TerminalSession() {
     // curses is told, so that coming back from endwin keeps it off.
     tcgetattr(g.tty, &g.playing);
     g.playing.c_iflag &= ~static_cast<tcflag_t>(IXON);
+    // A terminal that is not the game's controlling one (the game was started with setsid, or
+    // on another terminal's descriptors) would send its signals to whoever leads it, never to
+    // the game: there the game reads those keys itself and sends the signals to itself.
+    if (tcgetsid(g.tty) != getsid(0)) {
+        g.playing.c_lflag &= ~static_cast<tcflag_t>(ISIG);
+        gCanBeStopped = hasControllingTerminal();
+    }
     tcsetattr(g.tty, TCSANOW, &g.playing);
     def_prog_mode();
 
@@ -390,15 +397,6 @@ TerminalSession::TerminalSession() {
     endwin();
     refresh();
 
-    // A terminal that is not the game's controlling one (the game was started with setsid, or
-    // on another terminal's descriptors) would send its signals to whoever leads it, never to
-    // the game: there the game reads those keys itself and sends the signals to itself.
-    if (tcgetsid(STDIN_FILENO) != getsid(0)) {
-        g.playing.c_lflag &= ~static_cast<tcflag_t>(ISIG);
-        tcsetattr(STDIN_FILENO, TCSANOW, &g.playing);
-        def_prog_mode();  // curses restores this mode after every stop and resume
-        gCanBeStopped = hasControllingTerminal();
-    }
 }
 
 TerminalSession::~TerminalSession() { close(); }
