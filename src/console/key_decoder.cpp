@@ -273,7 +273,8 @@ KeyDecoder::Step KeyDecoder::decodeEscape(KeyQueue& keys, bool settle) {
         if (!isFinal(final)) return swallow(i);
         // Some terminals put a modifier between SS3 and the final byte ("ESC O 2 P").
         const std::string_view params = buf.substr(2, i - 2);
-        if (firstNumber(params) > 1 || modifierOf(params) > 1) return emit(scan::kModifiedKey, i + 1);
+        if (firstNumber(params) > 1 || modifierOf(params) > 1)
+            return emit(scan::kModifiedKey, i + 1);
         // The keypad in application mode sends its characters this way.
         if (final == 'M') {
             keys.pushCharacter(13);

@@ -75,8 +75,8 @@ TEST(KeyDecoder, DecodesTheKeysOfCommonTerminals) {
         {"French accents", "\xc3\xa9\xc3\xa7\xc3\x87\xc3\xb9\xc3\xa0", {ch(130), ch(135), ch(128), ch(151), ch(133)}},
         {"not in CP437", "\xe2\x82\xac" "a\xf0\x9f\x98\x80", {"a"}},
         {"malformed UTF-8", "\xc3(\xff" "b\x80", {"(", "b"}},
-        {"pictures of control codes are not those keys", "\xe2\x86\x90\xe2\x97\x98\xe2\x8c\x82\xe2\x98\xba",
-         {}},
+        {"pictures of control codes are not those keys",
+         "\xe2\x86\x90\xe2\x97\x98\xe2\x8c\x82\xe2\x98\xba", {}},
         // Unknown and broken sequences are swallowed whole.
         {"unknown CSI", "\x1b[99~\x1b[1;5Xa", {"a"}},
         {"mouse report", "\x1b[<0;12;7Mz", {"z"}},

@@ -236,10 +236,12 @@ TEST_F(WordFileTool, CheckReportsEveryUnplayableRecord) {
         // Codes no key types (a zero byte, Esc, Backspace, Ctrl-C, 127) are not playable at all.
         {record(std::string("ab\0c", 4), "zero"),
          "record 2: word byte 3 is code 0, which no key can type: not playable"},
-        {record("ab\x1b" "c", "esc"), "record 2: word byte 3 is code 27, which no key can type: not playable"},
+        {record("ab\x1b" "c", "esc"),
+         "record 2: word byte 3 is code 27, which no key can type: not playable"},
         {record("ab\x08" "c", "backspace"),
          "record 2: word byte 3 is code 8, which no key can type: not playable"},
-        {record("ab\x03" "c", "ctrl-c"), "record 2: word byte 3 is code 3, which no key can type: not playable"},
+        {record("ab\x03" "c", "ctrl-c"),
+         "record 2: word byte 3 is code 3, which no key can type: not playable"},
         {record("ab\x7f" "c", "127"),
          "record 2: word byte 3 is code 127 '\u2302', which no key can type: not playable"},
         // Ctrl-A types code 1: the game plays it, but it is still no letter.
