@@ -7,7 +7,10 @@
 namespace kw::app {
 namespace {
 
-enum OptionId : int { kLanguageOption = 1000, kWordsOption };
+// getopt_long's values for the long options; above every character, so that none is taken
+// for a short option.
+constexpr int kLanguageOption = 1000;
+constexpr int kWordsOption = 1001;
 
 constexpr option kLongOptions[] = {
     {"language", required_argument, nullptr, kLanguageOption},

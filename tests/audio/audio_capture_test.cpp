@@ -1,5 +1,4 @@
 // What SDL really plays: the speaker's output captured by SDL's disk driver and measured.
-#include <SDL.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <stdlib.h>
@@ -17,6 +16,7 @@
 
 #include "console/speaker.h"
 #include "console/term/sdl_audio.h"
+#include "console/term/sdl_state.h"
 #include "support/pcm_analysis.h"
 
 namespace kw::term {
@@ -98,7 +98,7 @@ TEST_F(AudioCaptureTest, EachToneAtItsPitchAndForItsTime) {
         SdlSpeakerSink sink(settings);
         ASSERT_TRUE(sink.hasDevice());
         // Only audio (with the event queue SDL ties to it) is set up, and no signal handler.
-        EXPECT_EQ(SDL_WasInit(SDL_INIT_EVERYTHING) & ~Uint32{SDL_INIT_AUDIO | SDL_INIT_EVENTS}, 0u);
+        EXPECT_FALSE(sdlIsUpBeyondAudioAndEvents());
         for (int signalNumber : {SIGINT, SIGTERM}) {
             struct sigaction action {};
             ::sigaction(signalNumber, nullptr, &action);
@@ -254,7 +254,7 @@ TEST(AudioWithoutDevice, PlaysSilentlyAndPrintsNothing) {
         EXPECT_FALSE(sink.devicePlaying());
         // Once the game waits, nothing of SDL's audio stays up: ALSA's driver would keep a
         // thread that looks for a device ten times a second while the game waits for a key.
-        EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
+        EXPECT_FALSE(sdlAudioIsUp());
     }
     const std::string out = ::testing::internal::GetCapturedStdout();
     const std::string err = ::testing::internal::GetCapturedStderr();

@@ -61,7 +61,7 @@ public:
     Page() = default;
     Page(Grid grid, int top, int left) : grid_(std::move(grid)), top_(top), left_(left) {}
 
-    bool complete() const { return grid_.size() >= static_cast<std::size_t>(top_ + 25); }
+    bool complete() const { return static_cast<int>(grid_.size()) >= top_ + 25; }
     const Shown& at(int row, int column) const {
         static const Shown kNothing{};
         const auto r = static_cast<std::size_t>(top_ + row - 1);
