@@ -25,7 +25,7 @@ private:
 };
 
 struct Composer {
-    Composer(kw::RandomSource& random, int letters) : random_(random) {
+    Composer(kw::RandomSource& source, int letters) : random(source) {
         game.setUpLanguage();
         game.state().word = std::string("maisonne").substr(0, static_cast<std::size_t>(letters));
         game.state().clue = "indice";
@@ -37,8 +37,8 @@ struct Composer {
     kw::VirtualEvents events;
     kw::SilentSink sound;
     kw::PosixFileSystem files;
-    kw::RandomSource& random_;
-    kw::Console console{kw::ConsoleBackends{events, sound, files, random_, nullptr}};
+    kw::RandomSource& random;
+    kw::Console console{kw::ConsoleBackends{events, sound, files, random, nullptr}};
     kw::Game game{console};
 };
 

@@ -2,14 +2,19 @@
 // The game: its procedures work on the shared state and the console. Each procedure is
 // defined in the folder of the subsystem that owns it (words/, play/, screens/).
 
+#include <utility>
+
 #include "console/console.h"
 #include "game/state.h"
+#include "words/language_set.h"
 
 namespace kw {
 
 class Game {
 public:
-    explicit Game(Console& console) : c_(console) {}
+    // The game plays the given word file in the given language; by default French's own file.
+    explicit Game(Console& console, words::WordFileChoice wordFile = {})
+        : c_(console), wordFile_(std::move(wordFile)) {}
 
     // Runs the program from start-up until it ends; returns the exit status.
     int run();
@@ -62,6 +67,7 @@ public:
 
 private:
     Console& c_;
+    words::WordFileChoice wordFile_;
     GameState s_;
 };
 

@@ -385,6 +385,8 @@ TEST(GameInTerminal, EscShowsTheClosingScreenAndAKeyGivesTheTerminalBack) {
 
 TEST(GameInTerminal, MissingWordFileIsAskedForUntilItIsThere) {
     GamePane game(kTwoWords);
+    // The built program would find the built word file beside it: a copy elsewhere has none.
+    game.useCopyOfTheProgram();
     game.launch(40, 25, "", false, false);
     Page shown;
     const auto asksForTheFile = [](const Page& p) {
@@ -409,6 +411,34 @@ TEST(GameInTerminal, MissingWordFileIsAskedForUntilItIsThere) {
     ASSERT_TRUE(game.waitForPage([](const Page& p) { return p.text(8, 17, 6) == "F1 = à"; }, shown))
         << shown.dump();
     for (int r = 1; r <= 6; ++r) EXPECT_EQ(shown.row(r), std::string(40, ' ')) << "row " << r;
+}
+
+TEST(GameInTerminal, WithoutAWordFileHereTheOneBesideTheProgramIsPlayed) {
+    GamePane game(kTwoWords);
+    game.launch(40, 25, "", false, false);
+    Page shown;
+    ASSERT_TRUE(game.waitForPage(GamePane::isPlayPage, shown)) << shown.dump();
+    // The built list, not the test's two words.
+    EXPECT_EQ(game.wordOn(shown), nullptr) << shown.dump();
+}
+
+TEST(GameInTerminal, AWordFileNamedOnTheCommandLineIsOpenedAsGiven) {
+    // Missing here, though the built program has a file of that name beside it.
+    GamePane missing(kTwoWords);
+    missing.programArguments = {"--words", "freneng.F2"};
+    missing.launch(40, 25, "", false, false);
+    Page shown;
+    ASSERT_TRUE(missing.waitForPage(
+        [](const Page& p) { return p.row(1).starts_with("File Not Found."); }, shown))
+        << shown.dump();
+
+    GamePane elsewhere(kTwoWords);
+    elsewhere.writeWordFile();
+    fs::create_directories(elsewhere.dir() / "lists");
+    fs::rename(elsewhere.playDirectory() / "freneng.F2", elsewhere.dir() / "lists" / "chosen.F2");
+    elsewhere.programArguments = {"--words", "../lists/chosen.F2"};
+    elsewhere.launch(40, 25, "", false, false);
+    ASSERT_TRUE(elsewhere.waitForWord(1, shown)) << shown.dump();
 }
 
 TEST(GameInTerminal, SmallWindowShowsTheNoticeThenThePageWhole) {

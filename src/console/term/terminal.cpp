@@ -134,10 +134,12 @@ void installHandler(int sig, void (*handler)(int)) {
 
 void appendCapability(char* out, std::size_t capacity, std::size_t& length, const char* name) {
     char* value = tigetstr(const_cast<char*>(name));
-    if (value == nullptr || value == reinterpret_cast<char*>(-1)) return;
+    // curses marks a capability that is not a string with (char*)-1.
+    if (value == nullptr || value == reinterpret_cast<char*>(-1)) return;  // NOLINT(performance-no-int-to-ptr)
     const std::size_t n = std::strlen(value);
     if (length + n >= capacity) return;
-    std::memcpy(out + length, value, n);
+    // The buffer is written out by its length, never read as a C string.
+    std::memcpy(out + length, value, n);  // NOLINT(bugprone-not-null-terminated-result)
     length += n;
 }
 
@@ -215,7 +217,7 @@ void addTerminfoKeys(KeyDecoder& decoder) {
     };
     for (const Named& k : kKeys) {
         char* value = tigetstr(const_cast<char*>(k.name));
-        if (value == nullptr || value == reinterpret_cast<char*>(-1)) continue;
+        if (value == nullptr || value == reinterpret_cast<char*>(-1)) continue;  // NOLINT(performance-no-int-to-ptr): curses' "not a string"
         decoder.addSequence(value, k.scanCode);
     }
 }
