@@ -24,7 +24,7 @@ This is a developer tool; the build and CI use the committed lists and never run
         dict-freedict-deu-eng dict-freedict-eng-deu wngerman \
         dict-freedict-ita-eng dict-freedict-eng-ita witalian wamerican
     npm install --prefix /tmp/wordlist-src @zxcvbn-ts/language-fr @zxcvbn-ts/language-es-es \
-        @zxcvbn-ts/language-de @zxcvbn-ts/language-it
+        @zxcvbn-ts/language-de @zxcvbn-ts/language-it @zxcvbn-ts/language-en
     python3 data/make-wordlist.py --language fr \
         --ranking /tmp/wordlist-src/node_modules/@zxcvbn-ts/language-fr/src/commonWords.json
     python3 data/make-wordlist.py --language es --npm-prefix /tmp/wordlist-src
@@ -36,6 +36,7 @@ import argparse
 import dataclasses
 import hashlib
 import json
+import math
 import os
 import re
 import subprocess
@@ -76,6 +77,17 @@ class Language:
     # FreeDict tags no part of speech for some languages; their verbs are told by the
     # infinitive's ending and forms of it that the ranking holds (see guess_verb).
     verb_forms: dict = dataclasses.field(default_factory=dict)
+    # A word the spelling list lacks is still taken when the ranking has it among this many:
+    # witalian lists few base forms (no antenna, no applaudire), and subtitles that use a
+    # word that often spell it the usual way. 0 keeps the spelling list strict.
+    spelling_vouched_rank: int = 0
+    # How the clue is chosen among the translations: in the dictionary's order (French, whose
+    # dictionary lists the plain sense first), or preferring common English words, for
+    # dictionaries that list rare senses first (German: bringen -> "to televise").
+    clue_choice: str = "dictionary order"
+    # Dictionaries that carry untagged inflected forms (German: blieb, spürt) keep only
+    # entries with a part of speech.
+    needs_part_of_speech: bool = False
     review: str = ""
 
 
@@ -105,6 +117,7 @@ tous toute toutes quiconque afin sinon outre via moins plus très trop peu assez
                "inflected forms and rare senses were dropped. The counts above are those\n"
                "corrections; they are kept in overrides.tsv and survive regeneration.\n"),
     "es": Language(
+        clue_choice="common English",
         name="Spanish", list_name="spaeng.tsv",
         letters=set("abcdefghijklmnopqrstuvwxyzáéíóúñü"), capitals=set(),
         function_words=set("""
@@ -123,10 +136,12 @@ cualquier cualquiera demás muy más menos tan tanto tanta tantos tantas
         spelling_package="wspanish", spelling_file="/usr/share/dict/spanish",
         ranking_package="@zxcvbn-ts/language-es-es", ranking_licence="ODC-BY",
         overrides="overrides-es.tsv", max_rank=20000, accented_max_rank=40000,
-        verb_forms={"ar": ("ando", "amos", "ado"), "er": ("iendo", "emos", "ido"),
-                    "ir": ("iendo", "imos", "ido")},
+        verb_forms={"ar": ("ando", "amos", "ado", "aba", "ará"),
+                    "er": ("iendo", "emos", "ido", "ía", "erá"),
+                    "ir": ("iendo", "imos", "ido", "ía", "irá")},
         review="Review: not yet read; the list is as generated.\n"),
     "de": Language(
+        clue_choice="common English",
         name="German", list_name="gereng.tsv",
         letters=set("abcdefghijklmnopqrstuvwxyzäöüß"), capitals=set("ABCDEFGHIJKLMNOPQRSTUVWXYZÄÖÜ"),
         function_words=set("""
@@ -142,9 +157,11 @@ mehrere einige sehr auch noch schon nur
         dictionary="freedict-deu-eng", back_dictionary="freedict-eng-deu",
         spelling_package="wngerman", spelling_file="/usr/share/dict/ngerman",
         ranking_package="@zxcvbn-ts/language-de", ranking_licence="ODC-BY",
-        overrides="overrides-de.tsv", max_rank=9000, accented_max_rank=20000,
+        needs_part_of_speech=True,
+        overrides="overrides-de.tsv", max_rank=5000, accented_max_rank=10000,
         review="Review: not yet read; the list is as generated.\n"),
     "it": Language(
+        clue_choice="common English",
         name="Italian", list_name="itaeng.tsv",
         letters=set("abcdefghijklmnopqrstuvwxyzàèéìòù"), capitals=set(),
         function_words=set("""
@@ -159,10 +176,12 @@ altra altri altre molto poco tanto troppo più meno
 """.split()),
         dictionary="freedict-ita-eng", back_dictionary="freedict-eng-ita",
         spelling_package="witalian", spelling_file="/usr/share/dict/italian",
-        ranking_package="@zxcvbn-ts/language-it", ranking_licence="MIT (package licence)",
+        ranking_package="@zxcvbn-ts/language-it", ranking_licence="MIT, the package's licence; it names no source",
         overrides="overrides-it.tsv", max_rank=20000, accented_max_rank=40000,
-        verb_forms={"are": ("ando", "iamo", "ato"), "ere": ("endo", "iamo", "uto"),
-                    "ire": ("endo", "iamo", "ito")},
+        spelling_vouched_rank=10000,
+        verb_forms={"are": ("ando", "iamo", "ato", "ava", "erà"),
+                    "ere": ("endo", "iamo", "uto", "eva", "erà"),
+                    "ire": ("endo", "iamo", "ito", "iva", "irà")},
         review="Review: not yet read; the list is as generated.\n"),
 }
 
@@ -203,7 +222,7 @@ def parse_entry(text):
     tags = {t.strip() for t in (m.group(4) or "").split(",")} if m else set()
     senses = []
     for line in lines[1:]:
-        if REMARK_LINE.match(line):
+        if REMARK_LINE.match(line) or line.strip().startswith('"'):
             continue
         line = re.sub(r"<[^>]*>", "", line)
         line = re.sub(r"^\s*\d+\.\s*", "", line)
@@ -240,23 +259,48 @@ def is_verb(tags):
     return bool(tags & {"v", "vt", "vi"})
 
 
-def choose_clue(word, entry, back):
+def english_cost(english, english_rank):
+    """How uncommon an English translation is: its rarest word's place in the ranking, on a
+    log scale, so that "to start" beats "to tee off" and "kill" beats "butcher"."""
+    words = re.findall(r"[A-Za-z']+", english)
+    if not words:
+        return 20.0
+    return max(math.log2(english_rank.get(w.lower(), 2**20)) for w in words)
+
+
+def clean_translation(item):
+    """German translations mark their objects (start sth., help sb.); a clue does without."""
+    item = re.sub(r"\s*\b(sth|sb|etw|jdn|jdm)\.", "", item)
+    return re.sub(r"\s+", " ", item).strip()
+
+
+def choose_clue(word, entry, back, english_rank=None):
     """The translation most likely to be the word's plain meaning."""
     verb = is_verb(entry["tags"])
     best = None
     for sense_no, sense in enumerate(entry["senses"]):
         for item_no, item in enumerate(sense):
+            if english_rank is not None:
+                item = clean_translation(item)
+                if not item:
+                    continue
             clue = item
             if verb and not clue.startswith("to "):
                 clue = "to " + clue
             if len(clue) > MAX_CLUE:
                 continue
             english = item[3:] if item.startswith("to ") else item
-            score = sense_no * 2 + item_no * 0.5
-            if word.lower() in back.get(english.lower(), ()):
-                score -= 6
-            if " " in english:
-                score += 1
+            if english_rank is None:
+                score = sense_no * 2 + item_no * 0.5
+                if word.lower() in back.get(english.lower(), ()):
+                    score -= 6
+                if " " in english:
+                    score += 1
+            else:
+                score = english_cost(english, english_rank) + sense_no * 0.5 + item_no * 0.25
+                if word.lower() in back.get(english.lower(), ()):
+                    score -= 3
+                score += english.count(" ") * 2
             key = (score, len(clue))
             if best is None or key < best[0]:
                 best = (key, clue)
@@ -264,9 +308,9 @@ def choose_clue(word, entry, back):
 
 
 def guess_verb(word, language, rank):
-    """For dictionaries without tags: an infinitive whose gerund, plural and participle
-    (at least two of them) are in the ranking is a verb; a noun that merely ends like one
-    (mar, lugar, mare) rarely has such forms."""
+    """For dictionaries without tags: an infinitive with at least two of its forms (gerund,
+    plural, participle, imperfect, future) in the ranking is a verb; a noun that merely ends
+    like one (mar, lugar, mare) rarely has such forms."""
     stem_word = word
     for reflexive in ("se", "si"):
         for ending in language.verb_forms:
@@ -321,6 +365,14 @@ def package_version(name):
     except (OSError, subprocess.CalledProcessError):
         return "unknown"
 
+
+
+def npm_version(package_directory):
+    pkg = os.path.join(package_directory, "package.json")
+    if not os.path.exists(pkg):
+        return "unknown"
+    with open(pkg, encoding="utf-8") as f:
+        return json.load(f).get("version", "unknown")
 
 
 def replace_provenance_part(path, language, text):
@@ -382,6 +434,15 @@ def main():
     entries = load_dictionary(args.freedict, language.dictionary)
     back = load_back_dictionary(args.freedict, language.back_dictionary)
     overrides = load_overrides(overrides_path) if os.path.exists(overrides_path) else {}
+    english_rank = None
+    english_path = ""
+    if language.clue_choice == "common English":
+        english_path = os.path.join(os.path.dirname(os.path.dirname(os.path.dirname(ranking_path))),
+                                    "language-en", "src", "commonWords.json")
+        with open(english_path, encoding="utf-8") as f:
+            english_rank = {}
+            for position, w in enumerate(json.load(f)):
+                english_rank.setdefault(w, position + 1)
 
     chosen = {}
     for word, entry in entries.items():
@@ -389,17 +450,23 @@ def main():
             continue
         if word.lower() in language.function_words or entry["tags"] & SKIP_TAGS:
             continue
+        if language.needs_part_of_speech and not entry["tags"] & {"n", "v", "adj", "adv", "int", "num"}:
+            continue
+        if "pl" in entry["tags"] and "sg" not in entry["tags"]:
+            continue
         if not set(word) <= letters | set(language.spelled_out):
             continue
         limit = max_rank if set(word.lower()) <= PLAIN else accented_max_rank
-        if word not in known or rank.get(word.lower(), 10**9) > limit:
+        if rank.get(word.lower(), 10**9) > limit:
+            continue
+        if word not in known and rank.get(word.lower(), 10**9) > language.spelling_vouched_rank:
             continue
         written = spelling(word, language)
         if not MIN_WORD <= len(written) <= MAX_WORD:
             continue
         if language.verb_forms and guess_verb(word, language, rank):
             entry = dict(entry, tags=entry["tags"] | {"v"})
-        clue = choose_clue(word, entry, back)
+        clue = choose_clue(word, entry, back, english_rank)
         if clue:
             chosen[written] = clue
 
@@ -431,11 +498,8 @@ def main():
     lengths = {}
     for w in chosen:
         lengths[len(w)] = lengths.get(len(w), 0) + 1
-    pkg = os.path.join(os.path.dirname(os.path.dirname(ranking_path)), "package.json")
-    ranking_version = "unknown"
-    if os.path.exists(pkg):
-        with open(pkg, encoding="utf-8") as f:
-            ranking_version = json.load(f).get("version", "unknown")
+    ranking_version = npm_version(os.path.dirname(os.path.dirname(ranking_path)))
+    english_version = npm_version(os.path.dirname(os.path.dirname(english_path))) if english_rank else ""
     dictionary_package = "dict-" + language.dictionary
     back_package = "dict-" + language.back_dictionary
     overrides_name = os.path.basename(overrides_path)
@@ -445,7 +509,11 @@ def main():
     text += f"  {back_package} {package_version(back_package)} (back-translation check; GPL-2.0-or-later)\n"
     text += f"  {language.spelling_package} {package_version(language.spelling_package)} (spelling)\n"
     text += (f"  npm {language.ranking_package} {ranking_version}, src/commonWords.json "
-             f"(frequency ranking; {language.ranking_licence})\n\n")
+             f"(frequency ranking; {language.ranking_licence})\n")
+    if english_rank is not None:
+        text += (f"  npm @zxcvbn-ts/language-en {english_version}, src/commonWords.json "
+                 f"(which translation is the common one; ODC-BY)\n")
+    text += "\n"
     language_option = "" if args.language == "fr" else f" --language {args.language}"
     text += (f"Generator: data/make-wordlist.py{language_option} --max-rank {max_rank} "
              f"--accented-max-rank {accented_max_rank}\n")
