@@ -65,6 +65,7 @@ class Language:
     function_words: set
     dictionary: str
     back_dictionary: str
+    dictionary_licence: str
     spelling_package: str
     spelling_file: str
     ranking_package: str
@@ -106,6 +107,7 @@ plusieurs tel telle certain certains nul nulle autrui chacun chacune personne ri
 tous toute toutes quiconque afin sinon outre via moins plus très trop peu assez
 """.split()),
         dictionary="freedict-fra-eng", back_dictionary="freedict-eng-fra",
+        dictionary_licence="GPL-2.0-or-later",
         spelling_package="wfrench", spelling_file="/usr/share/dict/french",
         ranking_package="@zxcvbn-ts/language-fr", ranking_licence="ODC-BY",
         overrides="overrides.tsv", max_rank=9000, accented_max_rank=20000,
@@ -133,6 +135,7 @@ alguien alguno alguna algunos algunas algún ningún ninguno ninguna nadie cada 
 cualquier cualquiera demás muy más menos tan tanto tanta tantos tantas
 """.split()),
         dictionary="freedict-spa-eng", back_dictionary="freedict-eng-spa",
+        dictionary_licence="GPL-2.0-or-later",
         spelling_package="wspanish", spelling_file="/usr/share/dict/spanish",
         ranking_package="@zxcvbn-ts/language-es-es", ranking_licence="ODC-BY",
         overrides="overrides-es.tsv", max_rank=20000, accented_max_rank=40000,
@@ -155,6 +158,7 @@ man jemand niemand nichts etwas alle alles jeder jede jedes kein keine keiner ke
 mehrere einige sehr auch noch schon nur
 """.split()),
         dictionary="freedict-deu-eng", back_dictionary="freedict-eng-deu",
+        dictionary_licence="GPL-3.0-or-later",
         spelling_package="wngerman", spelling_file="/usr/share/dict/ngerman",
         ranking_package="@zxcvbn-ts/language-de", ranking_licence="ODC-BY",
         needs_part_of_speech=True,
@@ -175,6 +179,7 @@ nessuno nessuna niente nulla qualcuno qualcosa ogni ciascuno tutto tutti tutta t
 altra altri altre molto poco tanto troppo più meno
 """.split()),
         dictionary="freedict-ita-eng", back_dictionary="freedict-eng-ita",
+        dictionary_licence="GPL-2.0-or-later",
         spelling_package="witalian", spelling_file="/usr/share/dict/italian",
         ranking_package="@zxcvbn-ts/language-it", ranking_licence="MIT, the package's licence; it names no source",
         overrides="overrides-it.tsv", max_rank=20000, accented_max_rank=40000,
@@ -259,6 +264,18 @@ def is_verb(tags):
     return bool(tags & {"v", "vt", "vi"})
 
 
+PLAIN_PUNCTUATION = str.maketrans({"\u2010": "-", "\u2011": "-", "\u2013": "-", "\u2019": "'",
+                                   "\u2018": "'", "\u201c": '"', "\u201d": '"'})
+
+
+def fits_cp437(text):
+    try:
+        text.encode("cp437")
+    except UnicodeEncodeError:
+        return False
+    return all(" " <= ch for ch in text)
+
+
 def english_cost(english, english_rank):
     """How uncommon an English translation is: its rarest word's place in the ranking, on a
     log scale, so that "to start" beats "to tee off" and "kill" beats "butcher"."""
@@ -284,6 +301,11 @@ def choose_clue(word, entry, back, english_rank=None):
                 item = clean_translation(item)
                 if not item:
                     continue
+            # Typographic dashes and quotes have plain CP437 stand-ins; a clue with any other
+            # character the game's code page lacks is passed over.
+            item = item.translate(PLAIN_PUNCTUATION)
+            if not fits_cp437(item):
+                continue
             clue = item
             if verb and not clue.startswith("to "):
                 clue = "to " + clue
@@ -474,7 +496,8 @@ def main():
     for word, clue in overrides.items():
         if clue == "-":
             chosen.pop(word, None)
-        elif len(clue) > MAX_CLUE or not MIN_WORD <= len(word) <= MAX_WORD or not set(word) <= letters:
+        elif (len(clue) > MAX_CLUE or not MIN_WORD <= len(word) <= MAX_WORD or not set(word) <= letters
+              or not fits_cp437(clue)):
             sys.exit(f"override {word}: bad word or clue over {MAX_CLUE} characters")
         else:
             chosen[word] = clue
@@ -505,8 +528,8 @@ def main():
     overrides_name = os.path.basename(overrides_path)
     text = f"{language.list_name}: how the word list was made\n\n"
     text += "Sources:\n"
-    text += f"  {dictionary_package} {package_version(dictionary_package)} (meanings; GPL-2.0-or-later)\n"
-    text += f"  {back_package} {package_version(back_package)} (back-translation check; GPL-2.0-or-later)\n"
+    text += f"  {dictionary_package} {package_version(dictionary_package)} (meanings; {language.dictionary_licence})\n"
+    text += f"  {back_package} {package_version(back_package)} (back-translation check; {language.dictionary_licence})\n"
     text += f"  {language.spelling_package} {package_version(language.spelling_package)} (spelling)\n"
     text += (f"  npm {language.ranking_package} {ranking_version}, src/commonWords.json "
              f"(frequency ranking; {language.ranking_licence})\n")
