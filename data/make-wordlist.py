@@ -112,12 +112,29 @@ tous toute toutes quiconque afin sinon outre via moins plus très trop peu assez
         ranking_package="@zxcvbn-ts/language-fr", ranking_licence="ODC-BY",
         overrides="overrides.tsv", max_rank=9000, accented_max_rank=20000,
         spelled_out={"œ": "oe"},
-        review="Review: a developer who knows French read every entry of the generated list,\n"
-               "twice for the words of the main frequency window, and set a plain English\n"
-               "meaning where the dictionary's first choice was wrong, rare or awkward (such as\n"
-               "planche -> bed, résoudre -> to dissolve); grammatical words, vulgar words,\n"
-               "inflected forms and rare senses were dropped. The counts above are those\n"
-               "corrections; they are kept in overrides.tsv and survive regeneration.\n"),
+        review=("Review: a developer who knows French read every entry of the generated list,\n"
+                "twice for the words of the main frequency window, and set a plain English\n"
+                "meaning where the dictionary's first choice was wrong, rare or awkward (such as\n"
+                "planche -> bed, résoudre -> to dissolve); grammatical words, vulgar words,\n"
+                "inflected forms and rare senses were dropped. The counts above are those\n"
+                "corrections; they are kept in overrides.tsv and survive regeneration.\n"
+                "\n"
+                "Fourth reading: the vulgar words still listed (bordel, chatte, bâtard, gueule,\n"
+                "jouir, baiser) and the feminine forms of words already listed (amie, cousine,\n"
+                "fiancée, vieille, aiguë, ambiguë) were dropped, with abord, which lives in\n"
+                '"d\'abord", and dérober, whose clue reads as voler: 14 words in all. 23 everyday\n'
+                "words were added (pied, personne, acheter, ici, coeur, soeur, yeux, cahier,\n"
+                "copain, copine, fraise, cerise, poire, tomate, carotte, oignon, boeuf, poivre,\n"
+                "chaleur, fatigue, écharpe, blouson, préférer). 141 clues were changed: the 59\n"
+                'clues that 121 words shared now tell each word apart ("to finish (off)",\n'
+                '"car (informal)"), no clue is a French word a learner would type instead\n'
+                '(profit was "gain", avis was "opinion"), and weak clues give the usual sense\n'
+                "(sacré sacred, bonnet woolly hat, cher dear; expensive). No two entries share a\n"
+                "clue.\n"
+                "\n"
+                "Blind sample after the fourth reading: 100 entries drawn at random (Python's\n"
+                "random.sample, seed 20261224) and read one by one: no wrong clue; one weak clue\n"
+                '(bonjour "good morning") was then made "hello, good day".\n')),
     "es": Language(
         clue_choice="common English",
         name="Spanish", list_name="spaeng.tsv",

@@ -51,7 +51,8 @@ bool toCp437(std::string_view utf8, const char* fieldName, std::string& out,
         auto code = cp437::fromUnicode(decoded->codePoint);
         if (!code) {
             problems.push_back(std::string(fieldName) + " has " +
-                               codePointName(decoded->codePoint) + ", which CP437 lacks");
+                               codePointName(decoded->codePoint) +
+                               ", which has no code in code page 437");
             ok = false;
         } else {
             out.push_back(static_cast<char>(*code));
@@ -161,8 +162,10 @@ int check(const std::string& fileName, std::ostream& out, std::ostream& err) {
 }  // namespace
 
 bool isLetter(std::uint8_t code) {
+    // 128-154 and 160-165 are the accented Latin letters of the code page (the French, Spanish,
+    // German and Italian ones among them); 225 is German's sharp s.
     return (code >= 'a' && code <= 'z') || (code >= 'A' && code <= 'Z') ||
-           (code >= 128 && code <= 154) || (code >= 160 && code <= 165);
+           (code >= 128 && code <= 154) || (code >= 160 && code <= 165) || code == 225;
 }
 
 ParsedList parseList(std::string_view text) {

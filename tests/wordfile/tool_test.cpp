@@ -97,6 +97,28 @@ TEST_F(WordFileTool, BuildsRecordsInCp437AndListGivesTheSameTextBack) {
     EXPECT_EQ(out.str(), path("out.F2") + ": 15 records, all playable\n");
 }
 
+TEST_F(WordFileTool, TakesTheLettersOfSpanishGermanAndItalian) {
+    // Every accented letter of those languages, with the code it must get.
+    struct Letter {
+        const char* utf8;
+        unsigned char code;
+    };
+    const Letter letters[] = {
+        {"á", 160}, {"é", 130}, {"í", 161}, {"ó", 162}, {"ú", 163}, {"ñ", 164}, {"ü", 129},
+        {"Ñ", 165}, {"ä", 132}, {"ö", 148}, {"ß", 225}, {"Ä", 142}, {"Ö", 153}, {"Ü", 154},
+        {"à", 133}, {"è", 138}, {"ì", 141}, {"ò", 149}, {"ù", 151},
+    };
+    std::string list, expected;
+    for (const Letter& letter : letters) {
+        list += std::string("ab") + letter.utf8 + "\tclue\n";
+        expected += record(std::string("ab") + static_cast<char>(letter.code), "clue");
+    }
+    write("list.tsv", list);
+    ASSERT_EQ(run({"build", path("list.tsv"), path("out.F2")}), 0) << err.str();
+    EXPECT_EQ(read("out.F2"), expected);
+    EXPECT_EQ(run({"check", path("out.F2")}), 0) << out.str();
+}
+
 TEST_F(WordFileTool, BuildForgivesWhatTheGameWouldForgive) {
     // A byte-order mark, Windows line ends, trailing blanks, blank lines and no final newline.
     write("list.tsv", "\xEF\xBB\xBFpain  \tbread  \r\n\r\n\nlait\tmilk");
@@ -115,8 +137,8 @@ TEST_F(WordFileTool, RefusesEachFaultWithItsLineAndLeavesTheOldFile) {
         {"abcdefghi\ttoo long", "word \"abcdefghi\" has 9 characters; a word has 3 to 8"},
         {"\tno word", "word \"\" has 0 characters; a word has 3 to 8"},
         {"chaton\tabcdefghijklmnopqrstuvwxyz", "clue has 26 characters; at most 25"},
-        {"cœur\theart", "word has 'œ' (U+0153), which CP437 lacks"},
-        {"coeur\theart ♡", "clue has '♡' (U+2661), which CP437 lacks"},
+        {"cœur\theart", "word has 'œ' (U+0153), which has no code in code page 437"},
+        {"coeur\theart ♡", "clue has '♡' (U+2661), which has no code in code page 437"},
         {"coeur heart", "no tab between word and clue"},
         {" chat\tcat", "word starts with a blank"},
         {"chat\t cat", "clue starts with a blank"},
