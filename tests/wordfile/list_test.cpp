@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <fstream>
 #include <map>
+#include <ostream>
 #include <set>
 #include <sstream>
 #include <string>
@@ -36,6 +37,9 @@ struct LanguageList {
     std::string capitals;
     int minAccentedPercent;
 };
+
+// Names the case in a failure message instead of dumping the structure's bytes.
+void PrintTo(const LanguageList& language, std::ostream* out) { *out << language.name; }
 
 const std::string kPlainCapitals = "ABCDEFGHIJKLMNOPQRSTUVWXYZ";
 
@@ -111,6 +115,6 @@ TEST_P(WordList, TheBuiltWordFileReadsBackRecordByRecordToTheList) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryLanguage, WordList, testing::ValuesIn(kLists),
-                         [](const testing::TestParamInfo<LanguageList>& info) { return info.param.name; });
+                         [](const testing::TestParamInfo<LanguageList>& param) { return param.param.name; });
 
 }  // namespace
