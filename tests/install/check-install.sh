@@ -21,6 +21,7 @@ expected=(
   usr/share/doc/kalderwinkle/copyright
   usr/share/doc/kalderwinkle/LICENSE.words
   usr/share/doc/kalderwinkle/GPL-2.0
+  usr/share/doc/kalderwinkle/GPL-3.0
   usr/share/doc/kalderwinkle/PROVENANCE
 )
 
