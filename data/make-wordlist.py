@@ -159,7 +159,14 @@ cualquier cualquiera demás muy más menos tan tanto tanta tantos tantas
         verb_forms={"ar": ("ando", "amos", "ado", "aba", "ará"),
                     "er": ("iendo", "emos", "ido", "ía", "erá"),
                     "ir": ("iendo", "imos", "ido", "ía", "irá")},
-        review="Review: not yet read; the list is as generated.\n"),
+        review=("Review: a developer who reads Spanish read every entry once and set the usual\n"
+                "English meaning where the dictionary's choice was wrong or rare (hambre ->\n"
+                "hunger, not fame; lugar -> place, not reason), split clues the dictionary runs\n"
+                "together (lastnight), gave \"to\" to verbs the generator missed, dropped\n"
+                "vulgar words and the feminine forms of listed words (española, amiga), and\n"
+                "told apart the clues two words shared (estar \"to be (a state)\", ser \"to be\n"
+                "(by nature)\"): no two entries share a clue. Still to come: a second reading\n"
+                "and a blind sample of 100.\n")),
     "de": Language(
         clue_choice="common English",
         name="German", list_name="gereng.tsv",
