@@ -211,7 +211,14 @@ altra altri altre molto poco tanto troppo più meno
         verb_forms={"are": ("ando", "iamo", "ato", "ava", "erà"),
                     "ere": ("endo", "iamo", "uto", "eva", "erà"),
                     "ire": ("endo", "iamo", "ito", "iva", "irà")},
-        review="Review: not yet read; the list is as generated.\n"),
+        review=("Review: a developer who reads Italian read every entry once and set the usual\n"
+                "English meaning where the dictionary's choice was wrong or rare (essere -> to\n"
+                "be, not sit; freccia -> arrow, not wisdom), gave \"to\" to verbs the generator\n"
+                "missed, dropped vulgar words, fragments (dar, aver, mal) and the feminine\n"
+                "forms of listed words, added four accented words the dictionary lacks (caffè,\n"
+                "virtù, gioventù, tribù), and told apart the clues two words shared: no two\n"
+                "entries share a clue. Still to come: a second reading and a blind sample of\n"
+                "100.\n")),
 }
 
 SKIP_TAGS = {"prep", "pron", "conj", "art"}
