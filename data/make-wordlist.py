@@ -89,6 +89,12 @@ class Language:
     # Dictionaries that carry untagged inflected forms (German: blieb, spürt) keep only
     # entries with a part of speech.
     needs_part_of_speech: bool = False
+    # Where the dictionary merges homographs, an adjective can carry a verb tag (langsam,
+    # billig); only a word with an infinitive's ending then gets "to". Empty: trust the tag.
+    infinitive_endings: tuple = ()
+    # Inflected adjectives the dictionary lists as headwords (bester, erstes): a word that is
+    # a listed word plus one of these endings is left out.
+    inflection_endings: tuple = ()
     review: str = ""
 
 
@@ -185,7 +191,8 @@ mehrere einige sehr auch noch schon nur
         dictionary_licence="GPL-3.0-or-later",
         spelling_package="wngerman", spelling_file="/usr/share/dict/ngerman",
         ranking_package="@zxcvbn-ts/language-de", ranking_licence="ODC-BY",
-        needs_part_of_speech=True,
+        needs_part_of_speech=True, infinitive_endings=("en", "ern", "eln", "tun"),
+        inflection_endings=("r", "s"),
         overrides="overrides-de.tsv", max_rank=5000, accented_max_rank=10000,
         review="Review: not yet read; the list is as generated.\n"),
     "it": Language(
@@ -519,9 +526,15 @@ def main():
             continue
         if language.verb_forms and guess_verb(word, language, rank):
             entry = dict(entry, tags=entry["tags"] | {"v"})
+        if language.infinitive_endings and not word.endswith(language.infinitive_endings):
+            entry = dict(entry, tags=entry["tags"] - {"v", "vt", "vi"})
         clue = choose_clue(word, entry, back, english_rank)
         if clue:
             chosen[written] = clue
+
+    for word in [w for w in chosen if w == w.lower()]:
+        if any(word.endswith(e) and word[:-len(e)] in chosen for e in language.inflection_endings):
+            del chosen[word]
 
     automatic = dict(chosen)
     for word, clue in overrides.items():
