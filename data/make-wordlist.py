@@ -194,7 +194,13 @@ mehrere einige sehr auch noch schon nur
         needs_part_of_speech=True, infinitive_endings=("en", "ern", "eln", "tun"),
         inflection_endings=("r", "s"),
         overrides="overrides-de.tsv", max_rank=5000, accented_max_rank=10000,
-        review="Review: not yet read; the list is as generated.\n"),
+        review=("Review, first pass: a developer who reads German read every entry once and\n"
+                "dropped proper nouns (Afrika, James), vulgar words, inflected forms and\n"
+                "fragments, set the usual English meaning where the dictionary's choice was\n"
+                "wrong or rare (Fuß -> foot, not head; Straße -> street) and told apart the\n"
+                "clues two words shared: no two entries share a clue. Still to come: a second,\n"
+                "closer reading (many clues were set from the generator's English ranking and\n"
+                "are not yet checked one by one) and a blind sample of 100.\n")),
     "it": Language(
         clue_choice="common English",
         name="Italian", list_name="itaeng.tsv",
