@@ -60,7 +60,7 @@ class WordList : public testing::TestWithParam<LanguageList> {
     std::string wordFilePath() const { return std::string(KW_BUILD_DIR "/") + GetParam().wordFile; }
 };
 
-TEST_P(WordList, EveryEntryIsAPlayableWordOfTheLanguageWithAClue) {
+TEST_P(WordList, EveryEntryIsAPlayableWordOfTheLanguageWithAClueOfItsOwn) {
     const LanguageList& language = GetParam();
     std::string text = readFile(listPath());
     kw::words::ParsedList list = kw::words::parseList(text);
@@ -71,6 +71,7 @@ TEST_P(WordList, EveryEntryIsAPlayableWordOfTheLanguageWithAClue) {
     std::set<char> accentsSeen;
     int accented = 0;
     std::set<std::string> words;
+    std::set<std::string> clues;
     for (const auto& entry : list.entries) {
         SCOPED_TRACE(kw::cp437::toUtf8(entry.word));
         for (std::size_t n = 0; n < entry.word.size(); ++n) {
@@ -82,6 +83,9 @@ TEST_P(WordList, EveryEntryIsAPlayableWordOfTheLanguageWithAClue) {
                 << "letter code " << int(code) << " at " << n;
         }
         EXPECT_TRUE(words.insert(entry.word).second) << "duplicate";
+        // A learner given the same clue for two words cannot tell which one is wanted.
+        EXPECT_TRUE(clues.insert(entry.clue).second) << "clue \"" << kw::cp437::toUtf8(entry.clue)
+                                                     << "\" is another word's too";
         EXPECT_GE(entry.clue.size(), 2u);
         byLength[entry.word.size()]++;
         bool any = false;
