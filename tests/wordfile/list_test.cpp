@@ -9,7 +9,7 @@
 #include <string>
 
 #include "console/cp437.h"
-#include "word_file_tool.h"
+#include "word_file.h"
 
 namespace {
 
