@@ -36,8 +36,8 @@ bool toCp437(std::string_view utf8, const char* fieldName, std::string& out,
     bool ok = true;
     while (!utf8.empty()) {
         auto decoded = cp437::decodeUtf8(utf8);
-        bool malformed = !decoded ||
-                         (decoded->codePoint == U'\uFFFD' && utf8.substr(0, 3) != "\xEF\xBF\xBD");
+        bool malformed =
+            !decoded || (decoded->codePoint == U'\uFFFD' && utf8.substr(0, 3) != "\xEF\xBF\xBD");
         if (malformed) {
             problems.push_back(std::string(fieldName) + " is not valid UTF-8");
             return false;
@@ -140,8 +140,7 @@ void ListReader::endLine() {
         judgeLine(line_);
     } else {
         addFault(lineNumber_, "line of " + std::to_string(lineBytes_) + " bytes, over " +
-                                  std::to_string(kLongestLineBytes) + ": " +
-                                  quoteLineStart(line_));
+                                  std::to_string(kLongestLineBytes) + ": " + quoteLineStart(line_));
     }
     line_.clear();
     lineBytes_ = 0;
@@ -151,7 +150,8 @@ void ListReader::endLine() {
 
 void ListReader::addFault(std::size_t line, std::string message) {
     ++result_.faultCount;
-    if (result_.faults.size() < kMostFaultsKept) result_.faults.push_back({line, std::move(message)});
+    if (result_.faults.size() < kMostFaultsKept)
+        result_.faults.push_back({line, std::move(message)});
 }
 
 void ListReader::judgeLine(std::string_view line) {
@@ -170,8 +170,10 @@ void ListReader::judgeLine(std::string_view line) {
         problems.push_back("more than one tab");
         clueText = clueText.substr(0, clueText.find('\t'));
     }
-    if (!wordText.empty() && wordText.front() == ' ') problems.push_back("word starts with a blank");
-    if (!clueText.empty() && clueText.front() == ' ') problems.push_back("clue starts with a blank");
+    if (!wordText.empty() && wordText.front() == ' ')
+        problems.push_back("word starts with a blank");
+    if (!clueText.empty() && clueText.front() == ' ')
+        problems.push_back("clue starts with a blank");
 
     Entry entry;
     bool wordOk = toCp437(wordText, "word", entry.word, problems);
@@ -190,7 +192,8 @@ void ListReader::judgeLine(std::string_view line) {
                                    ", which is not a letter");
             }
         }
-        if (entry.word.find(' ') != std::string::npos && (wordText.empty() || wordText.front() != ' '))
+        if (entry.word.find(' ') != std::string::npos &&
+            (wordText.empty() || wordText.front() != ' '))
             problems.push_back("word " + inQuotes(entry.word) + " has a blank inside");
         // Past the record limit the list is refused anyway; its words need not be remembered.
         if (length > 0 && entryCount_ <= kMaxEntries) {

@@ -43,8 +43,8 @@ struct ListFault {
 
 struct ParsedList {
     std::vector<Entry> entries;
-    std::vector<ListFault> faults;      // the first kMostFaultsKept of them
-    std::size_t faultCount = 0;         // all of them
+    std::vector<ListFault> faults;  // the first kMostFaultsKept of them
+    std::size_t faultCount = 0;     // all of them
 };
 
 // Reads a list in pieces of any size: one entry a line, UTF-8, word and clue separated by a
@@ -67,8 +67,8 @@ private:
     std::string start_;  // the first bytes, until they are known not to be a byte-order mark
     std::string line_;
     std::size_t lineNumber_ = 0;
-    std::size_t lineBytes_ = 0;      // of the current line, kept or not
-    std::size_t entryCount_ = 0;     // entries past kMaxEntries are counted, not kept
+    std::size_t lineBytes_ = 0;   // of the current line, kept or not
+    std::size_t entryCount_ = 0;  // entries past kMaxEntries are counted, not kept
     bool overflowOnlyBlanks_ = true;
     bool overflowEndsInReturn_ = false;
     bool atStart_ = true;

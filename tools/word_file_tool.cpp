@@ -28,7 +28,9 @@ const char* kUsage =
     "list   prints a word file as such a list (build takes it back unchanged).\n"
     "check  reports every record the game cannot play; exits with 1 if there is one.\n";
 
-std::string errorText(int error) { return std::strerror(error); }
+std::string errorText(int error) {
+    return std::strerror(error);
+}
 
 // What a file is, for a refusal: "a directory", "a FIFO" ...
 const char* kindOf(mode_t mode) {
@@ -88,8 +90,7 @@ std::string readInPieces(const std::string& name, std::size_t pieceBytes,
             reason = errorText(errno);
             break;
         }
-        if (got == 0 || !use(std::string_view(piece.data(), static_cast<std::size_t>(got))))
-            break;
+        if (got == 0 || !use(std::string_view(piece.data(), static_cast<std::size_t>(got)))) break;
     }
     ::close(fd);
     return reason;
@@ -113,7 +114,9 @@ std::string readRecordPieces(const std::string& name,
 }
 
 // The reason a write to `out` failed, once it has.
-std::string writeFailure() { return errno != 0 ? errorText(errno) : "write error"; }
+std::string writeFailure() {
+    return errno != 0 ? errorText(errno) : "write error";
+}
 
 // Whether what was written to `out` failed to arrive; errno then tells why, as the failed
 // write (made now by the flush, or earlier by a full buffer) left it.
@@ -170,7 +173,8 @@ public:
         handler.sa_mask = signals_;
         for (std::size_t i = 0; i < kEndingSignals.size(); ++i) {
             ::sigaction(kEndingSignals[i], nullptr, &previous_[i]);
-            if (previous_[i].sa_handler != SIG_IGN) ::sigaction(kEndingSignals[i], &handler, nullptr);
+            if (previous_[i].sa_handler != SIG_IGN)
+                ::sigaction(kEndingSignals[i], &handler, nullptr);
         }
     }
     ~TemporaryFileGuard() {
@@ -213,11 +217,10 @@ private:
 int build(const std::string& listName, const std::string& outName, std::ostream& out,
           std::ostream& err) {
     ListReader reader;
-    std::string reason =
-        readInPieces(listName, 64 * 1024, [&](std::string_view bytes) {
-            reader.add(bytes);
-            return true;
-        });
+    std::string reason = readInPieces(listName, 64 * 1024, [&](std::string_view bytes) {
+        reader.add(bytes);
+        return true;
+    });
     if (!reason.empty()) {
         err << "kalderwinkle-words: cannot read " << listName << ": " << reason << "\n";
         return 1;

@@ -26,7 +26,8 @@ struct WordEntry {
 inline std::string wordFileBytes(const std::vector<WordEntry>& entries) {
     std::string bytes;
     for (const auto& e : entries)
-        bytes += words::encodeRecord(cp437::fromUtf8(e.word).value(), cp437::fromUtf8(e.clue).value());
+        bytes +=
+            words::encodeRecord(cp437::fromUtf8(e.word).value(), cp437::fromUtf8(e.clue).value());
     return bytes;
 }
 

@@ -111,10 +111,12 @@ public:
         ::close(out);
         ::close(err);
         if (!kAddressSanitizer) {
-            struct rlimit memory {1ul << 30, 1ul << 30};
+            struct rlimit memory {
+                1ul << 30, 1ul << 30
+            };
             ::setrlimit(RLIMIT_AS, &memory);
         }
-        ::alarm(60);
+        ::alarm(20);
         std::vector<char*> pointers;
         for (auto& a : argv) pointers.push_back(a.data());
         pointers.push_back(nullptr);
@@ -171,7 +173,8 @@ TEST_F(ToolFiles, BuildRefusesAnOutThatIsNoRegularFileAndLeavesItAsItWas) {
         SCOPED_TRACE(c.out);
         Finished done = runTool({"build", path("list.tsv"), path(c.out)});
         EXPECT_EQ(done.status, 1);
-        EXPECT_EQ(done.err, "kalderwinkle-words: cannot write " + path(c.out) + ": " + c.reason + "\n");
+        EXPECT_EQ(done.err,
+                  "kalderwinkle-words: cannot write " + path(c.out) + ": " + c.reason + "\n");
     }
     EXPECT_TRUE(isDevice("full", 7));
     EXPECT_TRUE(isDevice("null", 3));
@@ -191,15 +194,16 @@ TEST_F(ToolFiles, BuildRefusesToWriteOverItsOwnList) {
         SCOPED_TRACE(out);
         Finished done = runTool({"build", path("list.tsv"), path(out)});
         EXPECT_EQ(done.status, 1);
-        EXPECT_EQ(done.err, "kalderwinkle-words: cannot write " + path(out) + ": it is the list itself\n");
+        EXPECT_EQ(done.err,
+                  "kalderwinkle-words: cannot write " + path(out) + ": it is the list itself\n");
         EXPECT_EQ(read(path("list.tsv")), list);
     }
 }
 
 TEST_F(ToolFiles, BuildKeepsTheModeAndOwnerOfTheFileItReplacesAndFollowsLinks) {
     write("list.tsv", someList(2));
-    const std::string records = kw::words::encodeRecord("aaaa", "clue") +
-                                kw::words::encodeRecord("aaab", "clue");
+    const std::string records =
+        kw::words::encodeRecord("aaaa", "clue") + kw::words::encodeRecord("aaab", "clue");
 
     write("old.F2", "old");
     ASSERT_EQ(::chmod(path("old.F2").c_str(), 0640), 0);
@@ -277,7 +281,9 @@ TEST_F(ToolFiles, AFileSizeLimitMetDuringTheWriteRemovesTheNewFile) {
     write("out.F2", "previous");
     pid_t pid = ::fork();
     if (pid == 0) {
-        struct rlimit size {4096, 4096};
+        struct rlimit size {
+            4096, 4096
+        };
         ::setrlimit(RLIMIT_FSIZE, &size);
         std::string tool = KW_WORDS_TOOL, build = "build", list = path("list.tsv"),
                     out = path("out.F2");
@@ -335,11 +341,11 @@ TEST_F(ToolFiles, AFailedWriteToStandardOutputIsAFailure) {
     makeDevice("full", 7);
     write("list.tsv", someList(2465));
     ASSERT_EQ(runTool({"build", path("list.tsv"), path("words.F2")}).status, 0);
-    for (const auto& args : std::vector<std::vector<std::string>>{
-             {"list", path("words.F2")},
-             {"check", path("words.F2")},
-             {"build", path("list.tsv"), path("again.F2")},
-             {"--help"}}) {
+    for (const auto& args :
+         std::vector<std::vector<std::string>>{{"list", path("words.F2")},
+                                               {"check", path("words.F2")},
+                                               {"build", path("list.tsv"), path("again.F2")},
+                                               {"--help"}}) {
         SCOPED_TRACE(args[0]);
         Finished done = runTool(args, path("full"));
         EXPECT_EQ(done.status, 1);

@@ -142,7 +142,8 @@ TEST_F(WordFileTool, RefusesEachFaultWithItsLineAndLeavesTheOldFile) {
         {"chat\t cat", "clue starts with a blank"},
         {"chat\tcat\tfeline", "more than one tab"},
         {"chat\t", "no clue"},
-        {"peut-être\tmaybe", "word \"peut-être\" has code 45 '-' at position 5, which is not a letter"},
+        {"peut-être\tmaybe",
+         "word \"peut-être\" has code 45 '-' at position 5, which is not a letter"},
         {"pomme de\tapple", "word \"pomme de\" has a blank inside"},
         {"caf\xE9\tcoffee", "word is not valid UTF-8"},
         {"maison\thouse", "duplicate word \"maison\" (first on line 1)"},
@@ -159,6 +160,37 @@ TEST_F(WordFileTool, RefusesEachFaultWithItsLineAndLeavesTheOldFile) {
         EXPECT_EQ(read("old.F2"), "previous contents");
         EXPECT_EQ(entries().size(), 2u) << "no file is left beside the old one";
     }
+}
+
+TEST(ListReader, ReadsAListInPiecesOfAnySizeAsItReadsItWhole) {
+    // A byte-order mark, a line of blanks past the bound that is forgiven, and a long word.
+    const std::string list = "\xEF\xBB\xBFpain\tbread" + std::string(3000, ' ') + "\r\n" +
+                             std::string(900, 'a') + "\tclue\nlait\tmilk";
+    const kw::words::ParsedList whole = kw::words::parseList(list);
+    ASSERT_EQ(whole.faults.size(), 1u);
+    EXPECT_EQ(whole.faults[0].line, 2u);
+    EXPECT_EQ(whole.faults[0].message,
+              "word \"" + std::string(32, 'a') + "…\" has 900 characters; a word has 3 to 8");
+    ASSERT_EQ(whole.entries.size(), 2u);
+    EXPECT_EQ(whole.entries[0].clue, "bread");
+    for (std::size_t piece : {1u, 2u, 7u, 1000u}) {
+        SCOPED_TRACE(piece);
+        kw::words::ListReader reader;
+        for (std::size_t at = 0; at < list.size(); at += piece)
+            reader.add(std::string_view(list).substr(at, piece));
+        const kw::words::ParsedList parsed = reader.finish();
+        ASSERT_EQ(parsed.faults.size(), 1u);
+        EXPECT_EQ(parsed.faults[0].message, whole.faults[0].message);
+        ASSERT_EQ(parsed.entries.size(), 2u);
+        EXPECT_EQ(parsed.entries[0].word, "pain");
+        EXPECT_EQ(parsed.entries[1].word, "lait");
+    }
+    // A line past the bound with more than blanks, and a text too short to be a byte-order mark.
+    const auto overlong = kw::words::parseList("pain\t" + std::string(1100, 'x') + "\n");
+    ASSERT_EQ(overlong.faults.size(), 1u);
+    EXPECT_EQ(overlong.faults[0].message,
+              "line of 1105 bytes, over 1024: \"pain?" + std::string(27, 'x') + "…\"");
+    EXPECT_EQ(kw::words::parseList("\xEF\xBB").faults[0].message, "no tab between word and clue");
 }
 
 TEST_F(WordFileTool, ReportsEveryFaultOfAListNotOnlyTheFirst) {
