@@ -297,6 +297,22 @@ std::vector<std::string> checkRecords(std::string_view records, std::size_t firs
     return problems;
 }
 
+std::string languageOfFileName(std::string_view name) {
+    if (std::size_t slash = name.rfind('/'); slash != std::string_view::npos)
+        name.remove_prefix(slash + 1);
+    if (name.size() >= 2 && name.back() == '2') {
+        if (auto set = languageSetByLetter(name[name.size() - 2]))
+            return "the name selects " + std::string(set->name);
+    }
+    std::string known;
+    for (const LanguageSet& set : languageSets()) {
+        if (!known.empty()) known += ", ";
+        known += std::string(1, set.letter) + "2";
+    }
+    return "the name selects no language: it does not end in one of " + known +
+           " (the game then needs --language)";
+}
+
 std::vector<std::string> checkRecords(std::string_view file) {
     if (file.empty()) return {"no records"};
     return checkRecords(file, 1);

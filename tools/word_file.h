@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "words/language_set.h"
 #include "words/record_format.h"
 #include "words/rules.h"
 
@@ -94,6 +95,11 @@ std::string listText(std::string_view file);
 
 // Whether a CP437 code is a letter: the plain letters, the accented Latin ones and sharp s.
 bool isLetter(std::uint8_t code);
+
+// Which language a word file's name selects, as the game reads it (the next-to-last character
+// is the language's letter, the last the format): "French", or a sentence saying that no
+// language has that code, with the codes that exist.
+std::string languageOfFileName(std::string_view name);
 
 // What makes each record unplayable, one message each ("record 7: ..."); empty when every
 // record can be played. The whole-file form also reports a file without records; the other

@@ -292,6 +292,7 @@ int check(const std::string& fileName, std::ostream& out, std::ostream& err) {
         err << "kalderwinkle-words: cannot read " << fileName << ": " << reason << "\n";
         return 1;
     }
+    out << fileName << ": " << languageOfFileName(fileName) << "\n";
     if (records == 0) {
         out << fileName << ": no records\n";
         ++faults;

@@ -92,7 +92,8 @@ TEST_F(WordFileTool, BuildsRecordsInCp437AndListGivesTheSameTextBack) {
     EXPECT_EQ(read("again.F2"), file);
 
     ASSERT_EQ(run({"check", path("out.F2")}), 0) << out.str();
-    EXPECT_EQ(out.str(), path("out.F2") + ": 15 records, all playable\n");
+    EXPECT_EQ(out.str(), path("out.F2") + ": the name selects French\n" + path("out.F2") +
+                             ": 15 records, all playable\n");
 }
 
 TEST_F(WordFileTool, TakesTheLettersOfSpanishGermanAndItalian) {
@@ -272,6 +273,16 @@ TEST_F(WordFileTool, CheckReportsEveryUnplayableRecord) {
     write("w.F2", "");
     EXPECT_EQ(run({"check", path("w.F2")}), 1);
     EXPECT_NE(out.str().find("no records"), std::string::npos);
+}
+
+TEST(WordFileName, SaysWhichLanguageItSelects) {
+    EXPECT_EQ(kw::words::languageOfFileName("data/freneng.F2"), "the name selects French");
+    for (const char* name : {"list.dat", "freneng.F3", "F2/words.X2", "2"}) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(kw::words::languageOfFileName(name).rfind(
+                      "the name selects no language: it does not end in one of F2", 0),
+                  0u);
+    }
 }
 
 TEST_F(WordFileTool, ListLeavesOutAPartRecordAndSaysSo) {
