@@ -155,6 +155,25 @@ TEST(GameChoiceOf, AnUnknownLanguageOrAFileNameWithoutOneIsRefused) {
     }
 }
 
+// The manual page documents every option the help lists, so that one added to the table is
+// not left out of it.
+TEST(CommandLine, TheManualPageDescribesEveryOptionOfTheHelp) {
+    std::ifstream in(std::string(KW_SOURCE_DIR) + "/man/kalderwinkle.6");
+    const std::string manual{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    ASSERT_FALSE(manual.empty());
+    const std::string help = helpText();
+    int options = 0;
+    for (std::size_t at = help.find("\n  --"); at != std::string::npos;
+         at = help.find("\n  --", at + 1)) {
+        const std::size_t from = at + 5;
+        const std::string name = help.substr(from, help.find_first_of("= ", from) - from);
+        ++options;
+        // The page writes each dash of an option as \-.
+        EXPECT_NE(manual.find(".B \\-\\-" + name), std::string::npos) << "--" << name;
+    }
+    EXPECT_GE(options, 5);
+}
+
 // The built program itself, run without a terminal: its exit status, the stream it writes to
 // and the first line there. Only the game needs a terminal.
 struct ProgramRun {
