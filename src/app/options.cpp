@@ -194,7 +194,8 @@ std::string helpText() {
         if (const auto at = help.find(placeholder); at != std::string::npos)
             help.replace(at, placeholder.size(), knownLanguageCodes());
         const std::string shown = form(spec);
-        text += "  " + shown + std::string(widest - shown.size() + 2, ' ') + help + "\n";
+        text.append("  ").append(shown).append(widest - shown.size() + 2, ' ');
+        text.append(help).append("\n");
     }
     text +=
         "\n"
