@@ -34,6 +34,8 @@ class DiskErrorCursor : public ::testing::TestWithParam<CursorCase> {};
 TEST_P(DiskErrorCursor, ShowsBehindTheMessageAndHidesOnceTheGameGoesOn) {
     const CursorCase& c = GetParam();
     GamePane game(kTwoWords);
+    // A copy of the program, with no word file beside it, so that the file is missing.
+    game.useCopyOfTheProgram();
     game.launch(c.width, c.height, std::string("TERM=") + c.term + " SDL_AUDIODRIVER=dummy", false,
                 false);
     Page shown;
