@@ -32,7 +32,7 @@ void WholeScriptedGameOf100Words(benchmark::State& state) {
             benchmark::DoNotOptimize(h.run());
             state.PauseTiming();
             virtualSeconds = h.events.now();
-            wordsPlayed = h.state().wordsPlayed;
+            wordsPlayed = h.game.wordsPlayed();
         }
         state.ResumeTiming();
     }

@@ -22,11 +22,12 @@ public:
     void waitUntil(double deadline, WakeOn wake, KeyQueue& keys) override {
         if (++waits_ > 100000) std::abort();  // the game waits without end
         if (wake != WakeOn::idleKeyWait) return VirtualEvents::waitUntil(deadline, wake, keys);
-        const GameState& s = game_->state();
-        if (s.wordsPlayed >= 2 || ++keysSent_ > 64) throw ScriptEnded();
+        if (game_->wordsPlayed() >= 2 || ++keysSent_ > 64) throw ScriptEnded();
+        const Round* round = game_->round();
         std::string key = "\r";
-        if (!s.word.empty() && keysSent_ % 5 != 0)
-            key = std::string(1, s.word[static_cast<std::size_t>(s.placedCount) % s.word.size()]);
+        if (round && keysSent_ % 5 != 0)
+            key = std::string(1, round->word()[static_cast<std::size_t>(round->placedCount()) %
+                                               round->word().size()]);
         else if (keysSent_ % 5 == 0)
             key = "x";
         keys.push(key);

@@ -35,12 +35,6 @@ private:
     int errorNumber_;
 };
 
-// Thrown to end the program from deep inside the game (the closing screen, a word file that
-// cannot be played). `run` catches it and returns the status.
-struct ProgramEnd {
-    int exitStatus = 0;
-};
-
 class ErrorChannel {
 public:
     using Handler = std::function<void(int errorNumber)>;

@@ -8,26 +8,10 @@
 #include <string>
 #include <string_view>
 
+#include "console/key.h"
+
 namespace kw {
 
-// Scan codes of the extended keys the terminal can deliver.
-namespace scan {
-constexpr std::uint8_t kF1 = 59;  // F1 to F10 are 59 to 68
-constexpr std::uint8_t kF10 = 68;
-constexpr std::uint8_t kF11 = 133;
-constexpr std::uint8_t kF12 = 134;
-constexpr std::uint8_t kHome = 71;
-constexpr std::uint8_t kUp = 72;
-constexpr std::uint8_t kPageUp = 73;
-constexpr std::uint8_t kLeft = 75;
-constexpr std::uint8_t kRight = 77;
-constexpr std::uint8_t kEnd = 79;
-constexpr std::uint8_t kDown = 80;
-constexpr std::uint8_t kPageDown = 81;
-constexpr std::uint8_t kInsert = 82;
-constexpr std::uint8_t kDelete = 83;
-constexpr std::uint8_t kShiftTab = 15;
-}  // namespace scan
 
 // The two-character text of an extended key.
 inline std::string extendedKey(std::uint8_t scanCode) {

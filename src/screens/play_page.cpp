@@ -1,11 +1,11 @@
 // The play page: drawn on page 1 for every word while the notice stays in view, then shown
-// all at once. Its cells are also the game's memory of what has been typed.
+// all at once, and what the play of the word shows on it.
 #include <array>
 #include <cmath>
 #include <string>
 
 #include "console/glyphs.h"
-#include "game/game.h"
+#include "screens/play_page.h"
 #include "screens/play_page_layout.h"
 
 namespace kw {
@@ -71,27 +71,27 @@ const std::array<std::array<Piece, kPiecesPerRow>, kScoreBoxRows> kScoreBoxes = 
 
 }  // namespace
 
-void Game::preparePlayPage() {
+void PlayPageView::preparePlayPage() {
     c_.selectPages(kPage, kNotice);
     c_.setColour(kWhite, kBlack);
     c_.clearPage();
 }
 
-void Game::chooseBorderChar() {
+void PlayPageView::chooseBorderChar() {
     const int k = draw(c_, static_cast<int>(kBorderChars.size()));
-    s_.borderChar = kBorderChars[k - 1];
+    borderChar = kBorderChars[k - 1];
 }
 
-void Game::drawPlayPage() {
+void PlayPageView::drawPlayPage(const PlayPageContent& content) {
     auto at = [this](int row, int column, std::string_view text) {
         c_.moveCursor(row, column);
         c_.write(text);
     };
-    const int length = s_.rowLength;
+    const int length = static_cast<int>(content.hiddenRow.size());
     const int right = 2 * length + 2;  // the grid's right wall
 
-    s_.gridColour = draw(c_, kColourCount);
-    c_.setColour(s_.gridColour, kBlack);
+    gridColour = draw(c_, kColourCount);
+    c_.setColour(gridColour, kBlack);
 
     // The grid frame: top line, first level and the line under it.
     at(kGridTop, kGridLeftWall, "\xC9\xCD");
@@ -126,8 +126,8 @@ void Game::drawPlayPage() {
     // The border's colour differs from the grid's; the generator is reseeded before each draw.
     do {
         c_.reseed(c_.clockSeconds());
-        s_.borderColour = draw(c_, kColourCount);
-    } while (s_.borderColour == s_.gridColour);
+        borderColour = draw(c_, kColourCount);
+    } while (borderColour == gridColour);
 
     chooseBorderChar();
 
@@ -144,8 +144,8 @@ void Game::drawPlayPage() {
     c_.writeLine(one(glyph::kDoubleBottomRight));
 
     // The pattern border around the grid.
-    c_.setForeground(s_.borderColour);
-    const std::string pattern = one(static_cast<char>(s_.borderChar));
+    c_.setForeground(borderColour);
+    const std::string pattern = one(static_cast<char>(borderChar));
     const int borderRight = right + 1;
     for (int r = kBorderTop; r <= kBorderBottom; ++r) at(r, kBorderLeft, pattern);
     for (int r = kBorderTop; r <= kBorderBottom; ++r) at(r, borderRight, pattern);
@@ -156,20 +156,20 @@ void Game::drawPlayPage() {
     for (int i = 1; i <= length; ++i) {
         c_.setColour(kHiddenLetterColour, kBlack);
         c_.moveCursor(kHiddenRowRow, cellColumn(i));
-        c_.writeGlyphs(s_.hiddenRow.substr(i - 1, 1));
+        c_.writeGlyphs(content.hiddenRow.substr(i - 1, 1));
     }
 
     // The clue box, centred; a half-way column goes to the even neighbour.
     c_.setColour(kClueForeground, kClueBackground);
-    const int clueLength = s_.clueLength;
+    const int clueLength = static_cast<int>(content.clue.size());
     const float centre = static_cast<float>(2 * length + 6 - clueLength) / 2.0f - 1.0f;
-    s_.clueColumn = static_cast<int>(std::nearbyint(centre));
-    const int f = s_.clueColumn;
+    clueColumn = static_cast<int>(std::nearbyint(centre));
+    const int f = clueColumn;
     at(kClueTop, f - 1, one(glyph::kDoubleTopLeft));
     at(kClueRow, f - 1, one(glyph::kDoubleVertical));
     at(kClueBottom, f - 1, one(glyph::kDoubleBottomLeft));
     c_.moveCursor(kClueRow, f);
-    c_.writeGlyphs(s_.clue);
+    c_.writeGlyphs(content.clue);
     for (int k = 1; k <= clueLength; ++k) at(kClueTop, f + k - 1, one(glyph::kDoubleHorizontal));
     for (int k = 1; k <= clueLength; ++k) at(kClueBottom, f + k - 1, one(glyph::kDoubleHorizontal));
     at(kClueTop, f + clueLength, one(glyph::kDoubleTopRight));
@@ -180,8 +180,8 @@ void Game::drawPlayPage() {
     c_.moveCursor(kFirstLevelRow, cellColumn(1));
     c_.setColour(kBlinkingRed, kBlack);
     c_.write(" ");
-    s_.savedCursorRow = c_.cursorRow();
-    s_.savedCursorColumn = c_.cursorColumn();
+    const int restRow = c_.cursorRow();
+    const int restColumn = c_.cursorColumn();
 
     // The frames of the WORD%, letter-count and GAME% boxes, row by row.
     for (int r = 0; r < kScoreBoxRows; ++r) {
@@ -200,8 +200,8 @@ void Game::drawPlayPage() {
     }
 
     // The word-count box ends in its column and grows to the left with the digits.
-    s_.wordsPlayedText = std::to_string(s_.wordsPlayed);
-    const int n = static_cast<int>(s_.wordsPlayedText.size());
+    wordsPlayedText = std::to_string(content.wordsPlayed);
+    const int n = static_cast<int>(wordsPlayedText.size());
     const int left = kWordCountRight - 1 - n;
     const std::string bar(n, glyph::kDoubleHorizontal);
     c_.setColour(kWordCountForeground, kWordCountBackground);
@@ -209,17 +209,17 @@ void Game::drawPlayPage() {
     at(kTypedBoxMiddle, left,
        one(glyph::kDoubleVertical) + std::string(n, ' ') + one(glyph::kDoubleVertical));
     at(kTypedBoxBottom, left, one(glyph::kDoubleBottomLeft) + bar + one(glyph::kDoubleBottomRight));
-    at(kTypedBoxMiddle, left + 1, s_.wordsPlayedText);
+    at(kTypedBoxMiddle, left + 1, wordsPlayedText);
 
     // GAME%: the average of the finished words, from the second word on.
-    if (s_.showGameScore == 1) {
-        const float finished = static_cast<float>(s_.wordsPlayed - 1);
-        s_.gameScore = s_.scoreTotal / finished;
+    if (showGameScore == 1) {
+        const float finished = static_cast<float>(content.wordsPlayed - 1);
+        gameScore = content.scoreTotal / finished;
         c_.setColour(kGameScoreForeground, kGameScoreBackground);
         c_.moveCursor(kGameScoreRow, kGameScoreColumn);
-        c_.writeScore(s_.gameScore);
+        c_.writeScore(gameScore);
     }
-    s_.showGameScore = 1;
+    showGameScore = 1;
 
     // The typed-letters box, the labels and the first values.
     c_.setColour(kTypedBoxColour, kBlack);
@@ -229,16 +229,16 @@ void Game::drawPlayPage() {
     c_.setColour(kWordScoreForeground, kWordScoreBackground);
     at(kWordScoreLabelRow, kWordScoreLabelColumn, "WORD%");
     c_.setColour(kLetterCountForeground, kLetterCountBackground);
-    at(kLetterCountRow, kLetterCountColumn, s_.letterCountText);
+    at(kLetterCountRow, kLetterCountColumn, content.letterCountText);
     c_.setColour(kGameScoreForeground, kGameScoreBackground);
     at(kGameScoreLabelRow, kGameScoreLabelColumn, "GAME%");
     c_.setColour(kWordScoreForeground, kWordScoreBackground);
     at(kWordScoreRow, kWordScoreColumn, "100.0");
-    if (s_.gameZeroShown != 1) {
+    if (gameZeroShown != 1) {
         c_.setColour(kGameScoreForeground, kGameScoreBackground);
         at(kGameScoreRow, kGameScoreColumn, "000.0");
         c_.setColour(kWhite, kBlack);
-        s_.gameZeroShown = 1;
+        gameZeroShown = 1;
     }
 
     // The key legend, then the hand-over to the key loop with the page shown all at once.
@@ -259,9 +259,133 @@ void Game::drawPlayPage() {
     legend(kLegendBottomRow, 1, " PgDn ", " See Special Characters", End::none);
     legend(kLegendTopRow, kLegendQuitColumn, " Esc ", " Quit", End::newLine);
     c_.setColour(kWhite, kBlack);
-    c_.moveCursor(s_.savedCursorRow, s_.savedCursorColumn);
+    c_.moveCursor(restRow, restColumn);
     c_.selectPages(kPage, kPage);
     c_.setCursorVisible(false);
+}
+
+// The key is echoed as typed, before the round folds its case.
+void PlayPageView::echoKey(char typed) {
+    c_.setColour(kEchoColour, kBlack);
+    c_.moveCursor(kEchoRow, kEchoColumn);
+    c_.writeLine(std::string(1, typed));
+}
+
+void PlayPageView::showDrop(int position, char letter) {
+    const int column = cellColumn(position);
+    c_.moveCursor(kThirdLevelRow, column);
+    c_.setColour(kDroppedLetterColour, kBlack);
+    c_.writeGlyphs(one(thirdLevelForm(letter)));
+    c_.moveCursor(kHiddenRowRow, column);
+    c_.write(" ");
+    c_.moveCursor(kFirstLevelRow, column);
+    c_.setForeground(kBlinkingRed);
+    c_.write(" ");
+    c_.setColour(kWhite, kBlack);
+}
+
+void PlayPageView::showWrongLetter(char letter, const std::vector<int>& positions) {
+    for (const int p : positions) {
+        c_.moveCursor(kFirstLevelRow, cellColumn(p));
+        c_.setColour(kWrongLetterForeground, kWrongLetterBackground);
+        c_.writeLine(one(letter));
+    }
+}
+
+void PlayPageView::showIllegalEntry() {
+    c_.setColour(kBlinkingYellow, kBlack);
+    c_.moveCursor(kEntryRow, kNoticeColumn);
+    c_.writeLine("Entry");
+    c_.moveCursor(kIllegalRow, kNoticeColumn);
+    c_.writeLine("Illegal");
+}
+
+void PlayPageView::clearIllegalEntry() {
+    c_.moveCursor(kEntryRow, kNoticeColumn);
+    c_.writeLine(std::string(5, ' '));
+    c_.moveCursor(kIllegalRow, kNoticeColumn);
+    c_.writeLine(std::string(7, ' '));
+}
+
+void PlayPageView::showWordScore(float wordScore) {
+    c_.moveCursor(kWordScoreRow, kWordScoreColumn);
+    c_.setColour(kWordScoreForeground, kWordScoreBackground);
+    c_.writeScore(wordScore);
+    c_.setColour(kWhite, kBlack);
+}
+
+void PlayPageView::redrawTypedLettersBox(const std::string& placedLetters, int firstBoxColour) {
+    const int n = static_cast<int>(placedLetters.size());
+    const int right = kTypedLettersColumn + n;
+    c_.setForeground(firstBoxColour);
+    c_.moveCursor(kTypedBoxTop, kTypedBoxLeft);
+    c_.writeLine(one(glyph::kLightTopLeft));
+    c_.moveCursor(kTypedBoxMiddle, kTypedBoxLeft);
+    c_.writeLine(one(glyph::kLightVertical));
+    c_.moveCursor(kTypedBoxBottom, kTypedBoxLeft);
+    c_.write(one(glyph::kLightBottomLeft));
+    for (int x = kTypedLettersColumn; x < right; ++x) {
+        c_.moveCursor(kTypedBoxTop, x);
+        c_.write(one(glyph::kLightHorizontal));
+    }
+    c_.moveCursor(kTypedBoxTop, right);
+    c_.write(one(glyph::kLightTopRight));
+    for (int x = kTypedLettersColumn; x < right; ++x) {
+        c_.moveCursor(kTypedBoxBottom, x);
+        c_.write(one(glyph::kLightHorizontal));
+    }
+    c_.moveCursor(kTypedBoxBottom, right);
+    c_.write(one(glyph::kLightBottomRight));
+    c_.moveCursor(kTypedBoxMiddle, right);
+    c_.writeLine(one(glyph::kLightVertical));
+}
+
+void PlayPageView::showTypedLetters(const std::string& placedLetters, int firstBoxColour) {
+    c_.setCursorVisible(false);
+    redrawTypedLettersBox(placedLetters, firstBoxColour);
+    c_.moveCursor(kTypedBoxMiddle, kTypedLettersColumn);
+    c_.setColour(kTypedLettersColour, kBlack);
+    c_.writeGlyphs(thirdLevelForm(placedLetters));
+}
+
+void PlayPageView::showSolved(const std::string& word) {
+    c_.moveCursor(kTypedBoxMiddle, kTypedLettersColumn);
+    c_.setColour(kBlinkingYellow, kBlack);
+    c_.writeGlyphs(thirdLevelForm(word));
+    c_.setColour(kRed, kBlack);
+    c_.moveCursor(kCorrectRow, kCorrectColumn);
+    c_.writeLine(" is correct");
+}
+
+void PlayPageView::revealWord(const std::string& word, const std::string& hiddenRow,
+                              int placedCount) {
+    constexpr double kRevealHz = 3000;
+    constexpr double kRevealTicks = 4.0;
+    constexpr int kRevealPauseSeconds = 1;
+
+    c_.pause(kRevealPauseSeconds);
+    c_.setColour(kRed, kBlack);
+    int s = 1;
+    for (int i = 0; i < static_cast<int>(word.size()); ++i) {
+        const char letter = word[static_cast<std::size_t>(i)];
+        const std::size_t found = s >= 1 ? hiddenRow.find(letter, static_cast<std::size_t>(s - 1))
+                                         : std::string::npos;
+        s = found == std::string::npos ? 0 : static_cast<int>(found) + 1;
+        const int column = cellColumn(s);
+        c_.moveCursor(kHiddenRowRow, column);
+        c_.write(" ");
+        c_.moveCursor(kThirdLevelRow, column);
+        // Letters the player placed are passed over; only the missing ones appear. A blank of
+        // the word already looks like itself on an empty cell, so it is passed over too.
+        if (i >= placedCount && letter != ' ') {
+            c_.setColour(kBlinkingYellow, kBlack);
+            c_.writeGlyphs(one(thirdLevelForm(letter)));
+            c_.tone(kRevealHz, kRevealTicks);
+            c_.pause(kRevealPauseSeconds);
+        }
+        c_.setColour(kRed, kBlack);
+        s = s + 1;
+    }
 }
 
 }  // namespace kw

@@ -1,6 +1,7 @@
 // Start-up: the language, the function keys, the pages that never change, the word file.
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "game/game.h"
@@ -10,7 +11,6 @@ namespace kw {
 namespace {
 
 constexpr const char* kWordFileName = "freneng.F2";
-constexpr int kWordFile = 1;
 constexpr int kTextWidth = 40;
 
 // The French filler pool, 78 CP437 codes: plain letters and the language's accented letters.
@@ -31,17 +31,18 @@ constexpr int kHandOverBackground = 0;
 
 }  // namespace
 
-void Game::start() {
-    s_ = GameState{};
+std::optional<int> Game::start() {
+    language_ = Language{};
+    specialKeys_ = SpecialKeys{};
     // From here on every failing file or device operation shows the disk-error screen and is
     // tried again once the player has answered it.
-    c_.errors().install([this](int errorNumber) { showDiskError(errorNumber); });
+    c_.errors().install([this](int errorNumber) { diskError_.showDiskError(errorNumber); });
     setUpLanguage();
     assignSpecialKeys();
     c_.setTextWidth(kTextWidth);
-    buildSpecialPage();
-    showPleaseWait();
-    c_.openRecordFile(s_.wordFileName, kWordFile, words::kRecordLength);
+    special_.buildSpecialPage(specialKeys_);
+    notices_.showPleaseWait();
+    c_.openRecordFile(language_.wordFileName, WordSource::kWordFile, words::kRecordLength);
 
     c_.selectPages(0, 0);
     c_.clearPage();
@@ -49,59 +50,43 @@ void Game::start() {
     c_.hideSoftKeyLine();
 
     // The notice again, without the wait; it stays in view while the help pages are written.
-    writePleaseWaitBox();
+    notices_.writePleaseWaitBox();
 
-    writeHelpPages();
+    help_.writeHelpPages();
 
-    s_.wordCount = words::recordCountForLength(c_.fileLength(kWordFile));
-    s_.recentWords.assign(static_cast<std::size_t>(s_.wordCount) + 2, 0);
-    findPlayableRecords();
+    switch (words_.findPlayableRecords()) {
+        case WordSource::Opened::noRecord:
+            return showUnplayableFile("has no record.");
+        case WordSource::Opened::noPlayableWord:
+            return showUnplayableFile("has no word of 3 to 8 letters.");
+        case WordSource::Opened::ready:
+            break;
+    }
 
     c_.setColour(kHandOverForeground, kHandOverBackground);
-    // The first turn (startNextWord) follows in the cycle of turns.
+    // The first turn follows in the cycle of turns.
+    return std::nullopt;
 }
 
 void Game::setUpLanguage() {
-    s_.wordFileName = kWordFileName;
-    const std::string languageCode = s_.wordFileName.substr(s_.wordFileName.size() - 2);
-    s_.languageLetter = languageCode.substr(0, 1);
+    language_.wordFileName = kWordFileName;
+    const std::string languageCode = language_.wordFileName.substr(language_.wordFileName.size() - 2);
+    language_.languageLetter = languageCode.substr(0, 1);
     if (languageCode == "F2")
-        s_.fillerPool.assign(kFrenchFillerPool.begin(), kFrenchFillerPool.end());
+        language_.fillerPool.assign(kFrenchFillerPool.begin(), kFrenchFillerPool.end());
 }
 
 void Game::assignSpecialKeys() {
     c_.setCursorVisible(true);
     // No key keeps a text it had before the program started.
     for (int k = 1; k <= KeyQueue::kSoftKeys; ++k) c_.assignSoftKey(k, "");
-    if (s_.languageLetter == "F") {
-        s_.specialKeyCount = static_cast<int>(kFrenchKeyLetters.size());
-        for (int k = 1; k <= s_.specialKeyCount; ++k) {
-            s_.specialKeyText[k] = std::string(1, static_cast<char>(kFrenchKeyLetters[k - 1]));
-            c_.assignSoftKey(k, s_.specialKeyText[k]);
+    if (language_.languageLetter == "F") {
+        specialKeys_.specialKeyCount = static_cast<int>(kFrenchKeyLetters.size());
+        for (int k = 1; k <= specialKeys_.specialKeyCount; ++k) {
+            specialKeys_.specialKeyText[k] = std::string(1, static_cast<char>(kFrenchKeyLetters[k - 1]));
+            c_.assignSoftKey(k, specialKeys_.specialKeyText[k]);
         }
     }
-}
-
-void Game::startNextWord() {
-    s_.wordScore = 100.0f;
-    chooseWord();
-}
-
-// A record whose word is shorter than 3 characters can never give a hidden row, and a file
-// without records has nothing to read: the draw is made among the playable records only. When
-// every record is playable, the list is 1 to wordCount and the draws are the plain ones.
-void Game::findPlayableRecords() {
-    s_.playableRecords.clear();
-    for (int n = 1; n <= s_.wordCount; ++n) {
-        c_.readRecord(kWordFile, n);
-        const auto buffer = c_.recordBuffer(kWordFile);
-        const std::string_view field(reinterpret_cast<const char*>(buffer.data()),
-                                     words::kWordFieldLength);
-        if (words::isPlayableWord(words::withoutTrailingBlanks(field)))
-            s_.playableRecords.push_back(n);
-    }
-    if (s_.wordCount == 0) showUnplayableFile("has no record.");
-    if (s_.playableRecords.empty()) showUnplayableFile("has no word of 3 to 8 letters.");
 }
 
 }  // namespace kw

@@ -183,11 +183,13 @@ TEST_F(ConsoleTest, MissingFileIsFoundOnceItAppears) {
 
 TEST_F(ConsoleTest, ADirectoryIsNoWordFile) {
     std::filesystem::create_directory(dir.path() / "folder.dat");
+    // The handler gives up on the second report, or the open would be tried again for ever.
+    struct GiveUp {};
     console.errors().install([&](int e) {
         reported.push_back(e);
-        if (reported.size() == 2) throw ProgramEnd{1};
+        if (reported.size() == 2) throw GiveUp{};
     });
-    EXPECT_THROW(console.openRecordFile("folder.dat", 1, 33), ProgramEnd);
+    EXPECT_THROW(console.openRecordFile("folder.dat", 1, 33), GiveUp);
     EXPECT_EQ(reported, (std::vector<int>{53, 53}));
 }
 

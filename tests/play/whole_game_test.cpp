@@ -66,8 +66,8 @@ TEST(WholeGame, GameScoreIsTheAverageOfTheFinishedWords) {
     g.events.keyWhenIdle(kEsc);
     g.events.keyWhenIdle(kLeave);
     EXPECT_EQ(g.run(), 0);
-    EXPECT_EQ(g.game.state().wordsPlayed, 4);
-    EXPECT_EQ(g.game.state().scoreTotal, 162.5f);
+    EXPECT_EQ(g.game.wordsPlayed(), 4);
+    EXPECT_EQ(g.game.scoreTotal(), 162.5f);
     // 000.0 on the first word, then 62.5 / 1, 162.5 / 2 and 162.5 / 3.
     EXPECT_EQ(g.display.values, (std::vector<std::string>{"000.0", " 62.5", " 81.3", " 54.2"}));
 }
@@ -116,7 +116,7 @@ TEST(WholeGame, SoundsOfASolvedWordAndOfALostOne) {
     // nothing (misses included).
     EXPECT_EQ(matching(all, 150, 3.0).size(), 4u);
     EXPECT_EQ(matching(all, 50, 1.0).size(), 3u + 2u + 3u);  // c h a; c h, t t t
-    EXPECT_EQ(h.state().scoreTotal, 100.0f);
+    EXPECT_EQ(h.game.scoreTotal(), 100.0f);
 }
 
 TEST(WholeGame, KeyTypedInTheLastBlankSecondIsTheFirstKeyOfTheNextWord) {
@@ -147,7 +147,7 @@ TEST(WholeGame, KeyTypedInTheLastBlankSecondIsTheFirstKeyOfTheNextWord) {
         h.events.keyWhenIdle(kEsc);
         h.events.keyWhenIdle(kLeave);
         EXPECT_EQ(h.run(), 0);
-        EXPECT_EQ(h.state().scoreTotal, c.scoreTotal) << c.at;
+        EXPECT_EQ(h.game.scoreTotal(), c.scoreTotal) << c.at;
     }
 }
 

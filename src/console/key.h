@@ -1,0 +1,64 @@
+#pragma once
+// A key as the game receives it: one CP437 character, or an extended key with its scan code.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace kw {
+
+// Scan codes of the extended keys the terminal can deliver.
+namespace scan {
+constexpr std::uint8_t kF1 = 59;  // F1 to F10 are 59 to 68
+constexpr std::uint8_t kF10 = 68;
+constexpr std::uint8_t kF11 = 133;
+constexpr std::uint8_t kF12 = 134;
+constexpr std::uint8_t kHome = 71;
+constexpr std::uint8_t kUp = 72;
+constexpr std::uint8_t kPageUp = 73;
+constexpr std::uint8_t kLeft = 75;
+constexpr std::uint8_t kRight = 77;
+constexpr std::uint8_t kEnd = 79;
+constexpr std::uint8_t kDown = 80;
+constexpr std::uint8_t kPageDown = 81;
+constexpr std::uint8_t kInsert = 82;
+constexpr std::uint8_t kDelete = 83;
+constexpr std::uint8_t kShiftTab = 15;
+}  // namespace scan
+
+// Character codes the game gives a meaning of their own.
+constexpr std::uint8_t kBackspaceCode = 8;
+constexpr std::uint8_t kTabCode = 9;
+constexpr std::uint8_t kEscapeCode = 27;
+
+struct Key {
+    enum class Kind { none, character, extended };
+    Kind kind = Kind::none;
+    std::uint8_t code = 0;  // the character's CP437 code, or the extended key's scan code
+
+    static constexpr Key character(std::uint8_t c) { return Key{Kind::character, c}; }
+    static constexpr Key extended(std::uint8_t scanCode) { return Key{Kind::extended, scanCode}; }
+    // From the PC form: one character, or NUL and a scan code; anything else is no key.
+    static Key fromPcForm(std::string_view pcForm) {
+        if (pcForm.size() == 1) return character(static_cast<std::uint8_t>(pcForm[0]));
+        if (pcForm.size() == 2 && pcForm[0] == '\0')
+            return extended(static_cast<std::uint8_t>(pcForm[1]));
+        return {};
+    }
+
+    bool isNone() const { return kind == Kind::none; }
+    bool isCharacter() const { return kind == Kind::character; }
+    bool isExtended(std::uint8_t scanCode) const {
+        return kind == Kind::extended && code == scanCode;
+    }
+    bool isCharacter(std::uint8_t c) const { return kind == Kind::character && code == c; }
+    // The PC form back: the text the keyboard queue and the scripts use.
+    std::string pcForm() const {
+        if (kind == Kind::character) return std::string(1, static_cast<char>(code));
+        if (kind == Kind::extended) return std::string{'\0', static_cast<char>(code)};
+        return {};
+    }
+    friend bool operator==(const Key&, const Key&) = default;
+};
+
+}  // namespace kw
