@@ -13,6 +13,7 @@
 #include <sstream>
 
 #include "console/cp437.h"
+#include "console/key_decoder.h"
 
 namespace kw::words {
 namespace {
@@ -51,7 +52,8 @@ bool toCp437(std::string_view utf8, const char* fieldName, std::string& out,
         auto code = cp437::fromUnicode(decoded->codePoint);
         if (!code) {
             problems.push_back(std::string(fieldName) + " has " +
-                               codePointName(decoded->codePoint) + ", which CP437 lacks");
+                               codePointName(decoded->codePoint) +
+                               ", which has no code in code page 437");
             ok = false;
         } else {
             out.push_back(static_cast<char>(*code));
@@ -161,8 +163,10 @@ int check(const std::string& fileName, std::ostream& out, std::ostream& err) {
 }  // namespace
 
 bool isLetter(std::uint8_t code) {
+    // 128-154 and 160-165 are the accented Latin letters of the code page (the French, Spanish,
+    // German and Italian ones among them); 225 is German's sharp s.
     return (code >= 'a' && code <= 'z') || (code >= 'A' && code <= 'Z') ||
-           (code >= 128 && code <= 154) || (code >= 160 && code <= 165);
+           (code >= 128 && code <= 154) || (code >= 160 && code <= 165) || code == 225;
 }
 
 ParsedList parseList(std::string_view text) {
@@ -295,7 +299,11 @@ std::vector<std::string> checkRecords(std::string_view file) {
         }
         for (std::size_t i = 0; i < record.word.size(); ++i) {
             auto code = static_cast<std::uint8_t>(record.word[i]);
-            if (!isLetter(code)) {
+            // The game itself leaves such a word out; a mere non-letter it would still play.
+            if (!isTypableCode(code)) {
+                problems.push_back(where + "word byte " + std::to_string(i + 1) + " is " +
+                                   describeByte(code) + ", which no key can type: not playable");
+            } else if (!isLetter(code)) {
                 problems.push_back(where + "word byte " + std::to_string(i + 1) + " is " +
                                    describeByte(code) + ", not a letter");
             }

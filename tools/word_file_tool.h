@@ -55,7 +55,7 @@ std::vector<Record> decodeRecords(std::string_view file);
 // left out; decodeRecords shows them.
 std::string listText(std::string_view file);
 
-// Whether a CP437 code is a letter: the plain letters and the accented Latin ones.
+// Whether a CP437 code is a letter: the plain letters, the accented Latin ones and sharp s.
 bool isLetter(std::uint8_t code);
 
 // What makes each record unplayable, one message each ("record 7: ..."); empty when every

@@ -125,8 +125,10 @@ void Console::pause(int seconds) {
     if (seconds <= 0) return;
     const double ticks = 18.0 * seconds + std::nearbyint(seconds / 5.0);
     const double deadline = events_.now() + ticks * Speaker::kTickSeconds;
-    const std::uint64_t arrivalsBefore = keys_.arrivals();
+    // What the terminal delivered before the pause is taken in first, and only then counted:
+    // a key typed just before it was not pressed during it, and must not end it at once.
     events_.collectKeys(keys_);
+    const std::uint64_t arrivalsBefore = keys_.arrivals();
     while (keys_.arrivals() == arrivalsBefore && events_.now() < deadline)
         waitUntil(deadline, WakeOn::keyOrTime);
 }

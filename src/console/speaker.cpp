@@ -13,6 +13,9 @@ constexpr double kHighestHz = 32767;
 constexpr double kLongestTicks = 65535;
 constexpr double kBeepHz = 800;
 constexpr double kBeepSeconds = 0.25;
+// A sink whose clock stops (a device that stalls) holds a waiting call at most this long past
+// the time the sound before should have ended, so the game never hangs on it.
+constexpr double kStalledSinkGraceSeconds = 0.25;
 
 }  // namespace
 
@@ -20,9 +23,9 @@ bool Speaker::tone(double frequencyHz, double durationTicks) {
     // Written so that NaN fails both checks.
     if (!(frequencyHz >= kLowestHz && frequencyHz <= kHighestHz)) return false;
     if (!(durationTicks >= 0 && durationTicks <= kLongestTicks)) return false;
-    if (!background_) waitUntilEnded(lastEnd_);
+    const StartAt startAt = background_ ? StartAt::nowOrLater : waitForTurn();
     // A tone of no length still waits its turn above, but there is nothing to hear.
-    if (durationTicks > 0) enqueue(frequencyHz, durationTicks * kTickSeconds);
+    if (durationTicks > 0) enqueue(frequencyHz, durationTicks * kTickSeconds, 0, startAt);
     return true;
 }
 
@@ -39,12 +42,13 @@ bool Speaker::playTune(std::string_view tune) {
                 background_ = false;
                 break;
             case MusicItem::Kind::note:
-            case MusicItem::Kind::rest:
+            case MusicItem::Kind::rest: {
                 // In the foreground a tune's notes wait for one another as tones do.
-                if (!background_) waitUntilEnded(lastEnd_);
+                const StartAt startAt = background_ ? StartAt::nowOrLater : waitForTurn();
                 enqueue(item.kind == MusicItem::Kind::note ? item.frequencyHz : 0,
-                        item.soundSeconds, item.silenceSeconds);
+                        item.soundSeconds, item.silenceSeconds, startAt);
                 break;
+            }
         }
     }
     return true;
@@ -59,13 +63,17 @@ int Speaker::tuneNotesPending() {
 }
 
 void Speaker::beep() {
-    waitUntilEnded(lastEnd_);
-    enqueue(kBeepHz, kBeepSeconds);
+    enqueue(kBeepHz, kBeepSeconds, 0, waitForTurn());
 }
 
-void Speaker::enqueue(double frequencyHz, double soundSeconds, double silenceSeconds) {
+void Speaker::enqueue(double frequencyHz, double soundSeconds, double silenceSeconds,
+                      StartAt startAt) {
     waitForRoom();
-    const double start = std::max(timeline_.now(), lastEnd_);
+    // A wait never ends exactly on time, and the sink's clock is not the events clock: a
+    // sound that was asked for while the one before still played starts where that one ends,
+    // not at whatever time the wait happened to end.
+    const double start =
+        startAt == StartAt::lastEnd ? lastEnd_ : std::max(timeline_.now(), lastEnd_);
     const double silenceStart = start + soundSeconds;
     const double end = silenceStart + silenceSeconds;
     sink_.play(SoundEvent{start, frequencyHz, soundSeconds});
@@ -87,8 +95,24 @@ void Speaker::waitForRoom() {
     }
 }
 
-void Speaker::waitUntilEnded(double deadline) {
-    while (timeline_.now() < deadline) timeline_.waitUntil(deadline, WakeOn::time);
+Speaker::StartAt Speaker::waitForTurn() {
+    // Measured on the clock the sink plays by, so that the next sound is handed over while
+    // the sink can still start it where the one before ends. Waiting on the events clock for
+    // the end instead hands it over after the sink has already played on into silence.
+    double now = timeline_.now();
+    double played = sink_.playedUntil(now);
+    if (played >= lastEnd_) return StartAt::nowOrLater;
+    const double handOverAt = lastEnd_ - sink_.handOverLeadSeconds();
+    const double latest = now + (lastEnd_ - played) + kStalledSinkGraceSeconds;
+    while (played < handOverAt && now < latest) {
+        // The sink's clock moves at the pace of the events clock, so the distance still to go
+        // on one is the wait on the other; written so that a sink that keeps to the events
+        // clock waits for exactly handOverAt.
+        timeline_.waitUntil(std::min(latest, handOverAt + (now - played)), WakeOn::time);
+        now = timeline_.now();
+        played = sink_.playedUntil(now);
+    }
+    return StartAt::lastEnd;
 }
 
 void Speaker::forgetEnded(double now) {

@@ -28,6 +28,13 @@ public:
     virtual void play(const SoundEvent& sound) = 0;
     // Called when the game is about to wait; a real sink pauses its device once nothing plays.
     virtual void idle(double /*nowSeconds*/) {}
+    // The clock the sink plays by, on the timeline of the sounds it is given: how far its
+    // output has got at events time nowSeconds. A device renders ahead of the events clock,
+    // or falls behind it; a sink with no clock of its own keeps to the events clock.
+    virtual double playedUntil(double nowSeconds) { return nowSeconds; }
+    // How long before a sound is due on that clock the sink must have it, for it to follow
+    // the sound before without a break.
+    virtual double handOverLeadSeconds() const { return 0; }
 };
 
 class SilentSink : public AudioSink {
@@ -73,9 +80,16 @@ public:
 private:
     // One queue slot: a tone, a tune note with its articulation gap, or a rest. The sink hears
     // the gap as a rest of its own, but it takes no slot and is not counted as pending.
-    void enqueue(double frequencyHz, double soundSeconds, double silenceSeconds = 0);
+    enum class StartAt {
+        lastEnd,     // right where the sound before ends, which was still due when asked for
+        nowOrLater,  // now, or where the sound before ends if that is later
+    };
+    void enqueue(double frequencyHz, double soundSeconds, double silenceSeconds = 0,
+                 StartAt startAt = StartAt::nowOrLater);
     void waitForRoom();
-    void waitUntilEnded(double deadline);
+    // Waits until the queued sounds are about to end on the sink's clock. Returns whether one
+    // was still due to end when called: the next sound then follows it without a break.
+    StartAt waitForTurn();
     void forgetEnded(double now);
 
     Timeline& timeline_;

@@ -5,6 +5,7 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstring>
@@ -73,6 +74,7 @@ class AudioCaptureTest : public ::testing::Test {
         std::error_code ignored;
         std::filesystem::remove(capturePath, ignored);
         ::unsetenv("SDL_AUDIODRIVER");
+        ::unsetenv("SDL_DISKAUDIODELAY");
     }
 
     // The disk driver renders far faster than real time, so the wait is for the renderer's
@@ -197,6 +199,81 @@ TEST_F(AudioCaptureTest, EachToneAtItsPitchAndForItsTime) {
     }
 }
 
+// The game's own clock: real time, and waits that sleep, as the terminal's do. Like the
+// console, it lets the sink know before every wait.
+class SteadyTimeline : public Timeline {
+  public:
+    explicit SteadyTimeline(AudioSink& sink) : sink_(sink) {}
+    double now() override {
+        return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch())
+            .count();
+    }
+    void waitUntil(double deadline, WakeOn) override {
+        sink_.idle(now());
+        const double seconds = deadline - now();
+        if (seconds > 0) std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+    }
+
+  private:
+    AudioSink& sink_;
+};
+
+// Hands every sound on to the sink under test and keeps a copy of the schedule.
+class TeeSink : public AudioSink {
+  public:
+    explicit TeeSink(AudioSink& sink) : sink_(sink) {}
+    void play(const SoundEvent& sound) override {
+        events.push_back(sound);
+        sink_.play(sound);
+    }
+    void idle(double nowSeconds) override { sink_.idle(nowSeconds); }
+    double playedUntil(double nowSeconds) override { return sink_.playedUntil(nowSeconds); }
+    double handOverLeadSeconds() const override { return sink_.handOverLeadSeconds(); }
+    std::vector<SoundEvent> events;
+
+  private:
+    AudioSink& sink_;
+};
+
+// The sweep of a lost word: 39 one-tick tones, each asked for while the one before still
+// sounds, so each must follow it without a break.
+void playLostWordSweep(Speaker& speaker) {
+    for (int hz = 2000; hz >= 100; hz -= 50) ASSERT_TRUE(speaker.tone(hz, 1.0));
+}
+constexpr double kSweepSeconds = 39 / 18.2;
+
+TEST_F(AudioCaptureTest, AForegroundSweepPlaysWithoutABreakAtItsOwnLength) {
+    // The disk driver paced like a sound card, one buffer at a time, instead of racing ahead.
+    ::unsetenv("SDL_DISKAUDIODELAY");
+    int rate = 0;
+    {
+        SdlSpeakerSink device;
+        ASSERT_TRUE(device.hasDevice());
+        rate = device.sampleRate();
+        TeeSink sink(device);
+        SteadyTimeline clock(sink);
+        Speaker speaker(clock, sink);
+        playLostWordSweep(speaker);
+        ASSERT_EQ(sink.events.size(), 39u);
+        const SoundEvent& last = sink.events.back();
+        waitForRenderer(device, last.startSeconds + last.durationSeconds + 0.05);
+    }
+    const std::vector<float> pcm = capturedPcm();
+    const auto first = std::find_if(pcm.begin(), pcm.end(), [](float v) { return v != 0; });
+    const auto last = std::find_if(pcm.rbegin(), pcm.rend(), [](float v) { return v != 0; });
+    ASSERT_NE(first, pcm.end());
+    std::size_t longestSilence = 0;
+    std::size_t silence = 0;
+    for (auto it = first; it != last.base(); ++it) {
+        silence = *it == 0 ? silence + 1 : 0;
+        longestSilence = std::max(longestSilence, silence);
+    }
+    const double lengthMs = 1000.0 * static_cast<double>(last.base() - first) / rate;
+    const double longestSilenceMs = 1000.0 * static_cast<double>(longestSilence) / rate;
+    EXPECT_LT(longestSilenceMs, 1.0) << "in a sweep of " << lengthMs << " ms";
+    EXPECT_NEAR(lengthMs, 1000 * kSweepSeconds, 5 * kSweepSeconds);  // within 0.5 %
+}
+
 TEST_F(AudioCaptureTest, PausesWhenQuietClosesWhenLongQuietAndComesBack) {
     SpeakerSettings settings;
     settings.closeAfterIdleSeconds = 2.0;
@@ -255,6 +332,24 @@ TEST(AudioWithoutDevice, PlaysSilentlyAndPrintsNothing) {
         // Once the game waits, nothing of SDL's audio stays up: ALSA's driver would keep a
         // thread that looks for a device ten times a second while the game waits for a key.
         EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
+    }
+    // Without a device the speaker keeps the same time: the sweep's tones follow each other
+    // without a break on the schedule, and each call still waits for its turn.
+    {
+        SdlSpeakerSink silent;
+        ASSERT_FALSE(silent.hasDevice());
+        TeeSink sink(silent);
+        SteadyTimeline clock(sink);
+        Speaker speaker(clock, sink);
+        const double start = clock.now();
+        playLostWordSweep(speaker);
+        ASSERT_EQ(sink.events.size(), 39u);
+        for (std::size_t k = 1; k < sink.events.size(); ++k) {
+            const SoundEvent& before = sink.events[k - 1];
+            EXPECT_EQ(sink.events[k].startSeconds, before.startSeconds + before.durationSeconds)
+                << "tone " << k;
+        }
+        EXPECT_GE(clock.now() - start, 38 / 18.2 - silent.handOverLeadSeconds());
     }
     const std::string out = ::testing::internal::GetCapturedStdout();
     const std::string err = ::testing::internal::GetCapturedStderr();

@@ -78,6 +78,17 @@ TEST_F(ConsoleTest, PauseLastsItsTicksUnlessAKeyComes) {
     EXPECT_EQ(console.pollKey(), "q");  // the key that ended the pause stays queued
 }
 
+// A key typed just before the pause is waiting in the terminal, not yet read, when the pause
+// begins: it is no key pressed during the pause and must not cut it short.
+TEST_F(ConsoleTest, AKeyTypedBeforeThePauseDoesNotEndIt) {
+    events.keyAt(events.now(), "a");
+    events.advance(0.1);
+    const double before = events.now();
+    console.pause(1);
+    EXPECT_NEAR(events.now() - before, 18 / 18.2, 1e-9);
+    EXPECT_EQ(console.pollKey(), "a");
+}
+
 TEST_F(ConsoleTest, PollingGivesTheProcessorAwayOnlyWhenNothingWaits) {
     console.keys().pushCharacter('a');
     EXPECT_EQ(console.pollKey(), "a");

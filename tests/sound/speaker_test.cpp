@@ -42,6 +42,51 @@ TEST_F(SpeakerTest, BeforeAnyTuneEachToneWaitsForTheOneBefore) {
               (std::vector<SoundEvent>{{0, 440, 18.2 * kTick}, {18.2 * kTick, 880, 9.1 * kTick}}));
 }
 
+// A sink with a clock of its own, as a device has: it stands a fixed distance from the
+// events clock, or stops altogether.
+class ClockedSink : public RecorderSink {
+  public:
+    double playedUntil(double nowSeconds) override {
+        return stopped ? stoppedAt : nowSeconds + aheadSeconds;
+    }
+    double handOverLeadSeconds() const override { return 0.05; }
+    double aheadSeconds = 0;
+    bool stopped = false;
+    double stoppedAt = 0;
+};
+
+TEST(SpeakerOnASinkClock, AForegroundToneWaitsOnTheSinkClockAndFollowsWithoutABreak) {
+    struct Case {
+        const char* name;
+        double aheadSeconds;
+    };
+    for (const Case& c : {Case{"sink ahead", 0.02}, Case{"sink behind", -0.03}}) {
+        SCOPED_TRACE(c.name);
+        ManualTimeline clock;
+        ClockedSink sink;
+        sink.aheadSeconds = c.aheadSeconds;
+        Speaker speaker(clock, sink);
+        ASSERT_TRUE(speaker.tone(440, 18.2));
+        ASSERT_TRUE(speaker.tone(880, 1));
+        // Handed over the sink's lead before the end by its own clock, to start right there.
+        EXPECT_NEAR(sink.playedUntil(clock.now()), 1.0 - 0.05, 1e-9);
+        ASSERT_EQ(sink.events.size(), 2u);
+        EXPECT_EQ(sink.events[1].startSeconds,
+                  sink.events[0].startSeconds + sink.events[0].durationSeconds);
+    }
+}
+
+TEST(SpeakerOnASinkClock, ASinkWhoseClockStopsHoldsAToneOnlyBriefly) {
+    ManualTimeline clock;
+    ClockedSink sink;
+    sink.stopped = true;
+    Speaker speaker(clock, sink);
+    ASSERT_TRUE(speaker.tone(440, 18.2));
+    ASSERT_TRUE(speaker.tone(880, 1));
+    EXPECT_GT(clock.now(), 1.0);
+    EXPECT_LT(clock.now(), 1.5);
+}
+
 TEST_F(SpeakerTest, AfterATuneWithMbCallsOnlyQueue) {
     ASSERT_TRUE(speaker.playTune("MB"));
     ASSERT_TRUE(speaker.tone(440, 18.2));

@@ -97,6 +97,28 @@ TEST_F(WordFileTool, BuildsRecordsInCp437AndListGivesTheSameTextBack) {
     EXPECT_EQ(out.str(), path("out.F2") + ": 15 records, all playable\n");
 }
 
+TEST_F(WordFileTool, TakesTheLettersOfSpanishGermanAndItalian) {
+    // Every accented letter of those languages, with the code it must get.
+    struct Letter {
+        const char* utf8;
+        unsigned char code;
+    };
+    const Letter letters[] = {
+        {"á", 160}, {"é", 130}, {"í", 161}, {"ó", 162}, {"ú", 163}, {"ñ", 164}, {"ü", 129},
+        {"Ñ", 165}, {"ä", 132}, {"ö", 148}, {"ß", 225}, {"Ä", 142}, {"Ö", 153}, {"Ü", 154},
+        {"à", 133}, {"è", 138}, {"ì", 141}, {"ò", 149}, {"ù", 151},
+    };
+    std::string list, expected;
+    for (const Letter& letter : letters) {
+        list += std::string("ab") + letter.utf8 + "\tclue\n";
+        expected += record(std::string("ab") + static_cast<char>(letter.code), "clue");
+    }
+    write("list.tsv", list);
+    ASSERT_EQ(run({"build", path("list.tsv"), path("out.F2")}), 0) << err.str();
+    EXPECT_EQ(read("out.F2"), expected);
+    EXPECT_EQ(run({"check", path("out.F2")}), 0) << out.str();
+}
+
 TEST_F(WordFileTool, BuildForgivesWhatTheGameWouldForgive) {
     // A byte-order mark, Windows line ends, trailing blanks, blank lines and no final newline.
     write("list.tsv", "\xEF\xBB\xBFpain  \tbread  \r\n\r\n\nlait\tmilk");
@@ -115,8 +137,8 @@ TEST_F(WordFileTool, RefusesEachFaultWithItsLineAndLeavesTheOldFile) {
         {"abcdefghi\ttoo long", "word \"abcdefghi\" has 9 characters; a word has 3 to 8"},
         {"\tno word", "word \"\" has 0 characters; a word has 3 to 8"},
         {"chaton\tabcdefghijklmnopqrstuvwxyz", "clue has 26 characters; at most 25"},
-        {"cœur\theart", "word has 'œ' (U+0153), which CP437 lacks"},
-        {"coeur\theart ♡", "clue has '♡' (U+2661), which CP437 lacks"},
+        {"cœur\theart", "word has 'œ' (U+0153), which has no code in code page 437"},
+        {"coeur\theart ♡", "clue has '♡' (U+2661), which has no code in code page 437"},
         {"coeur heart", "no tab between word and clue"},
         {" chat\tcat", "word starts with a blank"},
         {"chat\t cat", "clue starts with a blank"},
@@ -211,7 +233,19 @@ TEST_F(WordFileTool, CheckReportsEveryUnplayableRecord) {
         {record("ou", "or"), "record 2: word \"ou\" has 2 characters, under 3"},
         {record("la mer", "the sea"), "record 2: word byte 3 is code 32 (a blank), not a letter"},
         {record("ab1c", "digit"), "record 2: word byte 3 is code 49 '1', not a letter"},
-        {record(std::string("ab\0c", 4), "zero"), "record 2: word byte 3 is code 0, not a letter"},
+        // Codes no key types (a zero byte, Esc, Backspace, Ctrl-C, 127) are not playable at all.
+        {record(std::string("ab\0c", 4), "zero"),
+         "record 2: word byte 3 is code 0, which no key can type: not playable"},
+        {record("ab\x1b" "c", "esc"),
+         "record 2: word byte 3 is code 27, which no key can type: not playable"},
+        {record("ab\x08" "c", "backspace"),
+         "record 2: word byte 3 is code 8, which no key can type: not playable"},
+        {record("ab\x03" "c", "ctrl-c"),
+         "record 2: word byte 3 is code 3, which no key can type: not playable"},
+        {record("ab\x7f" "c", "127"),
+         "record 2: word byte 3 is code 127 '\u2302', which no key can type: not playable"},
+        // Ctrl-A types code 1: the game plays it, but it is still no letter.
+        {record("ab\x01" "c", "ctrl-a"), "record 2: word byte 3 is code 1, not a letter"},
     };
     for (const BadRecord& b : bad) {
         SCOPED_TRACE(b.report);

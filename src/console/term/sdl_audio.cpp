@@ -51,6 +51,9 @@ class QuietOutput {
 
 void discardLog(void*, int, SDL_LogPriority, const char*) {}
 
+// How late the game thread may hand over a sound that follows another and still be in time.
+constexpr double kLateWakeMarginSeconds = 0.025;
+
 // The correction that rounds off a step of the square wave over one sample either side of it,
 // so the edges carry far less energy above the Nyquist frequency to fold back as false tones.
 double polyBlep(double phase, double step) {
@@ -79,6 +82,7 @@ struct SdlSpeakerSink::Impl {
     bool failed = false;  // no device: silent for the rest of the run
     SDL_AudioDeviceID device = 0;
     int rate = 0;
+    int bufferFrames = 0;  // the buffer the device gave
     bool playing = false;
     double lastEndSeconds = 0;
     // When the device last fell quiet; unknown until the first wait after it opened.
@@ -91,6 +95,18 @@ struct SdlSpeakerSink::Impl {
     double phase = 0;          // of the square wave, in cycles; kept across notes
 
     double renderedUntil() const { return anchorSeconds + static_cast<double>(frame) / rate; }
+    std::int64_t firstFrameOf(const Scheduled& s) const {
+        return static_cast<std::int64_t>(std::ceil((s.startSeconds - anchorSeconds) * rate));
+    }
+    std::int64_t endFrameOf(const Scheduled& s) const {
+        return static_cast<std::int64_t>(std::ceil((s.endSeconds - anchorSeconds) * rate));
+    }
+    // A sound that ends exactly with a buffer leaves the schedule with that buffer, not at the
+    // next callback, so the schedule only ever holds sounds still to be heard: whether a sound
+    // handed over is late, and whether the device may pause, is read from it alone.
+    void dropEnded() {
+        while (!schedule.empty() && endFrameOf(schedule.front()) <= frame) schedule.pop_front();
+    }
 
     bool openDevice() {
         SDL_AudioSpec want{};
@@ -105,6 +121,7 @@ struct SdlSpeakerSink::Impl {
         device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
         if (device == 0) return false;
         rate = have.freq;
+        bufferFrames = have.samples;
         playing = false;
         pausedAtSeconds = std::numeric_limits<double>::quiet_NaN();
         return true;
@@ -144,20 +161,15 @@ struct SdlSpeakerSink::Impl {
         int i = 0;
         while (i < frames) {
             const int left = frames - i;
+            dropEnded();
             if (schedule.empty()) {
                 std::fill(out + i, out + frames, 0.0f);
                 frame += left;
                 return;
             }
             const Scheduled& s = schedule.front();
-            const auto first =
-                static_cast<std::int64_t>(std::ceil((s.startSeconds - anchorSeconds) * rate));
-            const auto end =
-                static_cast<std::int64_t>(std::ceil((s.endSeconds - anchorSeconds) * rate));
-            if (end <= frame) {
-                schedule.pop_front();
-                continue;
-            }
+            const std::int64_t first = firstFrameOf(s);
+            const std::int64_t end = endFrameOf(s);
             if (first > frame) {
                 const int n = static_cast<int>(std::min<std::int64_t>(first - frame, left));
                 std::fill(out + i, out + i + n, 0.0f);
@@ -170,6 +182,7 @@ struct SdlSpeakerSink::Impl {
             i += n;
             frame += n;
         }
+        dropEnded();
     }
 
     void synthesize(float* out, int n, double frequencyHz) {
@@ -286,6 +299,24 @@ void SdlSpeakerSink::idle(double nowSeconds) {
         d.pausedAtSeconds = nowSeconds;
     else if (nowSeconds - d.pausedAtSeconds >= d.settings.closeAfterIdleSeconds)
         d.closeDevice();
+}
+
+double SdlSpeakerSink::playedUntil(double nowSeconds) {
+    Impl& d = *impl_;
+    if (d.failed || d.device == 0 || !d.playing) return nowSeconds;
+    SDL_LockAudioDevice(d.device);
+    const double until = d.renderedUntil();
+    SDL_UnlockAudioDevice(d.device);
+    return until;
+}
+
+double SdlSpeakerSink::handOverLeadSeconds() const {
+    const Impl& d = *impl_;
+    const bool known = d.rate > 0 && d.bufferFrames > 0;
+    const double bufferSeconds =
+        known ? static_cast<double>(d.bufferFrames) / d.rate
+              : static_cast<double>(d.settings.bufferFrames) / d.settings.sampleRate;
+    return 2.0 * bufferSeconds + kLateWakeMarginSeconds;
 }
 
 bool SdlSpeakerSink::hasDevice() const {

@@ -33,6 +33,12 @@ class SdlSpeakerSink : public AudioSink {
     // already late while the others are still arriving.
     void playAll(std::span<const SoundEvent> sounds);
     void idle(double nowSeconds) override;
+    // Where the renderer stands while the device plays; the events clock otherwise, and
+    // always without a device, so that the silent speaker keeps the same time.
+    double playedUntil(double nowSeconds) override;
+    // Two buffers, as the device asks for the next one while it plays the last, and a margin
+    // for a game thread that wakes late on a loaded machine. The same without a device.
+    double handOverLeadSeconds() const override;
 
     // False when no device could be opened: every call is then silent.
     bool hasDevice() const;

@@ -31,6 +31,10 @@ namespace {
 
 // Everything a signal handler may touch: plain data, prepared before any handler is installed.
 struct SignalState {
+    // A descriptor of our own for the terminal, taken from standard output at start: the
+    // settings are read and given back through it, so that closing or replacing standard input
+    // (or output) under the game cannot leave the terminal raw.
+    int tty = -1;
     termios found{};     // the tty settings as the program found them
     termios playing{};   // the settings while the game runs, for resuming after a stop
     char restore[256]{}; // leaves the alternate screen, shows the cursor, resets colours
@@ -45,6 +49,8 @@ struct SignalState {
 };
 SignalState g;
 TerminalSession* gSession = nullptr;
+// Whether a suspend key read by the game itself may stop it (see the constructor).
+bool gCanBeStopped = true;
 
 constexpr int kFatalSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGSEGV,
                                  SIGBUS, SIGFPE,  SIGILL, SIGABRT};
@@ -53,7 +59,7 @@ struct sigaction gOldActions[NSIG];
 
 void writeAll(const char* data, std::size_t length) {
     while (length > 0) {
-        const ssize_t n = ::write(STDOUT_FILENO, data, length);
+        const ssize_t n = ::write(g.tty, data, length);
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) return;
         data += n;
@@ -73,7 +79,7 @@ void wake(char why) {
 void restoreFromHandler() {
     if (!g.active) return;
     writeAll(g.restore, g.restoreLength);
-    tcsetattr(STDIN_FILENO, TCSANOW, &g.found);
+    tcsetattr(g.tty, TCSANOW, &g.found);
 }
 
 void setDefaultAndRaise(int sig) {
@@ -101,7 +107,7 @@ void onResize(int) {
 
 void onContinue(int) {
     if (!g.active) return;
-    tcsetattr(STDIN_FILENO, TCSANOW, &g.playing);
+    tcsetattr(g.tty, TCSANOW, &g.playing);
     writeAll(g.resume, g.resumeLength);
     g.resumed = 1;
     wake('c');
@@ -226,12 +232,51 @@ bool showsAs(const Cell& drawn, const Cell& wanted, bool exact) {
     return !exact && isBlank(drawn) && isBlank(wanted) && drawn.background == wanted.background;
 }
 
+// Whether the game's own process can be stopped and resumed by a shell: only with a
+// controlling terminal. The system will not stop a process that nobody could continue.
+bool hasControllingTerminal() {
+    const int fd = ::open("/dev/tty", O_RDONLY | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) return false;
+    ::close(fd);
+    return true;
+}
+
+// The key bytes that the terminal turns into signals, as its settings name them.
+void teachSignalKeys(KeyDecoder& decoder, const termios& mode) {
+    const auto byteOf = [&mode](int index) -> std::optional<std::uint8_t> {
+        const cc_t c = mode.c_cc[index];
+        if (c == _POSIX_VDISABLE) return std::nullopt;
+        return static_cast<std::uint8_t>(c);
+    };
+    decoder.setSignalByte(SignalKey::interrupt, byteOf(VINTR));
+    decoder.setSignalByte(SignalKey::quit, byteOf(VQUIT));
+    decoder.setSignalByte(SignalKey::suspend, byteOf(VSUSP));
+}
+
 void terminalGone() {
-    // The terminal has closed: nobody can answer any more. End as a hang-up would.
+    // The terminal has closed, or standard input was closed or replaced under the game: no key
+    // can come any more. End as a hang-up would; the terminal itself is still given back
+    // through our own descriptor of it.
     restoreFromHandler();
     g.active = 0;
     setDefaultAndRaise(SIGHUP);
     _exit(128 + SIGHUP);
+}
+
+enum class TerminalAbility { unknown, noCursorAddressing, enough };
+
+// Looks the terminal up before anything is sent to it or changed, so that a refusal leaves it
+// untouched. Every page is drawn by moving the cursor to a cell: a terminal that cannot do that
+// (TERM=dumb, a hard-copy terminal) would show a scroll of garbled rows.
+TerminalAbility whatTerminalCanDo() {
+    // setupterm's verdict: 1 for a hard-copy terminal, 0 for one that is not in the database.
+    int verdict = 0;
+    if (setupterm(nullptr, STDOUT_FILENO, &verdict) != OK)
+        return verdict == 1 ? TerminalAbility::noCursorAddressing : TerminalAbility::unknown;
+    const char* move = tigetstr(const_cast<char*>("cup"));
+    const bool canMove = move != nullptr && move != reinterpret_cast<char*>(-1);
+    del_curterm(cur_term);  // newterm sets up its own
+    return canMove ? TerminalAbility::enough : TerminalAbility::noCursorAddressing;
 }
 
 }  // namespace
@@ -259,12 +304,29 @@ std::unique_ptr<TerminalSession> TerminalSession::open() {
         std::fputs("kalderwinkle: standard input and output must be a terminal\n", stderr);
         std::exit(1);
     }
+    const char* name = std::getenv("TERM");
+    switch (whatTerminalCanDo()) {
+        case TerminalAbility::unknown:
+            std::fprintf(stderr, "kalderwinkle: this terminal (TERM=%s) is not known\n",
+                         name ? name : "");
+            std::exit(1);
+        case TerminalAbility::noCursorAddressing:
+            std::fprintf(stderr,
+                         "kalderwinkle: this terminal (TERM=%s) cannot move its cursor to a given "
+                         "place, which the game needs\n",
+                         name ? name : "");
+            std::exit(1);
+        case TerminalAbility::enough:
+            break;
+    }
     return std::unique_ptr<TerminalSession>(new TerminalSession());
 }
 
 TerminalSession::TerminalSession() {
     chooseLocale();
-    tcgetattr(STDIN_FILENO, &g.found);
+    g.tty = fcntl(STDOUT_FILENO, F_DUPFD_CLOEXEC, 3);
+    if (g.tty < 0) g.tty = STDOUT_FILENO;
+    tcgetattr(g.tty, &g.found);
 
     SCREEN* screen = newterm(nullptr, stdout, stdin);
     if (screen == nullptr) {
@@ -281,7 +343,19 @@ TerminalSession::TerminalSession() {
     typeahead(-1);  // a waiting key must not cut a screen update short
     setUpColours();
     bkgdset(' ' | blankAttributes());
-    tcgetattr(STDIN_FILENO, &g.playing);
+    // Output flow control off: a Ctrl-S typed or pasted would stop every update until a Ctrl-Q.
+    // curses is told, so that coming back from endwin keeps it off.
+    tcgetattr(g.tty, &g.playing);
+    g.playing.c_iflag &= ~static_cast<tcflag_t>(IXON);
+    // A terminal that is not the game's controlling one (the game was started with setsid, or
+    // on another terminal's descriptors) would send its signals to whoever leads it, never to
+    // the game: there the game reads those keys itself and sends the signals to itself.
+    if (tcgetsid(g.tty) != getsid(0)) {
+        g.playing.c_lflag &= ~static_cast<tcflag_t>(ISIG);
+        gCanBeStopped = hasControllingTerminal();
+    }
+    tcsetattr(g.tty, TCSANOW, &g.playing);
+    def_prog_mode();
 
     appendCapability(g.restore, sizeof g.restore, g.restoreLength, "sgr0");
     appendCapability(g.restore, sizeof g.restore, g.restoreLength, "op");
@@ -289,6 +363,7 @@ TerminalSession::TerminalSession() {
     appendCapability(g.restore, sizeof g.restore, g.restoreLength, "rmcup");
     appendCapability(g.resume, sizeof g.resume, g.resumeLength, "smcup");
     addTerminfoKeys(decoder_);
+    teachSignalKeys(decoder_, g.found);
 
     int pipeEnds[2];
     if (pipe2(pipeEnds, O_NONBLOCK | O_CLOEXEC) == 0) {
@@ -321,6 +396,7 @@ TerminalSession::TerminalSession() {
     // drawn, makes each update a single write.
     endwin();
     refresh();
+
 }
 
 TerminalSession::~TerminalSession() { close(); }
@@ -333,8 +409,10 @@ void TerminalSession::close() {
     attrset(A_NORMAL);
     curs_set(1);
     endwin();
-    tcsetattr(STDIN_FILENO, TCSADRAIN, &g.found);
+    tcsetattr(g.tty, TCSADRAIN, &g.found);
     g.active = 0;
+    if (g.tty != STDOUT_FILENO) ::close(g.tty);
+    g.tty = STDOUT_FILENO;
     if (g.wakeRead >= 0) ::close(g.wakeRead);
     if (g.wakeWrite >= 0) ::close(g.wakeWrite);
     g.wakeRead = g.wakeWrite = -1;
@@ -367,9 +445,26 @@ void TerminalSession::readInput(KeyQueue& keys) {
         if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
         if (n <= 0) terminalGone();  // end of file or EIO: the terminal is gone
         decoder_.feed(std::string_view(buffer, static_cast<std::size_t>(n)), now(), keys);
+        actOnSignalKeys(keys);
         if (static_cast<std::size_t>(n) < sizeof buffer) break;
     }
     decoder_.tick(now(), keys);
+    actOnSignalKeys(keys);
+}
+
+void TerminalSession::actOnSignalKeys(KeyQueue& keys) {
+    while (const std::optional<SignalKey> key = decoder_.takeSignal()) {
+        // The same signal the terminal would have sent, so that it ends or stops the game by
+        // the same road: the terminal given back, and the status a shell expects.
+        switch (*key) {
+            case SignalKey::interrupt: raise(SIGINT); break;
+            case SignalKey::quit: raise(SIGQUIT); break;
+            case SignalKey::suspend:
+                if (gCanBeStopped) raise(SIGTSTP);
+                break;
+        }
+        decoder_.tick(now(), keys);
+    }
 }
 
 void TerminalSession::handleWakeups() {
@@ -382,7 +477,7 @@ void TerminalSession::handleWakeups() {
     if (g.resized) {
         g.resized = 0;
         winsize ws{};
-        if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0)
+        if (ioctl(g.tty, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0)
             resizeterm(ws.ws_row, ws.ws_col);
         rows_ = LINES;
         columns_ = COLS;
@@ -390,6 +485,9 @@ void TerminalSession::handleWakeups() {
     }
     if (g.resumed) {
         g.resumed = 0;
+        // The stop gave the terminal back with its cursor showing, unknown to curses: told so,
+        // curses sends the hiding (or the shape) again when the page is drawn.
+        curs_set(1);
         redraw = true;
     }
     if (redraw) {
@@ -527,7 +625,19 @@ void TerminalSession::drawCursor() {
         return;
     }
     move(top_ + shown_.cursorRow - 1, left_ + shown_.cursorColumn - 1);
-    if (!shown_.cursorBlock || curs_set(2) == ERR) curs_set(1);
+    if (!shown_.cursorBlock) {
+        curs_set(1);
+        return;
+    }
+    const int before = curs_set(2);
+    if (before == ERR) {
+        curs_set(1);
+    } else if (before == 0) {
+        // The very-visible string of some terminals (tmux-256color, screen) changes only the
+        // shape and leaves a hidden cursor hidden: the cursor is shown first, then made tall.
+        curs_set(1);
+        curs_set(2);
+    }
 }
 
 }  // namespace kw::term
