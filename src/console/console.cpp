@@ -87,7 +87,7 @@ void Console::waitUntil(double deadline, WakeOn wake) {
     events_.waitUntil(deadline, wake, keys_);
 }
 
-std::string Console::pollKey() {
+Key Console::pollKey() {
     events_.collectKeys(keys_);
     if (keys_.empty()) {
         // The first empty poll answers at once, so emptying the queue costs nothing; a loop

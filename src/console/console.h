@@ -53,7 +53,7 @@ public:
     void assignSoftKey(int n, std::string_view text);
     // Never waits for a key: empty text when none waits. A poll loop that keeps finding none
     // gives the processor away until a key comes, so a key is still taken up at once.
-    std::string pollKey();
+    Key pollKey();
 
     // Sound, time, random numbers and files.
     void tone(double frequencyHz, double durationTicks);

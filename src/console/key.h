@@ -3,7 +3,6 @@
 
 #include <cstdint>
 #include <string>
-#include <string_view>
 
 namespace kw {
 
@@ -42,13 +41,6 @@ struct Key {
 
     static constexpr Key character(std::uint8_t c) { return Key{Kind::character, c}; }
     static constexpr Key extended(std::uint8_t scanCode) { return Key{Kind::extended, scanCode}; }
-    // From the PC form: one character, or NUL and a scan code; anything else is no key.
-    static Key fromPcForm(std::string_view pcForm) {
-        if (pcForm.size() == 1) return character(static_cast<std::uint8_t>(pcForm[0]));
-        if (pcForm.size() == 2 && pcForm[0] == '\0')
-            return extended(static_cast<std::uint8_t>(pcForm[1]));
-        return {};
-    }
 
     bool isNone() const { return kind == Kind::none; }
     bool isCharacter() const { return kind == Kind::character; }

@@ -1,6 +1,7 @@
 #pragma once
-// The keyboard queue: keys wait here in typing order until `pollKey` takes them. Keys are in
-// the PC forms: one CP437 character, or NUL followed by a scan code for an extended key.
+// The keyboard queue: keys wait here in typing order until `pollKey` takes them, each a
+// character or an extended key. Scripts and tests write keys in the PC forms: one CP437
+// character, or NUL followed by a scan code for an extended key.
 
 #include <array>
 #include <cstdint>
@@ -32,8 +33,8 @@ public:
     // A key in either PC form ("a", or NUL + scan code).
     void push(std::string_view pcForm);
 
-    // Never waits: empty when no key waits.
-    std::string poll();
+    // Never waits: no key (Key::Kind::none) when none waits.
+    Key poll();
     bool empty() const { return keys_.empty(); }
     std::size_t size() const { return keys_.size(); }
     void clear() { keys_.clear(); }
@@ -45,9 +46,9 @@ public:
     const std::string& softKey(int n) const { return softKeys_[n - 1]; }
 
 private:
-    void enqueue(std::string key);
+    void enqueue(Key key);
 
-    std::deque<std::string> keys_;
+    std::deque<Key> keys_;
     std::array<std::string, kSoftKeys> softKeys_{};
     std::uint64_t arrivals_ = 0;
 };

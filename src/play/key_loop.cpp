@@ -38,7 +38,7 @@ KeyAction keyActionFor(const Key& key) {
 
 WordOutcome KeyLoop::runKeyLoop(Round& round, int firstBoxColour) {
     for (;;) {
-        const Key key = Key::fromPcForm(c_.pollKey());
+        const Key key = c_.pollKey();
         // An empty poll goes straight back to polling; the console gives the processor away
         // when polls keep finding nothing.
         if (key.isNone()) continue;

@@ -141,7 +141,7 @@ int ClosingScreen::showClosingScreen() {
     }
 
     // A key already waiting ends the program at once: the keyboard is not emptied first.
-    while (c_.pollKey().empty()) {
+    while (c_.pollKey().isNone()) {
     }
     return kExitStatus;
 }

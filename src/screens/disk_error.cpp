@@ -60,7 +60,7 @@ void DiskErrorScreen::showDiskError(int errorNumber) {
     }
     c_.setCursorVisible(true);
     c_.setCursorShape(kBlockCursorFirstLine, kBlockCursorLastLine);
-    while (c_.pollKey().empty()) {
+    while (c_.pollKey().isNone()) {
     }
     c_.setCursorVisible(false);
     for (errorRow = 1; errorRow <= kMessageRows; ++errorRow) {
@@ -83,7 +83,7 @@ int DiskErrorScreen::showUnplayableFile(const std::string& wordFileName,
         c_.write(lines[i]);
     }
     c_.setCursorVisible(true);
-    while (c_.pollKey().empty()) {
+    while (c_.pollKey().isNone()) {
     }
     return kUnplayableExitStatus;
 }

@@ -139,12 +139,12 @@ void HelpPages::showHelp() {
         for (;;) {
             Key key;
             do {
-                key = Key::fromPcForm(c_.pollKey());
+                key = c_.pollKey();
             } while (key.isNone());
             if (key.isExtended(scan::kPageUp)) break;
             // One tone for the wrong key, and whatever else was typed ahead is thrown away.
             c_.tone(kRejectToneHz, kRejectToneTicks);
-            while (!c_.pollKey().empty()) {
+            while (!c_.pollKey().isNone()) {
             }
         }
     }

@@ -82,7 +82,7 @@ void SpecialPage::showSpecialPage() {
     for (;;) {
         Key key;
         do {
-            key = Key::fromPcForm(c_.pollKey());
+            key = c_.pollKey();
         } while (key.isNone());
         if (key.isExtended(scan::kPageDown)) break;
         // Keys typed ahead are not thrown away here: each one sounds its own tone.

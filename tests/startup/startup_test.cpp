@@ -66,7 +66,7 @@ TEST(StartUp, HandsOverThePagesKeysAndCountsTheFirstTurnNeeds) {
         EXPECT_EQ(h.game.specialKeys().specialKeyText[k], letter) << "F" << k;
         EXPECT_EQ(h.console.keys().softKey(k), letter) << "F" << k;
         h.console.keys().pushExtended(static_cast<std::uint8_t>(scan::kF1 + k - 1));
-        EXPECT_EQ(h.console.pollKey(), letter) << "F" << k;
+        EXPECT_EQ(h.console.pollKey().pcForm(), letter) << "F" << k;
     }
 
     EXPECT_EQ(h.game.words().wordCount, 3);
@@ -87,7 +87,7 @@ TEST(StartUp, FirstNoticeWaitsOneSecondUnlessAKeyComes) {
         h.events.keyAt(0.25, "x");
         h.game.start();
         EXPECT_NEAR(h.events.now(), 0.25, 1e-9);
-        EXPECT_EQ(h.console.pollKey(), "x");  // the key that cut the wait short is not lost
+        EXPECT_EQ(h.console.pollKey().pcForm(), "x");  // the key that cut the wait short is not lost
     }
     {
         // The notice as it stands during the wait, cursor hidden.
