@@ -22,7 +22,10 @@ public:
     void waitUntil(double deadline, WakeOn wake, KeyQueue& keys) override {
         if (++waits_ > 100000) std::abort();  // the game waits without end
         if (wake != WakeOn::idleKeyWait) return VirtualEvents::waitUntil(deadline, wake, keys);
-        if (game_->wordsPlayed() >= 2 || ++keysSent_ > 64) throw ScriptEnded();
+        if (game_->wordsPlayed() >= 2 || ++keysSent_ > 64) {
+            endInput();
+            return;
+        }
         const Round* round = game_->round();
         std::string key = "\r";
         if (round && keysSent_ % 5 != 0)
@@ -54,9 +57,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Console console{ConsoleBackends{events, sound, files, random, nullptr}};
     Game g{console};
     game = &g;
-    try {
-        g.run();
-    } catch (const ScriptEnded&) {
-    }
+    g.run();
     return 0;
 }

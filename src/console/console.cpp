@@ -96,11 +96,20 @@ Key Console::pollKey() {
         if (++emptyPolls_ >= 2) waitUntil(events_.now() + 0.5, WakeOn::idleKeyWait);
         if (keys_.empty()) {
             present();
+            if (events_.inputEnded()) return Key::endOfInput();
             return {};
         }
     }
     emptyPolls_ = 0;
     return keys_.poll();
+}
+
+Key Console::waitForKey() {
+    Key key;
+    do {
+        key = pollKey();
+    } while (key.isNone());
+    return key;
 }
 
 // A sound after a quiet spell may first have to open the audio device, which takes longer than

@@ -35,14 +35,18 @@ constexpr std::uint8_t kTabCode = 9;
 constexpr std::uint8_t kEscapeCode = 27;
 
 struct Key {
-    enum class Kind { none, character, extended };
+    // `ended`: no key will ever come again (the end of a script's input).
+    enum class Kind { none, character, extended, ended };
     Kind kind = Kind::none;
     std::uint8_t code = 0;  // the character's CP437 code, or the extended key's scan code
 
     static constexpr Key character(std::uint8_t c) { return Key{Kind::character, c}; }
     static constexpr Key extended(std::uint8_t scanCode) { return Key{Kind::extended, scanCode}; }
 
+    static constexpr Key endOfInput() { return Key{Kind::ended, 0}; }
+
     bool isNone() const { return kind == Kind::none; }
+    bool isEnd() const { return kind == Kind::ended; }
     bool isCharacter() const { return kind == Kind::character; }
     bool isExtended(std::uint8_t scanCode) const {
         return kind == Kind::extended && code == scanCode;

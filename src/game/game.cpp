@@ -24,6 +24,11 @@ int Game::run() {
     }
 }
 
+std::optional<int> Game::endedInput() const {
+    if (c_.inputEnded()) return kInputEndedStatus;
+    return std::nullopt;
+}
+
 std::optional<int> Game::playTurn() {
     if (const auto status = beginTurn()) return status;
     return playWord();
@@ -31,6 +36,8 @@ std::optional<int> Game::playTurn() {
 
 std::optional<int> Game::beginTurn() {
     const std::optional<DrawnWord> drawn = words_.chooseWord();
+    // A read that failed with no key left to answer its screen gives no word to play.
+    if (const auto ended = endedInput()) return ended;
     if (!drawn) return showUnplayableFile("has no word of 3 to 8 letters.");
     drawn_ = *drawn;
     ++wordsPlayed_;
@@ -53,6 +60,7 @@ std::optional<int> Game::beginTurn() {
 std::optional<int> Game::playWord() {
     const WordOutcome outcome = keyLoop_.runKeyLoop(*round_, drawn_.firstBoxColour);
     if (outcome == WordOutcome::quit) return ClosingScreen::kExitStatus;
+    if (outcome == WordOutcome::inputEnded) return kInputEndedStatus;
     if (outcome == WordOutcome::solved) wordEnd_.celebrateSolvedWord(*round_);
     wordEnd_.finishWord(*round_);
 
@@ -62,7 +70,7 @@ std::optional<int> Game::playWord() {
     const RoundOutcome ended = round_->outcome();
     round_.reset();
     wordEnd_.pauseAfterWord(ended);
-    return std::nullopt;
+    return endedInput();
 }
 
 int Game::showUnplayableFile(const std::string& fault) {

@@ -67,6 +67,8 @@ public:
 
 private:
     int showUnplayableFile(const std::string& fault);
+    // The input's end, once the game has met it: then it returns instead of going on.
+    std::optional<int> endedInput() const;
 
     Console& c_;
     Language language_;

@@ -42,6 +42,7 @@ WordOutcome KeyLoop::runKeyLoop(Round& round, int firstBoxColour) {
         // An empty poll goes straight back to polling; the console gives the processor away
         // when polls keep finding nothing.
         if (key.isNone()) continue;
+        if (key.isEnd()) return WordOutcome::inputEnded;
 
         switch (keyActionFor(key)) {
             case KeyAction::showHelp:
@@ -51,7 +52,8 @@ WordOutcome KeyLoop::runKeyLoop(Round& round, int firstBoxColour) {
                 views_.special.showSpecialPage();
                 continue;
             case KeyAction::quit:
-                views_.closing.showClosingScreen();
+                if (views_.closing.showClosingScreen() == kInputEndedStatus)
+                    return WordOutcome::inputEnded;
                 return WordOutcome::quit;
             case KeyAction::judge:
                 break;

@@ -19,7 +19,8 @@ void drainKeys(Console& console);
 enum class KeyAction { judge, showHelp, showSpecialPage, quit };
 KeyAction keyActionFor(const Key& key);
 
-enum class WordOutcome { solved, lost, quit };
+// `inputEnded`: no key will come again, and the game returns up its stack.
+enum class WordOutcome { solved, lost, quit, inputEnded };
 
 struct KeyLoopViews {
     PlayPageView& playPage;
@@ -33,7 +34,7 @@ public:
     KeyLoop(Console& console, KeyLoopViews views) : c_(console), views_(views) {}
 
     // Plays the round until the word is solved or lost, or the player quits (the closing
-    // screen has then been answered).
+    // screen has then been answered), or the input ends.
     WordOutcome runKeyLoop(Round& round, int firstBoxColour);
 
 private:

@@ -141,8 +141,7 @@ int ClosingScreen::showClosingScreen() {
     }
 
     // A key already waiting ends the program at once: the keyboard is not emptied first.
-    while (c_.pollKey().isNone()) {
-    }
+    if (c_.waitForKey().isEnd()) return kInputEndedStatus;
     return kExitStatus;
 }
 

@@ -60,7 +60,10 @@ void DiskErrorScreen::showDiskError(int errorNumber) {
     }
     c_.setCursorVisible(true);
     c_.setCursorShape(kBlockCursorFirstLine, kBlockCursorLastLine);
-    while (c_.pollKey().isNone()) {
+    // With no key to come, the failed operation is not tried again and the screen stays.
+    if (c_.waitForKey().isEnd()) {
+        c_.errors().stopRetries();
+        return;
     }
     c_.setCursorVisible(false);
     for (errorRow = 1; errorRow <= kMessageRows; ++errorRow) {
@@ -83,8 +86,7 @@ int DiskErrorScreen::showUnplayableFile(const std::string& wordFileName,
         c_.write(lines[i]);
     }
     c_.setCursorVisible(true);
-    while (c_.pollKey().isNone()) {
-    }
+    if (c_.waitForKey().isEnd()) return kInputEndedStatus;
     return kUnplayableExitStatus;
 }
 

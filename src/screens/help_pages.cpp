@@ -137,14 +137,12 @@ void HelpPages::showHelp() {
     for (int page : {kFirstHelpPage, kSecondHelpPage}) {
         c_.selectPages(page, page);
         for (;;) {
-            Key key;
-            do {
-                key = c_.pollKey();
-            } while (key.isNone());
+            const Key key = c_.waitForKey();
+            if (key.isEnd()) return;
             if (key.isExtended(scan::kPageUp)) break;
             // One tone for the wrong key, and whatever else was typed ahead is thrown away.
             c_.tone(kRejectToneHz, kRejectToneTicks);
-            while (!c_.pollKey().isNone()) {
+            for (Key ahead = c_.pollKey(); !ahead.isNone() && !ahead.isEnd(); ahead = c_.pollKey()) {
             }
         }
     }

@@ -80,10 +80,8 @@ void SpecialPage::showSpecialPage() {
     // The notice page is active while page 4 is shown, so nothing can write over the list.
     c_.selectPages(kNoticePage, kSpecialPage);
     for (;;) {
-        Key key;
-        do {
-            key = c_.pollKey();
-        } while (key.isNone());
+        const Key key = c_.waitForKey();
+        if (key.isEnd()) return;
         if (key.isExtended(scan::kPageDown)) break;
         // Keys typed ahead are not thrown away here: each one sounds its own tone.
         c_.tone(kRejectToneHz, kRejectToneTicks);

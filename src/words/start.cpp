@@ -29,6 +29,8 @@ std::optional<int> Game::start() {
     special_.buildSpecialPage(specialKeys_);
     notices_.showPleaseWait();
     c_.openRecordFile(language_.wordFileName, WordSource::kWordFile, words::kRecordLength);
+    // A word file that could not be opened with no key left to answer its screen ends the game.
+    if (const auto ended = endedInput()) return ended;
 
     c_.selectPages(0, 0);
     c_.clearPage();
@@ -40,7 +42,9 @@ std::optional<int> Game::start() {
 
     help_.writeHelpPages();
 
-    switch (words_.findPlayableRecords()) {
+    const WordSource::Opened opened = words_.findPlayableRecords();
+    if (const auto ended = endedInput()) return ended;
+    switch (opened) {
         case WordSource::Opened::noRecord:
             return showUnplayableFile("has no record.");
         case WordSource::Opened::noPlayableWord:

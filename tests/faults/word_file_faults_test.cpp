@@ -57,7 +57,10 @@ public:
         if (round && static_cast<int>(words.size()) < wordsPlayed) words.push_back(round->word());
         if (wake != WakeOn::idleKeyWait) return VirtualEvents::waitUntil(deadline, wake, keys);
         if (wordsPlayed == 2 && change) std::exchange(change, nullptr)();
-        if (wordsPlayed > 6 || ++keys_ > 1000) throw ScriptEnded();
+        if (wordsPlayed > 6 || ++keys_ > 1000) {
+            endInput();
+            return;
+        }
         const std::string word = round ? round->word() : "";
         const std::string hiddenRow = round ? round->hiddenRow() : "";
         const char expected =
@@ -122,13 +125,8 @@ TEST(WordFileFaults, AFileChangedUnderTheGameLeavesOnlyWordsThatCanStillBePlayed
         Game game{console};
         events.game = &game;
         events.change = [&] { c.change(dir); };
-        bool scriptEnded = false;
-        int status = 0;
-        try {
-            status = game.run();
-        } catch (const ScriptEnded&) {
-            scriptEnded = true;
-        }
+        const int status = game.run();
+        const bool scriptEnded = events.inputEnded();
         if (c.possible.empty()) {
             // Nothing left to play: the message, a key, and the end with status 1.
             EXPECT_FALSE(scriptEnded);

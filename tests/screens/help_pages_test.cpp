@@ -173,16 +173,13 @@ TEST_P(ViewerTest, KeysTurnPagesOrSoundTheRejectTone) {
 
     for (const std::string& key : v.waiting) console().keys().push(key);
     for (const std::string& key : v.typed) harness.events.keyWhenIdle(key);
-    bool returned = true;
-    try {
-        if (v.viewer == Viewer::help) {
-            help.showHelp();
-        } else {
-            special.showSpecialPage();
-        }
-    } catch (const ScriptEnded&) {
-        returned = false;
+    if (v.viewer == Viewer::help) {
+        help.showHelp();
+    } else {
+        special.showSpecialPage();
     }
+    // The viewer returns either way: at the key that leaves it, or at the end of the script.
+    const bool returned = !harness.events.inputEnded();
 
     EXPECT_EQ(harness.sound.events.size(), static_cast<std::size_t>(v.tones));
     for (const SoundEvent& tone : harness.sound.events) {

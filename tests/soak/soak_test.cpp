@@ -108,7 +108,10 @@ public:
     void waitUntil(double deadline, WakeOn wake, KeyQueue& keys) override {
         check();
         if (wake == WakeOn::idleKeyWait) {
-            if (keysLeft_ <= 0) throw ScriptEnded();
+            if (keysLeft_ <= 0) {
+                endInput();
+                return;
+            }
             // Mostly one key, sometimes a burst that the drains after a judged key must eat.
             const int burst = rng_() % 16 == 0 ? 2 + static_cast<int>(rng_() % 3) : 1;
             for (int i = 0; i < burst && keysLeft_ > 0; ++i) send(keys);
@@ -286,12 +289,9 @@ TEST(Soak, RandomKeysAndFailingReadsOverThousandsOfWordsKeepTheInvariantsAndTheM
     Game game{console};
     events.attach(game);
 
-    bool scriptEnded = false;
-    try {
-        game.run();
-    } catch (const ScriptEnded&) {
-        scriptEnded = true;
-    }
+    const int status = game.run();
+    const bool scriptEnded = events.inputEnded();
+    EXPECT_EQ(status, kInputEndedStatus);
     EXPECT_TRUE(scriptEnded) << "the game ended before the keys ran out";
     EXPECT_EQ(events.failure, "");
     EXPECT_EQ(events.keysSent, keys);

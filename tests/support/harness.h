@@ -121,14 +121,9 @@ public:
         dir.writeFile(kWordFile, wordFileBytes(words));
     }
 
-    // Runs the game until it ends (its exit status) or the key script runs out (-1).
-    int run() {
-        try {
-            return game.run();
-        } catch (const ScriptEnded&) {
-            return -1;
-        }
-    }
+    // Runs the game until it ends: its exit status, or kInputEndedStatus (-1) when the key
+    // script ran out first.
+    int run() { return game.run(); }
 
     std::string page(int number) const { return console.screen().pageText(number); }
     std::string pageWithColours(int number) const {

@@ -55,13 +55,11 @@ class PlayHarness : public GameHarness {
     // Runs the key loop until the word ends or the key script runs out.
     enum class Ended { solved, lost, quit, scriptOut };
     Ended playKeys() {
-        try {
-            switch (keyLoop.runKeyLoop(*round, firstBoxColour)) {
-                case WordOutcome::solved: return Ended::solved;
-                case WordOutcome::lost: return Ended::lost;
-                case WordOutcome::quit: return Ended::quit;
-            }
-        } catch (const ScriptEnded&) {
+        switch (keyLoop.runKeyLoop(*round, firstBoxColour)) {
+            case WordOutcome::solved: return Ended::solved;
+            case WordOutcome::lost: return Ended::lost;
+            case WordOutcome::quit: return Ended::quit;
+            case WordOutcome::inputEnded: break;
         }
         return Ended::scriptOut;
     }
