@@ -27,6 +27,7 @@ void WholeScriptedGameOf100Words(benchmark::State& state) {
         state.PauseTiming();
         {
             kw::testing::GameHarness h(std::vector<kw::testing::WordEntry>{{"elephant", "pachyderme"}});
+            h.display.keepScreens = false;
             scriptGame(h.events);
             state.ResumeTiming();
             benchmark::DoNotOptimize(h.run());

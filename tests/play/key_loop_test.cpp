@@ -14,6 +14,27 @@ using Ended = PlayHarness::Ended;
 // c at 2, h at 4, a at 6, t at 8.
 const testing::PlayWord kChat{"chat", "kcbhmabtnpbqgrws", "indice"};
 
+TEST(KeyLoop, WhatAKeyDoesBeforeTheRoundSeesIt) {
+    struct Case {
+        const char* name;
+        Key key;
+        KeyAction action;
+    };
+    const Case cases[] = {
+        {"PgUp", Key::extended(scan::kPageUp), KeyAction::showHelp},
+        {"PgDn", Key::extended(scan::kPageDown), KeyAction::showSpecialPage},
+        {"Esc", Key::character(27), KeyAction::quit},
+        // Everything else goes to the round, which rejects what is no letter.
+        {"a letter", Key::character('a'), KeyAction::judge},
+        {"Backspace", Key::character(8), KeyAction::judge},
+        {"the character of PgUp's scan code", Key::character(scan::kPageUp), KeyAction::judge},
+        {"the extended key of Esc's code", Key::extended(27), KeyAction::judge},
+        {"a modified key", Key::extended(scan::kModifiedKey), KeyAction::judge},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(static_cast<int>(keyActionFor(c.key)), static_cast<int>(c.action)) << c.name;
+}
+
 TEST(KeyLoop, RejectedKeysAreNotJudgedAndDiscardWhatWasTypedAhead) {
     const std::string rejected[] = {"\b",
                                     "\t",

@@ -74,6 +74,7 @@ struct Seen {
 class SnapshotDisplay : public Display {
 public:
     void present(const TextScreen& screen) override {
+        if (!keepScreens) return;
         const int page = screen.visiblePage();
         seen.push_back(Seen{page, screen.pageText(page), screen.pageTextWithColours(page),
                             screen.cursorVisible(), screen.cursorShapeFirst(),
@@ -90,6 +91,8 @@ public:
     }
     std::vector<Seen> seen;
     std::function<void(const Seen&)> onPresent;
+    // Off where only the time of a game counts (the benchmarks).
+    bool keepScreens = true;
 };
 
 // Virtual events whose key reading can be made to fail, as a terminal that hangs up would.
