@@ -7,6 +7,7 @@
 #include "console/glyphs.h"
 #include "screens/play_page.h"
 #include "screens/play_page_layout.h"
+#include "words/rules.h"
 
 namespace kw {
 
@@ -20,10 +21,9 @@ std::string one(char c) {
     return std::string(1, c);
 }
 
-// An integer from 1 to r: the integer part of (random value x r), plus 1. The product is formed
-// exactly, so a value just below 1 never rounds up to r + 1.
+// An integer from 1 to r, drawn as the word choice draws its numbers.
 int draw(Console& console, int r) {
-    return static_cast<int>(std::floor(static_cast<double>(console.random()) * r)) + 1;
+    return words::drawBelow(console.random(), r) + 1;
 }
 
 // The border patterns; some codes stand more than once and so come up more often.
