@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
+#include <vector>
 
 #include "support/play_fixture.h"
 
@@ -66,6 +68,32 @@ TEST(WordEnd, SolvedWordIsCelebratedAndScoresItsWordPercent) {
     EXPECT_EQ(h.scoreTotal, 75.0f);
     EXPECT_FALSE(h.round) << "the round ends with its word";
     EXPECT_EQ(h.wordEnd.tuneDelay, 0);
+}
+
+TEST(WordEnd, TheIdleCountsAfterTheTunesAreWaitsTheClockSees) {
+    // Every timed wait of the celebration, by its length.
+    struct TimedWaits : VirtualEvents {
+        void waitUntil(double deadline, WakeOn wake, KeyQueue& keys) override {
+            if (wake == WakeOn::time) lengths.push_back(deadline - now());
+            VirtualEvents::waitUntil(deadline, wake, keys);
+        }
+        std::vector<double> lengths;
+    } events;
+    SilentSink sound;
+    PosixFileSystem files{"."};
+    ScriptedRandom random;
+    Console console{ConsoleBackends{events, sound, files, random, nullptr}};
+    PlayPageView page{console};
+    WordEnd end{console, page};
+    Round round(kChat.word, kChat.hiddenRow, 4);
+    for (char c : kChat.word) round.judge(Key::character(static_cast<std::uint8_t>(c)));
+    end.celebrateSolvedWord(round);
+    // The counts run to 425, 350, 275, 200, 125 and 50 after the first six tunes, one
+    // microsecond a step; the last four tunes have none. The speaker's own waits are ticks long.
+    std::vector<double> counts;
+    for (double length : events.lengths)
+        if (length < 1e-3) counts.push_back(std::round(length * 1e6));
+    EXPECT_EQ(counts, (std::vector<double>{425, 350, 275, 200, 125, 50}));
 }
 
 TEST(WordEnd, LostWordRevealsOnlyTheMissingLettersThenClearsThePage) {
