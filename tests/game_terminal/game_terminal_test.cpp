@@ -311,9 +311,11 @@ TEST(GameInTerminal, CtrlWithALetterIsEchoedAndJudgedAsAnIllegalEntry) {
     ASSERT_TRUE(game.waitForWord(1, shown)) << shown.dump();
     // Ctrl-A is code 1 and Ctrl-J code 10, shown as the PC's pictures of those codes.
     const std::pair<const char*, const char*> keys[] = {{"C-a", "☺"}, {"C-j", "◙"}};
-    for (const auto& [key, glyph] : keys) {
+    for (const auto& [key, glyphOfKey] : keys) {
         SCOPED_TRACE(key);
         game.keys(key);
+        // A lambda takes a copy, not the binding itself: not every compiler captures those yet.
+        const std::string glyph = glyphOfKey;
         ASSERT_TRUE(game.waitForPage(
             [&](const Page& p) {
                 return p.text(17, 2, 1) == glyph && p.text(21, 1, 7) == "Illegal";

@@ -34,7 +34,7 @@ class DiskErrorCursor : public ::testing::TestWithParam<CursorCase> {};
 TEST_P(DiskErrorCursor, ShowsBehindTheMessageAndHidesOnceTheGameGoesOn) {
     const CursorCase& c = GetParam();
     GamePane game(kTwoWords);
-    // A copy of the program, with no word file beside it, so that the file is missing.
+    // The built program would find the built word file beside it: a copy elsewhere has none.
     game.useCopyOfTheProgram();
     game.launch(c.width, c.height, std::string("TERM=") + c.term + " SDL_AUDIODRIVER=dummy", false,
                 false);

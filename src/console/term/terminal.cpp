@@ -134,8 +134,7 @@ void installHandler(int sig, void (*handler)(int)) {
 
 void appendCapability(char* out, std::size_t capacity, std::size_t& length, const char* name) {
     char* value = tigetstr(const_cast<char*>(name));
-    // curses marks a capability that is not a string with (char*)-1.
-    if (value == nullptr || value == reinterpret_cast<char*>(-1)) return;  // NOLINT(performance-no-int-to-ptr)
+    if (value == nullptr || value == reinterpret_cast<char*>(-1)) return;
     const std::size_t n = std::strlen(value);
     if (length + n >= capacity) return;
     // The buffer is written out by its length, never read as a C string.
@@ -217,7 +216,7 @@ void addTerminfoKeys(KeyDecoder& decoder) {
     };
     for (const Named& k : kKeys) {
         char* value = tigetstr(const_cast<char*>(k.name));
-        if (value == nullptr || value == reinterpret_cast<char*>(-1)) continue;  // NOLINT(performance-no-int-to-ptr): curses' "not a string"
+        if (value == nullptr || value == reinterpret_cast<char*>(-1)) continue;
         decoder.addSequence(value, k.scanCode);
     }
 }
