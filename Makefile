@@ -48,7 +48,7 @@ install: build
 # The Debian package, built from debian/ by dpkg-buildpackage in a copy of the sources; it and
 # the source package land in $(BUILD)/package.
 package: package-deps
-	@bash scripts/build-package $(BUILD)/package
+	@KW_PACKAGE_JOBS=$(JOBS) bash scripts/build-package $(BUILD)/package
 
 clean:
 	@rm -rf $(BUILD)
