@@ -30,9 +30,25 @@ const char* kUsage =
     "\n"
     "A file named - is standard input, or for OUT standard output (never a terminal).\n";
 
-// What messages call a file: its name, or what `-` stands for.
+// A name from the command line as messages show it: a control byte in it would act on the
+// terminal, so it is written as \xNN instead (a backslash too, so that nothing is ambiguous).
+std::string shownSafely(std::string_view text) {
+    static constexpr char kHex[] = "0123456789abcdef";
+    std::string shown;
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte == 0x7f || byte == '\\') {
+            shown.append("\\x").append(1, kHex[byte >> 4]).append(1, kHex[byte & 0x0f]);
+        } else {
+            shown += c;
+        }
+    }
+    return shown;
+}
+
+// What messages call a file: its name, shown safely, or what `-` stands for.
 std::string shownName(const std::string& name, const char* standardName) {
-    return name == "-" ? standardName : name;
+    return name == "-" ? standardName : shownSafely(name);
 }
 constexpr const char* kStandardInputName = "(standard input)";
 constexpr const char* kStandardOutputName = "(standard output)";
@@ -274,10 +290,10 @@ int build(const std::string& listName, const std::string& outName, std::ostream&
         listName == "-" ? "/dev/fd/" + std::to_string(standard.inputDescriptor) : listName;
     std::string failure = writeFileAtomically(outName, bytes, listFile);
     if (!failure.empty()) {
-        err << "kalderwinkle-words: cannot write " << outName << ": " << failure << "\n";
+        err << "kalderwinkle-words: cannot write " << outShown << ": " << failure << "\n";
         return 1;
     }
-    out << outName << ": " << counted(parsed.entries.size(), "record") << "\n";
+    out << outShown << ": " << counted(parsed.entries.size(), "record") << "\n";
     return 0;
 }
 
@@ -425,26 +441,30 @@ int runCommand(const std::vector<std::string>& args, std::ostream& out, std::ost
     if (args.empty()) return refuse(err, "no command given (build, list or check)");
     const std::string& command = args[0];
     if (command == "--help" || command == "-h") {
-        if (args.size() > 1) return refuse(err, "unexpected argument '" + args[1] + "'");
+        if (args.size() > 1)
+            return refuse(err, "unexpected argument '" + shownSafely(args[1]) + "'");
         out << kUsage;
         return 0;
     }
     if (command == "--version") {
-        if (args.size() > 1) return refuse(err, "unexpected argument '" + args[1] + "'");
+        if (args.size() > 1)
+            return refuse(err, "unexpected argument '" + shownSafely(args[1]) + "'");
         out << versionText();
         return 0;
     }
     if (command.size() > 1 && command[0] == '-')
-        return refuse(err, "unknown option '" + command.substr(0, command.find('=')) + "'");
+        return refuse(err,
+                      "unknown option '" + shownSafely(command.substr(0, command.find('='))) + "'");
     const std::size_t files = command == "build"                          ? 2
                               : (command == "list" || command == "check") ? 1
                                                                           : 0;
-    if (files == 0) return refuse(err, "unknown command '" + command + "' (build, list or check)");
+    if (files == 0)
+        return refuse(err, "unknown command '" + shownSafely(command) + "' (build, list or check)");
     if (args.size() < files + 1)
         return refuse(err, command == "build" ? "build needs a list and a word file to write"
                                               : command + " needs a word file");
     if (args.size() > files + 1)
-        return refuse(err, "unexpected argument '" + args[files + 1] + "'");
+        return refuse(err, "unexpected argument '" + shownSafely(args[files + 1]) + "'");
 
     // A word file is binary: written to a terminal its bytes would act on it, and one typed
     // at a terminal is no word file. A list may be typed, as any text.

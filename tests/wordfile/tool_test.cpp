@@ -356,6 +356,15 @@ TEST_F(WordFileTool, CommandLine) {
          2,
          Stream::standardError,
          "kalderwinkle-words: unknown option '--colour'"},
+        // A byte that would act on the terminal is shown, not sent, in a name as anywhere.
+        {{"frob\x1b[2J"},
+         2,
+         Stream::standardError,
+         "kalderwinkle-words: unknown command 'frob\\x1b[2J' (build, list or check)"},
+        {{"list", "no\asuch.F2"},
+         1,
+         Stream::standardError,
+         "kalderwinkle-words: cannot read no\\x07such.F2: No such file or directory"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args.empty() ? "(nothing)" : c.args[0]);
