@@ -4,6 +4,8 @@
 #include <ctime>
 #include <exception>
 #include <string>
+#include <utility>
+#include <variant>
 
 #include "console/console.h"
 #include "console/term/sdl_audio.h"
@@ -13,7 +15,12 @@
 
 int main() {
     // The terminal first: without one there is nothing to do, and the message comes at once.
-    auto terminal = kw::term::TerminalSession::open();
+    auto opened = kw::term::TerminalSession::open();
+    if (const auto* failure = std::get_if<kw::term::SetUpFailure>(&opened)) {
+        std::fprintf(stderr, "%s\n", failure->message.c_str());
+        return failure->status;
+    }
+    auto terminal = std::move(std::get<std::unique_ptr<kw::term::TerminalSession>>(opened));
     auto speaker = kw::term::openSpeakerSink();
     kw::PosixFileSystem files(kw::wordFileDirectory());
     kw::RandomGenerator random(static_cast<std::uint64_t>(std::time(nullptr)));
