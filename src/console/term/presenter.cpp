@@ -76,6 +76,7 @@ void Presenter::invalidate() {
     noticeShown_ = false;
     penKnown_ = false;
     cursorKnown_ = false;
+    pendingWrap_ = false;
     look_ = CursorLook::unknown;
 }
 
@@ -194,7 +195,13 @@ std::string Presenter::penChange(const Need& need, Pen& result) const {
     return reset;
 }
 
-std::string Presenter::motion(int row, int column) const {
+std::string Presenter::motion(int row, int column, bool glyphFollows) const {
+    if (pendingWrap_) {
+        // The next glyph lands at the start of the next row by itself; anything else is reached
+        // absolutely, since terminals differ on where the waiting cursor stands.
+        if (glyphFollows && row == cursorRow_ + 1 && column == 0) return {};
+        return expand(strings_.cursorAddress, row, column);
+    }
     if (cursorKnown_ && row == cursorRow_ && column == cursorColumn_) return {};
     std::string best = expand(strings_.cursorAddress, row, column);
     if (!cursorKnown_) return best;
@@ -249,9 +256,16 @@ void Presenter::putGlyph(std::string& out, const Cell& cell, int row, int column
         glyph = strings_.marginsOff + glyph + strings_.marginsOn;
     }
     out += glyph;
+    cursorRow_ = row;
     cursorColumn_ = column + 1;
-    // In the last column the cursor waits to wrap, and terminals differ on where it stands.
-    if (cursorColumn_ >= pane_.columns) cursorKnown_ = false;
+    pendingWrap_ = false;
+    if (cursorColumn_ < pane_.columns) return;
+    cursorColumn_ = pane_.columns - 1;
+    if (lastCell && !strings_.lateWrap) return;  // the margins were off: it stays
+    if (strings_.autoMargins && strings_.lateWrap) pendingWrap_ = row + 1 < pane_.rows;
+    // Without auto margins it stays in the last column; a terminal that wraps at once has
+    // moved it to the next row, or scrolled: placed absolutely next time.
+    if (strings_.autoMargins && !pendingWrap_) cursorKnown_ = false;
 }
 
 std::string Presenter::clearPane() {
@@ -271,8 +285,11 @@ std::string Presenter::clearPane() {
         cursorRow_ = 0;
         cursorColumn_ = 0;
         cursorKnown_ = true;  // clear homes the cursor
-        if (clearsBlack || palette_ == Palette::none)
-            for (auto& row : drawn_) row.fill(Cell{32, 7, 0});
+        pendingWrap_ = false;
+        // A cleared cell shows the terminal's own foreground: light grey, as far as a blank
+        // away from the cursor is concerned, and exactly so where plain attributes are white.
+        if (clearsBlack) for (auto& row : drawn_) row.fill(Cell{32, kUnknownForeground, 0});
+        if (palette_ == Palette::none) for (auto& row : drawn_) row.fill(Cell{32, 7, 0});
     } else {
         cursorKnown_ = false;
     }
@@ -301,6 +318,7 @@ std::string Presenter::smallPaneNotice(PaneSize pane) {
     if (look_ != CursorLook::hidden) out += strings_.hideCursor;
     look_ = CursorLook::hidden;
     cursorKnown_ = false;
+    pendingWrap_ = false;
     valid_ = false;
     noticeShown_ = true;
     return out;
@@ -337,10 +355,10 @@ std::string Presenter::update(const Frame& frame, PaneSize pane) {
             if (shows(drawn_[r][c], wanted, exact)) continue;
             const int paneRow = top_ + r;
             const int paneColumn = left_ + c;
-            std::string move = motion(paneRow, paneColumn);
+            std::string move = motion(paneRow, paneColumn, true);
             // The few unchanged cells on the way may cost less to write again than to jump.
             const int from = cursorColumn_ - left_;
-            if (!move.empty() && cursorKnown_ && penKnown_ && cursorRow_ == paneRow && from >= 0 &&
+            if (!move.empty() && cursorKnown_ && !pendingWrap_ && penKnown_ && cursorRow_ == paneRow && from >= 0 &&
                 from < c && c - from <= kMostRewrittenCells) {
                 std::string again;
                 bool fits = true;
@@ -366,7 +384,8 @@ std::string Presenter::update(const Frame& frame, PaneSize pane) {
         }
     }
     if (frame.cursorVisible) {
-        out += motion(top_ + frame.cursorRow - 1, left_ + frame.cursorColumn - 1);
+        out += motion(top_ + frame.cursorRow - 1, left_ + frame.cursorColumn - 1, false);
+        pendingWrap_ = false;
         cursorRow_ = top_ + frame.cursorRow - 1;
         cursorColumn_ = left_ + frame.cursorColumn - 1;
         cursorKnown_ = true;

@@ -108,7 +108,7 @@ private:
     bool penMeets(const Pen& pen, const Need& need) const;
     bool shows(const Cell& drawn, const Cell& wanted, bool underCursor) const;
     std::string penChange(const Need& need, Pen& result) const;
-    std::string motion(int row, int column) const;
+    std::string motion(int row, int column, bool glyphFollows) const;
     std::string expand(const std::string& capability, int first) const;
     std::string expand(const std::string& capability, int first, int second) const;
     std::string smallPaneNotice(PaneSize pane);
@@ -128,6 +128,8 @@ private:
     int cursorRow_ = 0;  // pane position of the terminal's cursor, when known
     int cursorColumn_ = 0;
     bool cursorKnown_ = false;
+    // After a glyph in the last column, where the cursor waits for the next glyph to wrap.
+    bool pendingWrap_ = false;
     CursorLook look_ = CursorLook::unknown;
 };
 
