@@ -137,7 +137,11 @@ bool Presenter::shows(const Cell& drawn, const Cell& wanted, bool underCursor) c
 }
 
 std::string Presenter::penChange(const Need& need, Pen& result) const {
-    if (penKnown_ && penMeets(pen_, need)) {
+    // Blinking is left at the first blank after the cells that blink (a notice, then the blanks
+    // that clear it): only a reset ends it, and that reset would otherwise fall on the answer
+    // to the next key, where every byte is waited for.
+    const bool shedBlink = penKnown_ && pen_.blink && !need.foregroundMatters;
+    if (penKnown_ && penMeets(pen_, need) && !shedBlink) {
         result = pen_;
         return {};
     }
@@ -187,7 +191,8 @@ std::string Presenter::penChange(const Need& need, Pen& result) const {
     if (fresh.foreground >= 0) reset += expand(strings_.foreground, fresh.foreground);
     if (fresh.background >= 0) reset += expand(strings_.background, fresh.background);
     const bool cannotReset = strings_.plainAttributes.empty() && strings_.setAttributes.empty();
-    if (onwardPossible && (onward.size() <= reset.size() || cannotReset)) {
+    if (onwardPossible && (onward.size() <= reset.size() || cannotReset) &&
+        !(shedBlink && !cannotReset)) {
         result = target;
         return onward;
     }
