@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "pty_session.h"
+#include "screen_model.h"
 
 namespace {
 
@@ -56,13 +57,15 @@ struct Figures {
     std::vector<double> waitCpuPercent;
     std::vector<double> peakKiB;
     std::map<Kind, std::vector<double>> firstByteMs, lastByteMs, bytes;
+    std::map<Kind, std::vector<double>> floorBytes;  // ours only: see screen_model.h
     std::vector<double> pageBytes;  // ours only: the play page as it appears
     std::vector<double> afterQuietMs;  // the first key after the wait: a closed device opens
 
-    void add(Kind kind, const bench::Answer& a) {
+    void add(Kind kind, const bench::Answer& a, double floor) {
         firstByteMs[kind].push_back(a.firstByteSeconds * 1e3);
         lastByteMs[kind].push_back(a.lastByteSeconds * 1e3);
         bytes[kind].push_back(static_cast<double>(a.bytes.size()));
+        if (floor >= 0) floorBytes[kind].push_back(floor);
     }
 };
 
@@ -110,32 +113,67 @@ bool isIllegalAnswer(const std::string& bytes, bool ours) {
     return bytes.find(ours ? "Illegal" : "Not a valid guess") != std::string::npos;
 }
 
-// Types the word but its last letter, with wrong letters and illegal entries in between.
+// Our screen as rebuilt from everything the game wrote, for the floor of each update.
+class Rebuilt {
+public:
+    void catchUp(const bench::PtySession& s) {
+        model_.feed(s.transcript().substr(fed_));
+        fed_ = s.transcript().size();
+    }
+    // The floor of the update that came since the last catch-up.
+    double floorSince(const bench::PtySession& s) {
+        const bench::ModelScreen before = model_;
+        catchUp(s);
+        return static_cast<double>(bench::updateFloor(before, model_));
+    }
+
+private:
+    bench::ModelScreen model_;
+    std::size_t fed_ = 0;
+};
+
+// Types the word but its last letter, with wrong letters and illegal entries in between. Our
+// illegal entry is two updates, the notice and, a second later, its clearing: its floor is
+// the sum of theirs.
 void playKeys(bench::PtySession& s, Figures& f, bool ours, const std::string& correct) {
     std::size_t other = 0;
     int wrong = 0;
     std::size_t illegal = 0;
+    Rebuilt screen;
+    const auto answer = [&](const std::string& key, double& floor) {
+        screen.catchUp(s);
+        bench::Answer a = s.answer(key, kQuietSeconds);
+        floor = ours ? screen.floorSince(s) : -1;
+        return a;
+    };
+    const auto clearing = [&](bench::Answer& a, double& floor) {
+        a.bytes += s.readQuiet(kIllegalQuietSeconds);
+        if (ours) floor += screen.floorSince(s);
+    };
+    double floor = -1;
     for (std::size_t i = 0; i < correct.size(); ++i) {
-        const bench::Answer right = s.answer(correct.substr(i, 1), kQuietSeconds);
-        f.add(Kind::correct, right);
+        const bench::Answer right = answer(correct.substr(i, 1), floor);
+        f.add(Kind::correct, right, floor);
         if (i == 0) f.afterQuietMs.push_back(right.firstByteSeconds * 1e3);
         // Up to two tries for a wrong letter: a letter the hidden row lacks is an illegal entry.
         for (int attempt = 0; attempt < 2; ++attempt) {
             if (wrong >= kWrongPerRun || other >= kOtherLetters.size()) break;
             const std::string key = kOtherLetters.substr(other++, 1);
-            bench::Answer a = s.answer(key, kQuietSeconds);
+            bench::Answer a = answer(key, floor);
             if (isIllegalAnswer(a.bytes, ours)) {
-                a.bytes += s.readQuiet(kIllegalQuietSeconds);
-                f.add(Kind::illegal, a);
+                clearing(a, floor);
+                f.add(Kind::illegal, a, floor);
             } else {
                 ++wrong;
-                f.add(Kind::wrong, a);
+                f.add(Kind::wrong, a, floor);
                 break;
             }
         }
         if (i % 2 == 0 && illegal < kIllegalKeys.size()) {
             const std::string key = kIllegalKeys.substr(illegal++, 1);
-            f.add(Kind::illegal, s.answer(key, ours ? kIllegalQuietSeconds : kQuietSeconds));
+            bench::Answer a = answer(key, floor);
+            if (ours) clearing(a, floor);
+            f.add(Kind::illegal, a, floor);
         }
     }
 }
@@ -158,14 +196,11 @@ bool runOurs(const Scratch& scratch, bool device, Figures& f) {
     std::string page;
     if (!s.readUntil("Special Characters", 5, &page)) return false;
     page += s.readQuiet(kQuietSeconds);
-    // The SETTING UP GRID notice goes out just before, in an update of its own that ends by
-    // setting the plain colours back: only what follows it draws the play page.
+    // The SETTING UP GRID notice goes out just before, in an update of its own: only what
+    // follows its text draws the play page.
     std::size_t pageStart = 0;
-    if (const std::size_t notice = page.find("GRID..."); notice != std::string::npos) {
-        const std::string plain = "\x1b(B\x1b[m";
-        if (const std::size_t end = page.find(plain, notice); end != std::string::npos)
-            pageStart = end + plain.size();
-    }
+    if (const std::size_t notice = page.find("GRID..."); notice != std::string::npos)
+        pageStart = notice + std::string("GRID...").size();
     f.pageBytes.push_back(static_cast<double>(page.size() - pageStart));
     measureWait(s, f);
     // The last letter solves the word, and its answer is the celebration: it is left out.
@@ -209,6 +244,9 @@ std::string verdict(bool met, const std::string& target) {
 }  // namespace
 
 int main() {
+    // The floors are reckoned with the strings of the terminal the programs are given.
+    const bench::FloorStrings strings(bench::PtyCommand{}.term.c_str());
+    if (!strings.ok()) std::puts("(no terminfo entry for the floors: they are left out)");
     Scratch scratch;
     const bool havePeer = access(kPeerPath, X_OK) == 0;
     if (!havePeer)
@@ -249,7 +287,17 @@ int main() {
         const std::string label = std::string("bytes per key, ") + kindName(kind);
         const double o = median(ours.bytes[kind]);
         row(label.c_str(), o, median(peer.bytes[kind]), 0,
-            kind == Kind::correct ? verdict(o <= 120, "<= 120 bytes") : "");
+            kind == Kind::correct ? verdict(o <= 80, "<= 80 bytes") : "");
+        // Each answer against its own floor; the median of those ratios.
+        std::vector<double> ratios;
+        const auto& b = ours.bytes[kind];
+        const auto& fl = ours.floorBytes[kind];
+        for (std::size_t k = 0; k < std::min(b.size(), fl.size()); ++k)
+            if (fl[k] > 0) ratios.push_back(b[k] / fl[k]);
+        const double ratio = median(ratios);
+        std::printf("%-38s %10s %10s %9s  %s\n", "  its floor, and ours / floor",
+                    number(median(fl), 0).c_str(), "", number(ratio, 2).c_str(),
+                    verdict(ratio <= 1.2, "ours / floor <= 1.2").c_str());
     }
     row("key to whole answer (ms), correct letter", median(ours.lastByteMs[Kind::correct]),
         median(peer.lastByteMs[Kind::correct]), 3, "");

@@ -195,11 +195,14 @@ void atExitRestore() {
     if (gSession) gSession->close();
 }
 
-[[noreturn]] void terminalGone() {
+[[noreturn]] void terminalGone(SystemCalls& calls) {
     // The terminal has closed, or standard input was closed or replaced under the game: no key
     // can come any more. End as a hang-up would; the terminal itself is still given back
     // through our own descriptor of it.
-    restoreFromHandler();
+    if (g.active) {
+        writeFully(calls, g.tty, g.restore, g.restoreLength);
+        calls.setAttributes(g.tty, TCSANOW, &g.found);
+    }
     g.active = 0;
     setDefaultAndRaise(SIGHUP);
     _exit(128 + SIGHUP);
@@ -362,12 +365,12 @@ void TerminalSession::readInput(KeyQueue& keys) {
         const int ready = calls_.poll(&in, 1, 0);
         if (ready < 0 && errno == EINTR) continue;
         if (ready <= 0) break;
-        if (in.revents & POLLNVAL) terminalGone();
-        if (!(in.revents & POLLIN)) terminalGone();  // hung up with nothing left to read
+        if (in.revents & POLLNVAL) terminalGone(calls_);
+        if (!(in.revents & POLLIN)) terminalGone(calls_);  // hung up with nothing left to read
         char buffer[4096];
         const ssize_t n = calls_.read(STDIN_FILENO, buffer, sizeof buffer);
         if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
-        if (n <= 0) terminalGone();  // end of file or EIO: the terminal is gone
+        if (n <= 0) terminalGone(calls_);  // end of file or EIO: the terminal is gone
         decoder_.feed(std::string_view(buffer, static_cast<std::size_t>(n)), now(), keys);
         if (static_cast<std::size_t>(n) < sizeof buffer) break;
     }
