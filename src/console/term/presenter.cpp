@@ -137,10 +137,10 @@ bool Presenter::shows(const Cell& drawn, const Cell& wanted, bool underCursor) c
 }
 
 std::string Presenter::penChange(const Need& need, Pen& result) const {
-    // Blinking is left at the first blank after the cells that blink (a notice, then the blanks
-    // that clear it): only a reset ends it, and that reset would otherwise fall on the answer
-    // to the next key, where every byte is waited for.
-    const bool shedBlink = penKnown_ && pen_.blink && !need.foregroundMatters;
+    // Blinking is left at the first blank after the last cell of the update that blinks (a
+    // notice, or the blanks that clear it): only a reset ends it, and that reset would
+    // otherwise fall on the answer to the next key, where every byte is waited for.
+    const bool shedBlink = penKnown_ && pen_.blink && !need.foregroundMatters && !blinkAhead_;
     if (penKnown_ && penMeets(pen_, need) && !shedBlink) {
         result = pen_;
         return {};
@@ -353,10 +353,20 @@ std::string Presenter::update(const Frame& frame, PaneSize pane) {
         if (!penMeets(pen_, needOf(cell, true))) shown.foreground = kUnknownForeground;
         return shown;
     };
+    int lastBlinking = -1;  // the last cell to be drawn that blinks, in drawing order
+    for (int r = 0; r < TextScreen::kRows; ++r) {
+        for (int c = 0; c < TextScreen::kColumns; ++c) {
+            const Cell& wanted = frame.cells[r][c];
+            const Need need = needOf(wanted, underCursor(r, c));
+            if (need.foregroundMatters && need.pen.blink && !shows(drawn_[r][c], wanted, underCursor(r, c)))
+                lastBlinking = r * TextScreen::kColumns + c;
+        }
+    }
     for (int r = 0; r < TextScreen::kRows; ++r) {
         for (int c = 0; c < TextScreen::kColumns; ++c) {
             const Cell& wanted = frame.cells[r][c];
             const bool exact = underCursor(r, c);
+            blinkAhead_ = r * TextScreen::kColumns + c < lastBlinking;
             if (shows(drawn_[r][c], wanted, exact)) continue;
             const int paneRow = top_ + r;
             const int paneColumn = left_ + c;

@@ -130,6 +130,7 @@ private:
     bool cursorKnown_ = false;
     // After a glyph in the last column, where the cursor waits for the next glyph to wrap.
     bool pendingWrap_ = false;
+    bool blinkAhead_ = false;  // a cell still to be drawn in this update blinks
     CursorLook look_ = CursorLook::unknown;
 };
 
