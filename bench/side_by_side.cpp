@@ -297,7 +297,8 @@ int main() {
         const double ratio = median(ratios);
         std::printf("%-38s %10s %10s %9s  %s\n", "  its floor, and ours / floor",
                     number(median(fl), 0).c_str(), "", number(ratio, 2).c_str(),
-                    verdict(ratio <= 1.2, "ours / floor <= 1.2").c_str());
+                    kind == Kind::correct ? verdict(ratio <= 1.2, "ours / floor <= 1.2").c_str()
+                                          : "");
     }
     row("key to whole answer (ms), correct letter", median(ours.lastByteMs[Kind::correct]),
         median(peer.lastByteMs[Kind::correct]), 3, "");

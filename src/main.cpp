@@ -21,7 +21,8 @@ int main() {
         return failure->status;
     }
     auto terminal = std::move(std::get<std::unique_ptr<kw::term::TerminalSession>>(opened));
-    auto speaker = kw::term::openSpeakerSink();
+    // SDL loads and looks for a device while the first screen is drawn.
+    auto speaker = kw::term::openSpeakerInBackground();
     kw::PosixFileSystem files(kw::wordFileDirectory());
     kw::RandomGenerator random(static_cast<std::uint64_t>(std::time(nullptr)));
     kw::Console console{kw::ConsoleBackends{*terminal, *speaker, files, random, terminal.get()}};

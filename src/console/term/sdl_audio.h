@@ -59,4 +59,9 @@ class SdlSpeakerSink : public AudioSink {
 // before the terminal is set up or after, but from the game's thread.
 std::unique_ptr<SdlSpeakerSink> openSpeakerSink(const SpeakerSettings& settings = {});
 
+// The same speaker, opened on a thread of its own so that the first screen need not wait for
+// SDL to load and look for a device; each call waits for the opening to end first. Start it
+// once the terminal is set up, since the opening hushes standard output and error a moment.
+std::unique_ptr<AudioSink> openSpeakerInBackground(const SpeakerSettings& settings = {});
+
 }  // namespace kw::term
