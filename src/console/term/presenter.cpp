@@ -81,15 +81,22 @@ void Presenter::invalidate() {
 }
 
 std::string Presenter::expand(const std::string& capability, int first) const {
-    if (capability.empty()) return {};
-    const char* text = tiparm(capability.c_str(), first);
-    return text ? std::string(text) : std::string();
+    return expand(capability, first, 0);
 }
 
+// tparm interprets the capability's little program afresh at every call; an update asks for
+// the same few moves and colours many times over, so each expansion is kept.
 std::string Presenter::expand(const std::string& capability, int first, int second) const {
     if (capability.empty()) return {};
+    const Expansion key{capability.data(), first, second};
+    if (const auto it = expansions_.find(key); it != expansions_.end()) return it->second;
     const char* text = tiparm(capability.c_str(), first, second);
-    return text ? std::string(text) : std::string();
+    return expansions_[key] = text ? std::string(text) : std::string();
+}
+
+std::size_t Presenter::ExpansionHash::operator()(const Expansion& e) const {
+    return std::hash<const void*>()(e.capability) ^ (static_cast<std::size_t>(e.first) * 0x9E3779B1u) ^
+           (static_cast<std::size_t>(e.second) << 20);
 }
 
 Presenter::Need Presenter::needOf(const Cell& cell, bool underCursor) const {
@@ -183,9 +190,13 @@ std::string Presenter::penChange(const Need& need, Pen& result) const {
         if (fresh.reverse) reset += strings_.reverse;
     }
     if (!strings_.setAttributes.empty()) {
-        const char* text = tiparm(strings_.setAttributes.c_str(), 0, 0, fresh.reverse ? 1 : 0,
-                                  fresh.blink ? 1 : 0, 0, fresh.bold ? 1 : 0, 0, 0, 0);
-        const std::string viaSgr = text ? text : "";
+        const std::size_t which = (fresh.reverse ? 1u : 0u) | (fresh.blink ? 2u : 0u) | (fresh.bold ? 4u : 0u);
+        if (!attributeSets_[which]) {
+            const char* text = tiparm(strings_.setAttributes.c_str(), 0, 0, fresh.reverse ? 1 : 0,
+                                      fresh.blink ? 1 : 0, 0, fresh.bold ? 1 : 0, 0, 0, 0);
+            attributeSets_[which] = text ? text : "";
+        }
+        const std::string& viaSgr = *attributeSets_[which];
         if (!viaSgr.empty() && (reset.empty() || viaSgr.size() < reset.size())) reset = viaSgr;
     }
     if (fresh.foreground >= 0) reset += expand(strings_.foreground, fresh.foreground);

@@ -10,7 +10,9 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <unordered_map>
 
 #include "console/text_screen.h"
 
@@ -115,7 +117,19 @@ private:
     std::string clearPane();
     void putGlyph(std::string& out, const Cell& cell, int row, int column);
 
+    struct Expansion {
+        const void* capability = nullptr;
+        int first = 0;
+        int second = 0;
+        bool operator==(const Expansion&) const = default;
+    };
+    struct ExpansionHash {
+        std::size_t operator()(const Expansion& e) const;
+    };
+
     TerminalStrings strings_;
+    mutable std::unordered_map<Expansion, std::string, ExpansionHash> expansions_;
+    mutable std::array<std::optional<std::string>, 8> attributeSets_{};  // sgr by attributes
     Palette palette_ = Palette::none;
     PaneSize pane_{};
     int top_ = 0;   // pane row of the page's first row

@@ -17,8 +17,9 @@ struct SpeakerSettings {
     int sampleRate = 48000;  // asked for; the device may choose another
     int bufferFrames = 512;
     // Even a paused SDL device keeps its audio thread waking every buffer, so after this long
-    // with nothing to play the device is closed; the next sound opens it again.
-    double closeAfterIdleSeconds = 3.0;
+    // with nothing to play the device is closed; the next sound opens it again. Short, since
+    // the game mostly waits for a key, and a key's answer shows on the screen before its tone.
+    double closeAfterIdleSeconds = 0.5;
 };
 
 class SdlSpeakerSink : public AudioSink {
