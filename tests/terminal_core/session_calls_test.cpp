@@ -95,6 +95,7 @@ public:
         return static_cast<int>(r.value);
     }
     int ppoll(pollfd*, nfds_t, const timespec*, const sigset_t*) override { return 0; }
+    pid_t sessionOf(int) override { return getsid(0); }  // the game's own terminal
     int windowSize(int, winsize* size) override {
         *size = winsize{};
         size->ws_row = 25;
@@ -221,7 +222,7 @@ TEST_F(Session, KeysComeThroughInterruptionsAndEmptyReads) {
     calls.reads = {fails(EINTR), delivers("x")};
     kw::KeyQueue keys;
     session->collectKeys(keys);
-    EXPECT_EQ(keys.poll(), "x");
+    EXPECT_EQ(keys.poll().pcForm(), "x");
 }
 
 // A terminal that hangs up or breaks ends the game as a hang-up does, never in a spin.

@@ -30,6 +30,8 @@ int SystemCalls::setAttributes(int fd, int when, const termios* settings) {
     return ::tcsetattr(fd, when, settings);
 }
 
+pid_t SystemCalls::sessionOf(int fd) { return ::tcgetsid(fd); }
+
 SystemCalls& realSystemCalls() {
     static SystemCalls calls;
     return calls;

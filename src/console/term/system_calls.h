@@ -24,6 +24,7 @@ public:
     virtual int windowSize(int fd, winsize* size);  // ioctl TIOCGWINSZ
     virtual int getAttributes(int fd, termios* settings);
     virtual int setAttributes(int fd, int when, const termios* settings);
+    virtual pid_t sessionOf(int fd);  // tcgetsid: the session the terminal belongs to
 };
 
 // The calls as the kernel answers them.

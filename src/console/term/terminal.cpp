@@ -41,6 +41,8 @@ struct SignalState {
 };
 SignalState g;
 TerminalSession* gSession = nullptr;
+// Whether a suspend key read by the game itself may stop it (see the set-up).
+bool gCanBeStopped = true;
 
 constexpr int kFatalSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGSEGV,
                                  SIGBUS, SIGFPE,  SIGILL, SIGABRT};
@@ -191,6 +193,27 @@ void addTerminfoKeys(KeyDecoder& decoder) {
     }
 }
 
+// Whether the game's own process can be stopped and resumed by a shell: only with a
+// controlling terminal. The system will not stop a process that nobody could continue.
+bool hasControllingTerminal() {
+    const int fd = ::open("/dev/tty", O_RDONLY | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) return false;
+    ::close(fd);
+    return true;
+}
+
+// The key bytes that the terminal turns into signals, as its settings name them.
+void teachSignalKeys(KeyDecoder& decoder, const termios& mode) {
+    const auto byteOf = [&mode](int index) -> std::optional<std::uint8_t> {
+        const cc_t c = mode.c_cc[index];
+        if (c == _POSIX_VDISABLE) return std::nullopt;
+        return static_cast<std::uint8_t>(c);
+    };
+    decoder.setSignalByte(SignalKey::interrupt, byteOf(VINTR));
+    decoder.setSignalByte(SignalKey::quit, byteOf(VQUIT));
+    decoder.setSignalByte(SignalKey::suspend, byteOf(VSUSP));
+}
+
 void atExitRestore() {
     if (gSession) gSession->close();
 }
@@ -261,6 +284,7 @@ std::optional<SetUpFailure> TerminalSession::setUp() {
     const TerminalStrings strings = readTerminalStrings();
     presenter_.emplace(strings);
     addTerminfoKeys(decoder_);
+    teachSignalKeys(decoder_, g.found);
     g.restoreLength = g.resumeLength = 0;
     for (const std::string* part : {&strings.plainAttributes, &strings.normalCursor})
         append(g.restore, sizeof g.restore, g.restoreLength, *part);
@@ -303,6 +327,13 @@ std::optional<SetUpFailure> TerminalSession::setUp() {
     g.playing.c_oflag &= ~static_cast<tcflag_t>(ONLCR | OCRNL | ONLRET);
     g.playing.c_cc[VMIN] = 1;
     g.playing.c_cc[VTIME] = 0;
+    // A terminal that is not the game's controlling one (the game was started with setsid, or
+    // on another terminal's descriptors) would send its signals to whoever leads it, never to
+    // the game: there the game reads those keys itself and sends the signals to itself.
+    if (calls_.sessionOf(g.tty) != getsid(0)) {
+        g.playing.c_lflag &= ~static_cast<tcflag_t>(ISIG);
+        gCanBeStopped = hasControllingTerminal();
+    }
     if (calls_.setAttributes(g.tty, TCSANOW, &g.playing) != 0)
         return failedCall("set the terminal's settings");
     undo_.push_back([this] { calls_.setAttributes(g.tty, TCSADRAIN, &g.found); });
@@ -372,9 +403,26 @@ void TerminalSession::readInput(KeyQueue& keys) {
         if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
         if (n <= 0) terminalGone(calls_);  // end of file or EIO: the terminal is gone
         decoder_.feed(std::string_view(buffer, static_cast<std::size_t>(n)), now(), keys);
+        actOnSignalKeys(keys);
         if (static_cast<std::size_t>(n) < sizeof buffer) break;
     }
     decoder_.tick(now(), keys);
+    actOnSignalKeys(keys);
+}
+
+void TerminalSession::actOnSignalKeys(KeyQueue& keys) {
+    while (const std::optional<SignalKey> key = decoder_.takeSignal()) {
+        // The same signal the terminal would have sent, so that it ends or stops the game by
+        // the same road: the terminal given back, and the status a shell expects.
+        switch (*key) {
+            case SignalKey::interrupt: raise(SIGINT); break;
+            case SignalKey::quit: raise(SIGQUIT); break;
+            case SignalKey::suspend:
+                if (gCanBeStopped) raise(SIGTSTP);
+                break;
+        }
+        decoder_.tick(now(), keys);
+    }
 }
 
 void TerminalSession::handleWakeups() {

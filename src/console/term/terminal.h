@@ -54,6 +54,7 @@ private:
     explicit TerminalSession(SystemCalls& calls);
     std::optional<SetUpFailure> setUp();
     void readInput(KeyQueue& keys);
+    void actOnSignalKeys(KeyQueue& keys);
     void handleWakeups();
     void readPaneSize();
 
