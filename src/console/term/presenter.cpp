@@ -137,6 +137,7 @@ bool Presenter::penMeets(const Pen& pen, const Need& need) const {
 }
 
 bool Presenter::shows(const Cell& drawn, const Cell& wanted, bool underCursor) const {
+    if (drawn == wanted) return true;
     if (drawn.background != wanted.background) return false;
     const bool sameGlyph = cp437::toUnicode(drawn.code) == cp437::toUnicode(wanted.code);
     if (sameGlyph && drawn.foreground == wanted.foreground) return true;
@@ -366,14 +367,16 @@ std::string Presenter::update(const Frame& frame, PaneSize pane) {
     };
     int lastBlinking = -1;  // the last cell to be drawn that blinks, in drawing order
     for (int r = 0; r < TextScreen::kRows; ++r) {
+        if (drawn_[r] == frame.cells[r]) continue;  // most rows of an update are as they were
         for (int c = 0; c < TextScreen::kColumns; ++c) {
             const Cell& wanted = frame.cells[r][c];
+            if (wanted.foreground < 16 || shows(drawn_[r][c], wanted, underCursor(r, c))) continue;
             const Need need = needOf(wanted, underCursor(r, c));
-            if (need.foregroundMatters && need.pen.blink && !shows(drawn_[r][c], wanted, underCursor(r, c)))
-                lastBlinking = r * TextScreen::kColumns + c;
+            if (need.foregroundMatters && need.pen.blink) lastBlinking = r * TextScreen::kColumns + c;
         }
     }
     for (int r = 0; r < TextScreen::kRows; ++r) {
+        if (drawn_[r] == frame.cells[r]) continue;
         for (int c = 0; c < TextScreen::kColumns; ++c) {
             const Cell& wanted = frame.cells[r][c];
             const bool exact = underCursor(r, c);

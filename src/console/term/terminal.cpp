@@ -425,12 +425,17 @@ void TerminalSession::actOnSignalKeys(KeyQueue& keys) {
     }
 }
 
-void TerminalSession::handleWakeups() {
-    if (g.wakeRead >= 0) {
-        char drain[64];
-        while (calls_.read(g.wakeRead, drain, sizeof drain) > 0) {
-        }
+void TerminalSession::drainWakeups() {
+    if (g.wakeRead < 0) return;
+    char drain[64];
+    while (calls_.read(g.wakeRead, drain, sizeof drain) > 0) {
     }
+}
+
+void TerminalSession::handleWakeups() {
+    // The handlers set their flag before they write to the pipe: without a flag there is
+    // nothing to drain, and a wait that finds the pipe readable drains it itself.
+    if (g.resized || g.resumed) drainWakeups();
     bool redraw = false;
     if (g.resized) {
         g.resized = 0;
@@ -470,6 +475,7 @@ void TerminalSession::waitUntil(double deadline, WakeOn wake, KeyQueue& keys) {
         pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {g.wakeRead, POLLIN, 0}};
         const int ready = calls_.ppoll(fds, g.wakeRead >= 0 ? 2 : 1, &ts, nullptr);
         if (ready < 0 && errno != EINTR) nanosleep(&ts, nullptr);  // never spin on a broken poll
+        if (ready > 0 && (fds[1].revents & POLLIN)) drainWakeups();
     }
 }
 

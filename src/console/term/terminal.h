@@ -56,6 +56,7 @@ private:
     void readInput(KeyQueue& keys);
     void actOnSignalKeys(KeyQueue& keys);
     void handleWakeups();
+    void drainWakeups();
     void readPaneSize();
 
     SystemCalls& calls_;
