@@ -251,22 +251,52 @@ int main() {
                     kPeerPath);
 
     Figures ours, oursSilent, peer;
+    // Per round, ours and the peer's median key latency over every kind of key, and their ratio.
+    std::vector<double> roundRatios;
+    const auto allKeysMs = [](const Figures& f, std::size_t fromCorrect, std::size_t fromWrong,
+                              std::size_t fromIllegal) {
+        std::vector<double> all;
+        const std::size_t from[] = {fromCorrect, fromWrong, fromIllegal};
+        int k = 0;
+        for (Kind kind : {Kind::correct, Kind::wrong, Kind::illegal}) {
+            const auto it = f.firstByteMs.find(kind);
+            if (it != f.firstByteMs.end())
+                all.insert(all.end(), it->second.begin() + static_cast<long>(from[k]), it->second.end());
+            ++k;
+        }
+        return all;
+    };
+    const auto counts = [](const Figures& f, Kind kind) {
+        const auto it = f.firstByteMs.find(kind);
+        return it == f.firstByteMs.end() ? std::size_t(0) : it->second.size();
+    };
     for (int round = 0; round < kRounds; ++round) {
+        const std::size_t oc = counts(ours, Kind::correct), ow = counts(ours, Kind::wrong),
+                          oi = counts(ours, Kind::illegal);
+        const std::size_t pc = counts(peer, Kind::correct), pw = counts(peer, Kind::wrong),
+                          pi = counts(peer, Kind::illegal);
         if (!runOurs(scratch, true, ours)) std::puts("our game (audio device) did not start");
         if (havePeer && !runPeer(scratch, peer)) std::puts("the peer did not start");
         if (!runOurs(scratch, false, oursSilent)) std::puts("our game (no audio device) did not start");
+        const double o = median(allKeysMs(ours, oc, ow, oi));
+        const double p = median(allKeysMs(peer, pc, pw, pi));
+        if (p > 0) roundRatios.push_back(o / p);
     }
 
     std::printf("\nside by side in a pty of 40 x 25, TERM=xterm-256color, medians of %d runs each\n"
                 "(ours: with an audio device from SDL's dummy driver unless said otherwise)\n\n",
                 kRounds);
     std::printf("%-38s %10s %10s %9s  %s\n", "", "ours", "peer", "ours/peer", "target");
-    row("start to first frame (ms)", median(ours.startMs), median(peer.startMs), 1, "");
+    const double startMs = median(ours.startMs);
+    const double peerStartMs = median(peer.startMs);
+    row("start to first frame (ms)", startMs, peerStartMs, 1,
+        havePeer ? verdict(startMs <= 1.5 * peerStartMs, "ratio <= 1.5") : "");
     const double waitCpu = median(ours.waitCpuPercent);
     row("CPU waiting for a key, 10 s (% core)", waitCpu, median(peer.waitCpuPercent), 4,
-        verdict(waitCpu <= 0.1, "<= 0.1 %"));
-    row("  the same, no audio device", median(oursSilent.waitCpuPercent),
-        median(peer.waitCpuPercent), 4, "");
+        verdict(waitCpu <= 0.02, "<= 0.02 %"));
+    const double silentWaitCpu = median(oursSilent.waitCpuPercent);
+    row("  the same, no audio device", silentWaitCpu, median(peer.waitCpuPercent), 4,
+        verdict(silentWaitCpu <= 0.02, "<= 0.02 %"));
     const double peakMiB = median(ours.peakKiB) / 1024.0;
     row("peak memory VmHWM, audio device (MiB)", peakMiB, median(peer.peakKiB) / 1024.0, 2,
         verdict(peakMiB <= 12.0, "<= 12 MiB"));
@@ -278,6 +308,10 @@ int main() {
         const double p = median(peer.firstByteMs[kind]);
         row(label.c_str(), o, p, 3, havePeer ? verdict(o / p <= 1.5, "ratio <= 1.5") : "");
     }
+    const double roundRatio = median(roundRatios);
+    std::printf("%-38s %10s %10s %9s  %s\n", "key latency, median of the runs' ratios", "", "",
+                number(roundRatio, 2).c_str(),
+                havePeer ? verdict(roundRatio <= 1.2, "<= 1.2").c_str() : "");
     row("  correct, the first after the wait", median(ours.afterQuietMs),
         median(peer.afterQuietMs), 3, "");
     for (Kind kind : {Kind::correct, Kind::wrong, Kind::illegal}) {
