@@ -135,7 +135,8 @@ bool flag(const char* name) { return tigetflag(const_cast<char*>(name)) > 0; }
 
 void append(char* out, std::size_t capacity, std::size_t& length, const std::string& text) {
     if (length + text.size() >= capacity) return;
-    std::memcpy(out + length, text.data(), text.size());
+    // The buffer is written out by its length, never read as a C string.
+    std::memcpy(out + length, text.data(), text.size());  // NOLINT(bugprone-not-null-terminated-result)
     length += text.size();
 }
 
