@@ -1,5 +1,6 @@
 #include "screens/help_pages.h"
 
+#include <string>
 #include <string_view>
 
 #include "console/colours.h"
@@ -85,7 +86,7 @@ constexpr HelpText kSecondPage[] = {
     {kRed, "the 3rd level of the grid and you will"},
     {kRed, "be given another word."},
     {kGreen, "Special accented characters are used for"},
-    {kGreen, "some French words. To see these"},
+    {kGreen, "some @ words. To see these"},  // @ is the language's name
     {kGreen, "characters, press the PgDn key, and use"},
     {kGreen, "the noted function keys to type them."},
 };
@@ -93,16 +94,18 @@ constexpr HelpText kSecondPage[] = {
 
 }  // namespace
 
-void HelpPages::writeHelpPages() {
-    const auto writeTexts = [this](auto& texts) {
+void HelpPages::writeHelpPages(std::string_view languageName) {
+    const auto writeTexts = [this, languageName](auto& texts) {
         int colour = -1;
         for (const HelpText& t : texts) {
             if (t.colour != colour) c_.setColour(t.colour, kBlack);
             colour = t.colour;
+            std::string text(t.text);
+            if (const auto at = text.find('@'); at != std::string::npos) text.replace(at, 1, languageName);
             if (t.ending == Ending::newLine) {
-                c_.writeLine(t.text);
+                c_.writeLine(text);
             } else {
-                c_.write(t.text);
+                c_.write(text);
             }
         }
     };

@@ -40,7 +40,7 @@ std::optional<int> Game::start() {
     // The notice again, without the wait; it stays in view while the help pages are written.
     notices_.writePleaseWaitBox();
 
-    help_.writeHelpPages();
+    help_.writeHelpPages(words::defaultLanguageSet().name);
 
     const WordSource::Opened opened = words_.findPlayableRecords();
     if (const auto ended = endedInput()) return ended;
