@@ -1,11 +1,15 @@
 #include "game/game.h"
 
+#include <utility>
+
 #include "words/hidden_row.h"
+#include "words/letter_case.h"
 
 namespace kw {
 
-Game::Game(Console& console)
+Game::Game(Console& console, words::WordFileChoice wordFile)
     : c_(console),
+      wordFile_(std::move(wordFile)),
       notices_(console),
       playPage_(console),
       help_(console),
@@ -51,7 +55,8 @@ std::optional<int> Game::beginTurn() {
     if (hiddenRow.empty())
         return showUnplayableFile("has changed: record " + std::to_string(drawn_.recordNumber) +
                                   " is too short.");
-    round_.emplace(drawn_.word, hiddenRow, drawn_.letterCount);
+    round_.emplace(drawn_.word, hiddenRow, drawn_.letterCount,
+                   words::LetterCase(wordFile_.language.accentedCasePairs));
     playPage_.drawPlayPage(PlayPageContent{std::move(hiddenRow), drawn_.clue,
                                            drawn_.letterCountText, wordsPlayed_, scoreTotal_});
     return std::nullopt;
