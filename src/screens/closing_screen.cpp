@@ -95,7 +95,8 @@ std::string named(std::string_view line, std::string_view name) {
 
 // The column of the last visible character of a centred line.
 int lastVisibleColumn(std::string_view line) {
-    return centredColumn(static_cast<int>(line.size())) + static_cast<int>(line.find_last_not_of(' '));
+    return centredColumn(static_cast<int>(line.size())) +
+           static_cast<int>(line.find_last_not_of(' '));
 }
 
 }  // namespace
@@ -103,7 +104,8 @@ int lastVisibleColumn(std::string_view line) {
 ClosingText closingText(const words::LanguageSet& language) {
     ClosingText text;
     text.title = " KALDERWINKLE - " + std::string(language.name) + " ";
-    for (int i = 0; i < kNoticeLines; ++i) text.notice[i] = named(kNoticeTemplate[i], language.name);
+    for (int i = 0; i < kNoticeLines; ++i)
+        text.notice[i] = named(kNoticeTemplate[i], language.name);
     std::string& prompt = text.notice[kNoticeLines - 1];
     prompt = std::string(kPrompt) + std::string(language.farewell) + " ";
     if (lastVisibleColumn(prompt) >= kBlockColumn)

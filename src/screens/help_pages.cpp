@@ -91,7 +91,6 @@ constexpr HelpText kSecondPage[] = {
     {kGreen, "the noted function keys to type them."},
 };
 
-
 }  // namespace
 
 void HelpPages::writeHelpPages(std::string_view languageName) {
@@ -101,7 +100,8 @@ void HelpPages::writeHelpPages(std::string_view languageName) {
             if (t.colour != colour) c_.setColour(t.colour, kBlack);
             colour = t.colour;
             std::string text(t.text);
-            if (const auto at = text.find('@'); at != std::string::npos) text.replace(at, 1, languageName);
+            if (const auto at = text.find('@'); at != std::string::npos)
+                text.replace(at, 1, languageName);
             if (t.ending == Ending::newLine) {
                 c_.writeLine(text);
             } else {

@@ -13,7 +13,7 @@ namespace {
 
 // F1 to F10 of the French key set: à â è é ê î ô û ç Ç.
 constexpr std::array<std::uint8_t, 10> kFrenchKeyLetters{133, 131, 138, 130, 136,
-                                                          140, 147, 150, 135, 128};
+                                                         140, 147, 150, 135, 128};
 
 // àâeéèîoûnyaâbcdéèfghaeîoûyâéiôûçÇjklaeiôumnoôpqrstuàâeîôuyvwxyzàeioôuyàâéèîôçÇ: 33 accented.
 constexpr std::array<std::uint8_t, kFillerPoolLength> kFrenchFillerPool{
@@ -64,6 +64,8 @@ constexpr std::array<std::uint8_t, kFillerPoolLength> kItalianFillerPool{
     105, 114, 141, 109, 149, 111, 111, 138, 113, 116, 149, 97,  108, 130, 101, 117,
     149, 114, 138, 101, 110, 138, 120, 105, 141, 105, 111, 133, 112, 133};
 
+// One row a language, its fields in the order of LanguageSet.
+// clang-format off
 constexpr std::array<LanguageSet, 4> kLanguageSets{{
     {"fr", 'F', "freneng.F2", "French", kFrenchKeyLetters, kFrenchFillerPool, {},
      "\x85 bient\x93t!"},  // à bientôt!
@@ -73,12 +75,17 @@ constexpr std::array<LanguageSet, 4> kLanguageSets{{
      "bis bald!"},
     {"it", 'I', "itaeng.I2", "Italian", kItalianKeyLetters, kItalianFillerPool, {}, "a presto!"},
 }};
+// clang-format on
 
 }  // namespace
 
-std::span<const LanguageSet> languageSets() { return kLanguageSets; }
+std::span<const LanguageSet> languageSets() {
+    return kLanguageSets;
+}
 
-const LanguageSet& defaultLanguageSet() { return kLanguageSets.front(); }
+const LanguageSet& defaultLanguageSet() {
+    return kLanguageSets.front();
+}
 
 std::optional<LanguageSet> languageSetByCode(std::string_view code) {
     for (const LanguageSet& set : kLanguageSets)

@@ -13,7 +13,8 @@ namespace kw::words {
 class LetterCase {
 public:
     // A to Z with a to z always; the language's accented pairs beside them.
-    explicit LetterCase(std::span<const CasePair> accentedPairs = {}) : accentedPairs_(accentedPairs) {}
+    explicit LetterCase(std::span<const CasePair> accentedPairs = {})
+        : accentedPairs_(accentedPairs) {}
 
     char toLower(char c) const {
         if (c >= 'A' && c <= 'Z') return static_cast<char>(c + ('a' - 'A'));

@@ -138,9 +138,10 @@ TEST(GameChoiceOf, AnUnknownLanguageOrAFileNameWithoutOneIsRefused) {
     for (const char* name : {"list.dat", "list.F3", "list.f2", "list.E2", "list.s2", "2", ""}) {
         const auto refused = resolveGameChoice({std::nullopt, name});
         EXPECT_FALSE(refused.choice) << name;
-        EXPECT_EQ(refused.problem, "the name of the word file '" + std::string(name) +
-                                       "' does not end in a known language code (F2, S2, G2, I2); say "
-                                       "which with --language");
+        EXPECT_EQ(refused.problem,
+                  "the name of the word file '" + std::string(name) +
+                      "' does not end in a known language code (F2, S2, G2, I2); say "
+                      "which with --language");
     }
 }
 

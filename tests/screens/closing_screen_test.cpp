@@ -145,7 +145,8 @@ TEST_F(ClosingScreenTest, TheFarewellNamesTheLanguageCentred) {
             return text;
         };
         const int titleEnd = c.titleColumn + static_cast<int>(c.title.size());
-        EXPECT_EQ(fresh.row(1, 2), band(c.titleColumn - 1) + std::string(c.title) + band(41 - titleEnd));
+        EXPECT_EQ(fresh.row(1, 2),
+                  band(c.titleColumn - 1) + std::string(c.title) + band(41 - titleEnd));
         const std::string line0 = fresh.row(1, 5);
         EXPECT_EQ(line0.substr(c.completedColumn - 1, 10), "completed.");
         for (int column = 1; column <= 40; ++column) {

@@ -50,7 +50,7 @@ const LanguageCase kLanguages[] = {
 };
 
 class EachLanguage : public ::testing::TestWithParam<LanguageCase> {
-  protected:
+protected:
     const words::LanguageSet& language() const {
         language_ = words::languageSetByCode(GetParam().code);
         EXPECT_TRUE(language_);
@@ -62,7 +62,7 @@ class EachLanguage : public ::testing::TestWithParam<LanguageCase> {
         return letters;
     }
 
-  private:
+private:
     mutable std::optional<words::LanguageSet> language_;
 };
 
@@ -99,7 +99,8 @@ TEST_P(EachLanguage, StartUpGivesItsKeysAndItsPagesListAndNameThem) {
         EXPECT_EQ(code(k + 7, 14), static_cast<std::uint8_t>(glyph::kDoubleVertical));
         EXPECT_EQ(code(k + 7, 26), static_cast<std::uint8_t>(glyph::kDoubleVertical));
         const std::string line = "F" + std::to_string(k) + " = " + cp437::toUtf8(letters[k - 1]);
-        EXPECT_TRUE(h.row(4, k + 7).starts_with(std::string(13, ' ') + "║  " + line)) << h.row(4, k + 7);
+        EXPECT_TRUE(h.row(4, k + 7).starts_with(std::string(13, ' ') + "║  " + line))
+            << h.row(4, k + 7);
     }
     for (int row = n + 9; row <= 22; ++row) EXPECT_EQ(code(row, 14), ' ') << row;
 
@@ -151,7 +152,8 @@ TEST(GermanGame, ANounIsSolvedTypedInEitherCase) {
         const char* word;
         const char* typed;
     } cases[] = {
-        {"Größe", "größe"}, {"Größe", "GRÖßE"}, {"Übung", "übung"}, {"Übung", "ÜBUNG"}, {"Straße", "sTRAßE"},
+        {"Größe", "größe"}, {"Größe", "GRÖßE"},   {"Übung", "übung"},
+        {"Übung", "ÜBUNG"}, {"Straße", "sTRAßE"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.word) + " typed " + c.typed);

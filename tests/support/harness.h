@@ -7,8 +7,8 @@
 #include <unistd.h>
 
 #include <filesystem>
-#include <functional>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -119,7 +119,9 @@ public:
         if (writeWordFile) dir.writeFile(wordFileChoice.wordFileName, wordFileBytes(words));
         events.errors = &console.errors();
     }
-    void removeWordFile() const { std::filesystem::remove(dir.path() / wordFileChoice.wordFileName); }
+    void removeWordFile() const {
+        std::filesystem::remove(dir.path() / wordFileChoice.wordFileName);
+    }
 
     void writeWordFile(const std::vector<WordEntry>& words) const {
         dir.writeFile(wordFileChoice.wordFileName, wordFileBytes(words));

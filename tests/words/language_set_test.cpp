@@ -26,8 +26,10 @@ TEST(LanguageSet, FrenchIsTheDefaultAndFoundByCodeAndByLetter) {
 }
 
 TEST(LanguageSet, UnknownCodesAndLettersAreNotFound) {
-    for (const char* code : {"", "FR", "f", "fr ", "xx", "en"}) EXPECT_FALSE(languageSetByCode(code)) << code;
-    for (const char letter : {'f', 'X', '\0', '2', 's', 'E'}) EXPECT_FALSE(languageSetByLetter(letter)) << letter;
+    for (const char* code : {"", "FR", "f", "fr ", "xx", "en"})
+        EXPECT_FALSE(languageSetByCode(code)) << code;
+    for (const char letter : {'f', 'X', '\0', '2', 's', 'E'})
+        EXPECT_FALSE(languageSetByLetter(letter)) << letter;
 }
 
 // Each language's row: its file, its letter in the file's name, its keys from F1 on.
@@ -55,7 +57,8 @@ TEST(LanguageSet, EachLanguageHasItsFileLetterAndKeys) {
         EXPECT_EQ(byLetter->wordFileName, c.wordFile);
         EXPECT_EQ(byLetter->wordFileName.substr(byLetter->wordFileName.size() - 2),
                   std::string(1, c.letter) + "2");
-        const std::string keys(byLetter->specialKeyLetters.begin(), byLetter->specialKeyLetters.end());
+        const std::string keys(byLetter->specialKeyLetters.begin(),
+                               byLetter->specialKeyLetters.end());
         EXPECT_EQ(cp437::toUtf8(keys), c.keys);
         EXPECT_EQ(cp437::toUtf8(byLetter->farewell), c.farewell);
     }
@@ -77,12 +80,15 @@ TEST(LanguageSet, EachPoolHoldsPlainAndAccentedLettersInTheirShare) {
         for (const std::uint8_t c : set.fillerPool) {
             const bool plain = c >= 'a' && c <= 'z';
             const bool plainCapital = c >= 'A' && c <= 'Z';
-            EXPECT_TRUE(plain || in(set.specialKeyLetters, c) || (german && plainCapital)) << int{c};
+            EXPECT_TRUE(plain || in(set.specialKeyLetters, c) || (german && plainCapital))
+                << int{c};
             if (c > 127) ++accented;
-            if (plainCapital || LetterCase(set.accentedCasePairs).toLower(static_cast<char>(c)) != static_cast<char>(c))
+            if (plainCapital || LetterCase(set.accentedCasePairs).toLower(static_cast<char>(c)) !=
+                                    static_cast<char>(c))
                 ++capitals;
         }
-        for (char c = 'a'; c <= 'z'; ++c) EXPECT_TRUE(in(set.fillerPool, static_cast<std::uint8_t>(c))) << c;
+        for (char c = 'a'; c <= 'z'; ++c)
+            EXPECT_TRUE(in(set.fillerPool, static_cast<std::uint8_t>(c))) << c;
         // The French pool has always lacked ê (136), and French plays as it always has.
         for (const std::uint8_t k : set.specialKeyLetters)
             EXPECT_TRUE(in(set.fillerPool, k) || (set.code == "fr" && k == 136)) << int{k};
