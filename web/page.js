@@ -1,0 +1,236 @@
+// The page's side of the browser edition: the screen's rows, the keyboard, the sound, the word
+// file and the end of a game. The game (kalderwinkle.js and its .wasm) calls in through
+// Module.kwPage; nothing here knows the game's rules.
+"use strict";
+
+(function () {
+  const ROWS = 25;
+  const COLUMNS = 40;
+  const EXTENDED = 0x40000000;  // a key with a PC scan code, not a character
+  const VOLUME = 0.08;          // a square wave at full scale is harsh; this sits below speech
+  const AUDIO_REST_MS = 3000;   // the audio device is let go this long after the last sound
+
+  const params = new URLSearchParams(location.search);
+  const testing = params.has("test");
+  const screen = document.getElementById("screen");
+  const hint = document.getElementById("sound-hint");
+  const over = document.getElementById("over");
+  const failureText = document.getElementById("failure");
+  const playAgain = document.getElementById("play-again");
+  const muteButton = document.getElementById("mute");
+  const typeHere = document.getElementById("type-here");
+
+  // The screen: 25 rows of 40 blanks until the game draws.
+  const rows = [];
+  for (let r = 0; r < ROWS; ++r) {
+    const row = document.createElement("div");
+    row.textContent = " ".repeat(COLUMNS);
+    screen.appendChild(row);
+    rows.push(row);
+  }
+
+  // What the tests look at: every sound handed to the speaker, and when rows changed.
+  const test = { notes: [], rowChanges: 0, lastRowChange: 0, gamesOver: 0 };
+  if (testing) window.kwTest = test;
+
+  // Keys wait here in typing order until the game takes them; a wait that a key may end is
+  // woken at once.
+  const keys = [];
+  let keyWaiter = null;
+  let gameRunning = true;
+  function pushKey(code) {
+    if (!gameRunning) return;
+    keys.push(code);
+    if (keyWaiter) {
+      const wake = keyWaiter;
+      keyWaiter = null;
+      wake();
+    }
+  }
+
+  const named = {
+    PageUp: EXTENDED | 73, PageDown: EXTENDED | 81, Home: EXTENDED | 71, End: EXTENDED | 79,
+    ArrowUp: EXTENDED | 72, ArrowDown: EXTENDED | 80, ArrowLeft: EXTENDED | 75,
+    ArrowRight: EXTENDED | 77, Insert: EXTENDED | 82, Delete: EXTENDED | 83,
+    Escape: 27, Enter: 13, Backspace: 8, Tab: 9,
+  };
+  for (let n = 1; n <= 10; ++n) named["F" + n] = EXTENDED | (58 + n);
+
+  // The console's key for a keyboard event, or null when the key is not the game's. Named keys
+  // count with any modifier, as on the console; a character typed with Ctrl, Alt or Meta is a
+  // shortcut of the browser's (copy, zoom ...) and is left to it. AltGr types characters.
+  function keyOf(event) {
+    if (event.isComposing || event.key === "Dead" || event.key === "Unidentified") return null;
+    if (event.key === "Tab" && event.shiftKey) return EXTENDED | 15;
+    if (event.key in named) return named[event.key];
+    const altGr = event.getModifierState && event.getModifierState("AltGraph");
+    if ((event.ctrlKey || event.metaKey || event.altKey) && !altGr) return null;
+    const characters = [...event.key];
+    return characters.length === 1 ? characters[0].codePointAt(0) : null;
+  }
+
+  screen.addEventListener("keydown", (event) => {
+    const code = keyOf(event);
+    if (code === null) return;
+    event.preventDefault();
+    pushKey(code);
+  });
+  // F1 opens the browser's help on some systems before the page sees the key.
+  window.addEventListener("help", (event) => event.preventDefault());
+
+  // The phone's keyboard types into a field; each character goes on to the game.
+  typeHere.addEventListener("input", () => {
+    for (const c of typeHere.value) pushKey(c.codePointAt(0));
+    typeHere.value = "";
+  });
+  typeHere.addEventListener("keydown", (event) => {
+    const code = keyOf(event);
+    if (code === null || !(event.key in named || event.key === "Tab")) return;
+    event.preventDefault();
+    pushKey(code);
+  });
+
+  document.querySelectorAll("button[data-key]").forEach((button) => {
+    button.addEventListener("click", () => {
+      pushKey(named[button.dataset.key]);
+      screen.focus();
+    });
+  });
+  document.getElementById("leave").addEventListener("click", () => screen.blur());
+
+  // Sound. Browsers start audio only after a gesture; until then sounds are dropped.
+  let audio = null;
+  let master = null;
+  let muted = false;
+  let voice = null;  // the oscillator now sounding, and where its last note ends
+  let restTimer = 0;
+  function startAudio() {
+    hint.hidden = true;
+    if (!audio) {
+      const Context = window.AudioContext || window.webkitAudioContext;
+      if (!Context) return;
+      audio = new Context();
+      master = audio.createGain();
+      master.gain.value = muted ? 0 : VOLUME;
+      master.connect(audio.destination);
+    }
+  }
+  document.addEventListener("keydown", startAudio, { capture: true, once: true });
+  document.addEventListener("pointerdown", startAudio, { capture: true, once: true });
+  muteButton.addEventListener("click", () => {
+    muted = !muted;
+    muteButton.textContent = muted ? "Sound off" : "Sound on";
+    muteButton.setAttribute("aria-pressed", String(muted));
+    if (master) master.gain.value = muted ? 0 : VOLUME;
+    screen.focus();
+  });
+
+  // A sound at its start on the page's clock, moved onto the audio clock. A note that begins
+  // where the one before ends keeps the same oscillator, so the wave runs on without a break.
+  function playSound(startSeconds, frequencyHz, durationSeconds) {
+    if (testing) test.notes.push({ startSeconds, frequencyHz, durationSeconds });
+    if (!audio || frequencyHz <= 0) return;
+    if (audio.state === "suspended") audio.resume();
+    const nowSeconds = performance.now() / 1000;
+    const at = Math.max(audio.currentTime, audio.currentTime + (startSeconds - nowSeconds));
+    const end = at + durationSeconds;
+    if (voice && Math.abs(voice.end - at) < 0.002) {
+      voice.oscillator.frequency.setValueAtTime(frequencyHz, at);
+      voice.oscillator.stop(end);
+      voice.end = end;
+    } else {
+      const oscillator = audio.createOscillator();
+      oscillator.type = "square";
+      oscillator.frequency.setValueAtTime(frequencyHz, at);
+      oscillator.connect(master);
+      oscillator.start(at);
+      oscillator.stop(end);
+      voice = { oscillator, end };
+    }
+    // An idle audio device still wakes the processor: let it rest once everything has sounded.
+    clearTimeout(restTimer);
+    restTimer = setTimeout(() => {
+      if (audio.state === "running") audio.suspend();
+      voice = null;
+    }, (end - audio.currentTime) * 1000 + AUDIO_REST_MS);
+  }
+
+  // The word file is fetched afresh each time, so a retry after the file is put in place works
+  // and a replaced file changes the words.
+  async function fetchFile(name) {
+    let response;
+    try {
+      response = await fetch(name, { cache: "no-store" });
+    } catch (e) {
+      return { failure: 3 };
+    }
+    if (response.status === 404 || response.status === 410) return { failure: 1 };
+    if (response.status === 401 || response.status === 403) return { failure: 2 };
+    if (!response.ok) return { failure: 4 };
+    try {
+      return { bytes: new Uint8Array(await response.arrayBuffer()) };
+    } catch (e) {
+      return { failure: 3 };
+    }
+  }
+
+  function wait(milliseconds, wakeOnKey) {
+    return new Promise((resolve) => {
+      const timer = setTimeout(() => {
+        if (keyWaiter === wake) keyWaiter = null;
+        resolve();
+      }, milliseconds);
+      const wake = () => {
+        clearTimeout(timer);
+        resolve();
+      };
+      if (wakeOnKey) {
+        if (keys.length > 0) return wake();
+        keyWaiter = wake;
+      }
+    });
+  }
+
+  function setRow(row, markup) {
+    rows[row - 1].innerHTML = markup;
+    if (testing) {
+      test.rowChanges += 1;
+      test.lastRowChange = performance.now();
+    }
+  }
+
+  // After the closing screen's last key: the keyboard is the page's again, until Play again.
+  function gameOver(failure) {
+    gameRunning = false;
+    keys.length = 0;
+    if (testing) test.gamesOver += 1;
+    failureText.hidden = !failure;
+    failureText.textContent = failure ? "The game stopped: " + failure + "." : "";
+    over.hidden = false;
+    playAgain.focus();
+    return new Promise((resolve) => {
+      playAgain.addEventListener("click", () => {
+        over.hidden = true;
+        gameRunning = true;
+        screen.focus();
+        resolve();
+      }, { once: true });
+    });
+  }
+
+  function randomSeed() {
+    if (params.has("seed")) return Number(params.get("seed"));
+    return Date.now() % 4294967296;
+  }
+
+  window.Module = {
+    kwPage: {
+      setRow, wait, fetchFile, playSound, gameOver, randomSeed,
+      takeKey: () => (keys.length > 0 ? keys.shift() : -1),
+    },
+    print: (text) => console.log(text),
+    printErr: (text) => console.warn(text),
+    onAbort: (what) => gameOver(String(what)),
+  };
+  screen.focus();
+})();
