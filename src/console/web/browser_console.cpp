@@ -50,10 +50,18 @@ constexpr int kExtendedFlag = 0x40000000;
 
 void appendEscaped(std::string& out, char32_t glyph) {
     switch (glyph) {
-        case U'&': out += "&amp;"; break;
-        case U'<': out += "&lt;"; break;
-        case U'>': out += "&gt;"; break;
-        default: cp437::appendUtf8(out, glyph); break;
+        case U'&':
+            out += "&amp;";
+            break;
+        case U'<':
+            out += "&lt;";
+            break;
+        case U'>':
+            out += "&gt;";
+            break;
+        default:
+            cp437::appendUtf8(out, glyph);
+            break;
     }
 }
 
@@ -80,9 +88,13 @@ CursorCell cursorCell(const TextScreen& screen) {
 
 }  // namespace
 
-double BrowserEvents::now() { return emscripten_get_now() / 1000.0; }
+double BrowserEvents::now() {
+    return emscripten_get_now() / 1000.0;
+}
 
-double BrowserEvents::secondsSinceMidnight() { return kwSecondsSinceMidnight(); }
+double BrowserEvents::secondsSinceMidnight() {
+    return kwSecondsSinceMidnight();
+}
 
 void BrowserEvents::collectKeys(KeyQueue& keys) {
     for (int key = kwTakeKey(); key >= 0; key = kwTakeKey()) {
@@ -115,8 +127,8 @@ std::string BrowserDisplay::rowMarkup(const TextScreen& screen, int row) {
     bool open = false;
     for (int column = 1; column <= TextScreen::kColumns; ++column) {
         const Cell& cell = screen.cell(page, row, column);
-        std::string cls = "f" + std::to_string(cell.foreground & 15) + " b" +
-                          std::to_string(cell.background & 7);
+        std::string cls =
+            "f" + std::to_string(cell.foreground & 15) + " b" + std::to_string(cell.background & 7);
         if (cell.foreground >= 16) cls += " k";
         if (cursor.row == row && cursor.column == column) cls += cursor.block ? " C" : " c";
         if (!open || cls != runClass) {
@@ -148,11 +160,16 @@ int FetchedFiles::open(const std::string& name, int& handle) {
     unsigned char* data = nullptr;
     int size = 0;
     switch (kwFetchFile(name.c_str(), &data, &size)) {
-        case 0: break;
-        case 1: return ENOENT;
-        case 2: return EACCES;
-        case 3: return ENODEV;
-        default: return EIO;
+        case 0:
+            break;
+        case 1:
+            return ENOENT;
+        case 2:
+            return EACCES;
+        case 3:
+            return ENODEV;
+        default:
+            return EIO;
     }
     std::vector<std::uint8_t> bytes(data, data + size);
     std::free(data);
@@ -182,6 +199,8 @@ int FetchedFiles::read(int handle, std::int64_t offset, std::span<std::uint8_t> 
     return 0;
 }
 
-void FetchedFiles::close(int handle) { files_.erase(handle); }
+void FetchedFiles::close(int handle) {
+    files_.erase(handle);
+}
 
 }  // namespace kw::web
