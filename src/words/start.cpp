@@ -1,29 +1,15 @@
 // Start-up: the language, the function keys, the pages that never change, the word file.
-#include <array>
-#include <cstdint>
 #include <string>
 
 #include "game/game.h"
+#include "words/language_set.h"
 #include "words/rules.h"
 
 namespace kw {
 namespace {
 
-constexpr const char* kWordFileName = "freneng.F2";
 constexpr int kWordFile = 1;
 constexpr int kTextWidth = 40;
-
-// The French filler pool, 78 CP437 codes: plain letters and the language's accented letters.
-constexpr std::array<std::uint8_t, 78> kFrenchFillerPool{
-    133, 131, 101, 130, 138, 140, 111, 150, 110, 121, 97,  131, 98,  99,  100, 130,
-    138, 102, 103, 104, 97,  101, 140, 111, 150, 121, 131, 130, 105, 147, 150, 135,
-    128, 106, 107, 108, 97,  101, 105, 147, 117, 109, 110, 111, 147, 112, 113, 114,
-    115, 116, 117, 133, 131, 101, 140, 147, 117, 121, 118, 119, 120, 121, 122, 133,
-    101, 105, 111, 147, 117, 121, 133, 131, 130, 138, 140, 147, 135, 128};
-
-// F1 to F10 of the French key set: à â è é ê î ô û ç Ç.
-constexpr std::array<std::uint8_t, 10> kFrenchKeyLetters{133, 131, 138, 130, 136,
-                                                          140, 147, 150, 135, 128};
 
 // The colours the first turn starts from: red on black.
 constexpr int kHandOverForeground = 4;
@@ -62,21 +48,25 @@ void Game::start() {
 }
 
 void Game::setUpLanguage() {
-    s_.wordFileName = kWordFileName;
+    s_.wordFileName = std::string(words::defaultLanguageSet().wordFileName);
+    // The file's name says the language: its next-to-last character is the set's letter, and
+    // the last one the file's format.
     const std::string languageCode = s_.wordFileName.substr(s_.wordFileName.size() - 2);
     s_.languageLetter = languageCode.substr(0, 1);
-    if (languageCode == "F2")
-        s_.fillerPool.assign(kFrenchFillerPool.begin(), kFrenchFillerPool.end());
+    const auto set = words::languageSetByLetter(languageCode[0]);
+    if (set && languageCode[1] == '2')
+        s_.fillerPool.assign(set->fillerPool.begin(), set->fillerPool.end());
 }
 
 void Game::assignSpecialKeys() {
     c_.setCursorVisible(true);
     // No key keeps a text it had before the program started.
     for (int k = 1; k <= KeyQueue::kSoftKeys; ++k) c_.assignSoftKey(k, "");
-    if (s_.languageLetter == "F") {
-        s_.specialKeyCount = static_cast<int>(kFrenchKeyLetters.size());
+    const auto set = words::languageSetByLetter(s_.languageLetter.empty() ? '\0' : s_.languageLetter[0]);
+    if (set) {
+        s_.specialKeyCount = static_cast<int>(set->specialKeyLetters.size());
         for (int k = 1; k <= s_.specialKeyCount; ++k) {
-            s_.specialKeyText[k] = std::string(1, static_cast<char>(kFrenchKeyLetters[k - 1]));
+            s_.specialKeyText[k] = std::string(1, static_cast<char>(set->specialKeyLetters[k - 1]));
             c_.assignSoftKey(k, s_.specialKeyText[k]);
         }
     }
