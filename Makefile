@@ -3,7 +3,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 PREFIX ?= /usr/local
 
-.PHONY: all deps bench-deps configure build play test bench install package clean web play-web web-deps
+.PHONY: all deps bench-deps configure build play test bench install package clean web play-web web-deps bench-web
 
 all: build
 
@@ -38,6 +38,9 @@ web: web-deps configure
 	@NODE_PATH=/usr/share/nodejs emcmake cmake -S web -B $(BUILD)/web -DCMAKE_BUILD_TYPE=Release \
 	  -DKW_SITE_DIR=$(CURDIR)/$(WEB_SITE) -DKW_WORD_FILE=$(CURDIR)/$(BUILD)/freneng.F2 >/dev/null
 	@NODE_PATH=/usr/share/nodejs cmake --build $(BUILD)/web -j $(JOBS)
+
+bench-web: web
+	@node bench/web-figures.mjs $(WEB_SITE)
 
 play-web: web
 	@echo "Kalderwinkle in your browser: http://127.0.0.1:$(WEB_PORT)/ (Ctrl-C stops the server)"

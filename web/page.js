@@ -29,6 +29,22 @@
     rows.push(row);
   }
 
+  // Blinking: one class on the screen turned over every half second, and only while something
+  // blinks, so that a still page costs nothing to show.
+  const BLINK_MS = 500;
+  const reducedMotion = window.matchMedia && window.matchMedia("(prefers-reduced-motion: reduce)").matches;
+  let blinkTimer = 0;
+  function updateBlinking() {
+    const blinking = !reducedMotion && screen.querySelector(".k, .c, .C") !== null;
+    if (blinking && !blinkTimer) {
+      blinkTimer = setInterval(() => screen.classList.toggle("blink-off"), BLINK_MS);
+    } else if (!blinking && blinkTimer) {
+      clearInterval(blinkTimer);
+      blinkTimer = 0;
+      screen.classList.remove("blink-off");
+    }
+  }
+
   // What the tests look at: every sound handed to the speaker, and when rows changed.
   const test = { notes: [], rowChanges: 0, lastRowChange: 0, gamesOver: 0 };
   if (testing) window.kwTest = test;
@@ -115,8 +131,10 @@
       master.connect(audio.destination);
     }
   }
-  document.addEventListener("keydown", startAudio, { capture: true, once: true });
-  document.addEventListener("pointerdown", startAudio, { capture: true, once: true });
+  // Opening the audio device takes longer than a frame: the gesture's own key is shown first.
+  const startAudioSoon = () => setTimeout(startAudio, 0);
+  document.addEventListener("keydown", startAudioSoon, { capture: true, once: true });
+  document.addEventListener("pointerdown", startAudioSoon, { capture: true, once: true });
   muteButton.addEventListener("click", () => {
     muted = !muted;
     muteButton.textContent = muted ? "Sound off" : "Sound on";
@@ -193,6 +211,7 @@
 
   function setRow(row, markup) {
     rows[row - 1].innerHTML = markup;
+    updateBlinking();
     if (testing) {
       test.rowChanges += 1;
       test.lastRowChange = performance.now();

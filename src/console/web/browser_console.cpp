@@ -129,7 +129,10 @@ std::string BrowserDisplay::rowMarkup(const TextScreen& screen, int row) {
         const Cell& cell = screen.cell(page, row, column);
         std::string cls =
             "f" + std::to_string(cell.foreground & 15) + " b" + std::to_string(cell.background & 7);
-        if (cell.foreground >= 16) cls += " k";
+        // A blinking blank looks the same in both phases: not marked, it costs the page
+        // nothing to blink.
+        const bool blank = cell.code == 0 || cell.code == 32 || cell.code == 255;
+        if (cell.foreground >= 16 && !blank) cls += " k";
         if (cursor.row == row && cursor.column == column) cls += cursor.block ? " C" : " c";
         if (!open || cls != runClass) {
             if (open) out += "</span>";
