@@ -11,7 +11,7 @@
 #include <string>
 
 #include "console/cp437.h"
-#include "word_file_tool.h"
+#include "word_file.h"
 
 namespace {
 
