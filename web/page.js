@@ -173,9 +173,96 @@
     }, (end - audio.currentTime) * 1000 + AUDIO_REST_MS);
   }
 
+  // The player's own list: its text goes to the game's word-file library, which answers with
+  // the list's faults or with the records, which then stand in for the fetched word file.
+  let ownWordFile = null;
+  let restartRequested = false;
+  let playAgainNow = null;  // resolves the Play again wait, when the game is over
+  const listReport = document.getElementById("list-report");
+  const gameWords = document.getElementById("game-words");
+  function requestRestart() {
+    keys.length = 0;
+    if (playAgainNow) {
+      playAgainNow();
+      return;
+    }
+    restartRequested = true;
+    if (keyWaiter) {
+      const wake = keyWaiter;
+      keyWaiter = null;
+      wake();
+    }
+  }
+  function reportLines(lines, cls) {
+    listReport.replaceChildren();
+    const list = document.createElement("ul");
+    list.className = cls;
+    for (const line of lines) {
+      const item = document.createElement("li");
+      item.textContent = line;
+      list.appendChild(item);
+    }
+    listReport.appendChild(list);
+  }
+  function showListFaults(report, faultCount) {
+    const lines = report.split("\n").filter((line) => line).map((line) => {
+      const tab = line.indexOf("\t");
+      const number = Number(line.slice(0, tab));
+      return (number > 0 ? `line ${number}: ` : "") + line.slice(tab + 1);
+    });
+    const shown = lines.length < faultCount ? [`… and ${faultCount - lines.length} more`] : [];
+    reportLines([`The list was not taken: ${faultCount} fault${faultCount === 1 ? "" : "s"}.`,
+                 ...lines, ...shown], "faults");
+  }
+  function useOwnWordFile(records, entryCount) {
+    ownWordFile = records;
+    gameWords.hidden = false;
+    reportLines([`Your list of ${entryCount} word${entryCount === 1 ? "" : "s"} is in play.`], "accepted");
+    requestRestart();
+    screen.focus();
+  }
+  async function loadOwnList(file) {
+    if (!window.Module._kwLoadOwnList) {
+      reportLines(["The game is still loading: try again in a moment."], "faults");
+      return;
+    }
+    const bytes = new Uint8Array(await file.arrayBuffer());
+    const at = Module._malloc(Math.max(bytes.length, 1));
+    Module.HEAPU8.set(bytes, at);
+    try {
+      Module._kwLoadOwnList(at, bytes.length);
+    } finally {
+      Module._free(at);
+    }
+  }
+  const ownList = document.getElementById("own-list");
+  ownList.addEventListener("change", () => {
+    if (ownList.files.length > 0) loadOwnList(ownList.files[0]);
+    ownList.value = "";
+  });
+  gameWords.addEventListener("click", () => {
+    ownWordFile = null;
+    gameWords.hidden = true;
+    listReport.replaceChildren();
+    requestRestart();
+    screen.focus();
+  });
+  document.addEventListener("dragover", (event) => {
+    event.preventDefault();
+    document.body.classList.add("dropping");
+  });
+  document.addEventListener("dragleave", () => document.body.classList.remove("dropping"));
+  document.addEventListener("drop", (event) => {
+    event.preventDefault();
+    document.body.classList.remove("dropping");
+    const file = event.dataTransfer && event.dataTransfer.files[0];
+    if (file) loadOwnList(file);
+  });
+
   // The word file is fetched afresh each time, so a retry after the file is put in place works
   // and a replaced file changes the words.
   async function fetchFile(name) {
+    if (ownWordFile) return { bytes: ownWordFile };
     let response;
     try {
       response = await fetch(name, { cache: "no-store" });
@@ -228,12 +315,16 @@
     over.hidden = false;
     playAgain.focus();
     return new Promise((resolve) => {
-      playAgain.addEventListener("click", () => {
+      const again = () => {
+        playAgain.removeEventListener("click", again);
+        playAgainNow = null;
         over.hidden = true;
         gameRunning = true;
         screen.focus();
         resolve();
-      }, { once: true });
+      };
+      playAgainNow = again;
+      playAgain.addEventListener("click", again);
     });
   }
 
@@ -244,7 +335,13 @@
 
   window.Module = {
     kwPage: {
-      setRow, wait, fetchFile, playSound, gameOver, randomSeed,
+      setRow, wait, fetchFile, playSound, gameOver, randomSeed, showListFaults, useOwnWordFile,
+      restartRequested: () => restartRequested,
+      takeRestartRequest: () => {
+        const was = restartRequested;
+        restartRequested = false;
+        return was;
+      },
       takeKey: () => (keys.length > 0 ? keys.shift() : -1),
     },
     print: (text) => console.log(text),

@@ -159,4 +159,33 @@ describe("the browser edition", () => {
       if (fs.existsSync(saved)) fs.renameSync(saved, wordFile);
     }
   });
+
+  test("a list of one's own: a fault is shown with its line, and a sound list is played at once", () => withGame(async (page) => {
+    await waitForScreen(page, onPlayPage, "the play page");
+    const pick = (name, text) => page.setInputFiles("#own-list", {
+      name, mimeType: "text/tab-separated-values", buffer: Buffer.from(text, "utf8") });
+
+    await pick("faulty.tsv", "chat\tcat\nmaisonnette\tsmall house\n");
+    await page.waitForSelector("#list-report .faults");
+    const report = await page.textContent("#list-report");
+    assert.match(report, /line 2:/);
+    assert.doesNotMatch(report, /line 1:/);
+    // The game goes on with its own words.
+    assert.ok(onPlayPage(await screenRows(page)));
+
+    await pick("mots.tsv", "fenêtre\twindow\nmaison\thouse\n");
+    await page.waitForSelector("#list-report .accepted");
+    let rows = await waitForScreen(page, (r) => onPlayPage(r) && /window|house/.test(r[17]),
+                                   "a word of the new list");
+    assert.equal(wordsPlayed(rows), "1", "the game started again");
+    // Its words are played as any others: the clue's word typed solves it.
+    const word = /window/.test(rows[17]) ? "fenêtre" : "maison";
+    for (const c of word) await typeCharacter(page, c);
+    await waitForScreen(page, (r) => r[4].includes("is correct"), `${word} solved`);
+
+    await page.click("#game-words");
+    rows = await waitForScreen(page, (r) => onPlayPage(r) && wordsPlayed(r) === "1" &&
+                               !/window|house/.test(r[17]), "the game's own words again");
+    wordOnScreen(rows, records);
+  }));
 });

@@ -17,6 +17,12 @@ EM_JS(void, kwSetRow, (int row, const char* markup), {
 EM_JS(int, kwTakeKey, (), {
     return Module.kwPage.takeKey();
 });
+EM_JS(int, kwRestartRequested, (), {
+    return Module.kwPage.restartRequested() ? 1 : 0;
+});
+EM_JS(int, kwTakeRestartRequest, (), {
+    return Module.kwPage.takeRestartRequest() ? 1 : 0;
+});
 EM_ASYNC_JS(void, kwWait, (double milliseconds, int wakeOnKey), {
     await Module.kwPage.wait(milliseconds, wakeOnKey !== 0);
 });
@@ -117,6 +123,14 @@ void BrowserEvents::waitUntil(double deadline, WakeOn wake, KeyQueue& keys) {
     const double milliseconds = (deadline - now()) * 1000.0;
     if (milliseconds > 0) kwWait(milliseconds, wake == WakeOn::time ? 0 : 1);
     collectKeys(keys);
+}
+
+bool BrowserEvents::inputEnded() const {
+    return kwRestartRequested() != 0;
+}
+
+bool takeRestartRequest() {
+    return kwTakeRestartRequest() != 0;
 }
 
 std::string BrowserDisplay::rowMarkup(const TextScreen& screen, int row) {

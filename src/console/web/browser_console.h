@@ -27,7 +27,13 @@ class BrowserEvents : public EventSource {
     double secondsSinceMidnight() override;
     void collectKeys(KeyQueue& keys) override;
     void waitUntil(double deadline, WakeOn wake, KeyQueue& keys) override;
+    // The page asks for a new game (the player's own list came in): the game then meets the
+    // end of its input at its next wait for a key, and returns.
+    bool inputEnded() const override;
 };
+
+// Whether the game ended because the page asked for a new one; the request is taken with it.
+bool takeRestartRequest();
 
 // The visible page as 25 row elements of 40 characters each. Only rows whose markup changed
 // since the last call are handed to the page.

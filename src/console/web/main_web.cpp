@@ -1,5 +1,6 @@
 // Wires the browser's backends and runs the game, again and again: after the closing screen's
-// last key the page offers "Play again", and a new game starts in the same page.
+// last key the page offers "Play again", and a new game starts in the same page; a list of the
+// player's own ends the game being played and starts one on it.
 #include <emscripten.h>
 
 #include <cstdint>
@@ -37,6 +38,8 @@ int main() {
         } catch (const std::exception& e) {
             failure = e.what();
         }
+        // A game left for the player's own list starts again at once.
+        if (kw::web::takeRestartRequest()) continue;
         kwAwaitPlayAgain(failure.c_str());
     }
 }
