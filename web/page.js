@@ -328,8 +328,8 @@
     });
   }
 
+  // The seed when the address gives none (?seed= is read by the game itself).
   function randomSeed() {
-    if (params.has("seed")) return Number(params.get("seed"));
     return Date.now() % 4294967296;
   }
 

@@ -1,7 +1,9 @@
 // The browser edition in headless Chromium: the page as the player sees it, driven by real key
 // presses, with the word file served over HTTP beside it.
 import assert from "node:assert/strict";
+import { execFileSync } from "node:child_process";
 import fs from "node:fs";
+import os from "node:os";
 import path from "node:path";
 import { after, before, describe, test } from "node:test";
 
@@ -188,4 +190,45 @@ describe("the browser edition", () => {
                                !/window|house/.test(r[17]), "the game's own words again");
     wordOnScreen(rows, records);
   }));
+
+  // The terminal's game in a private tmux of 40 x 25 on the same word file, with the same time
+  // of day and seed through the hook both builds read: its play page, row by row.
+  function terminalPlayPage(clock, seed) {
+    const game = path.join(process.env.KW_HOST_BUILD || "", "kalderwinkle");
+    const dir = fs.mkdtempSync(path.join(os.tmpdir(), "kw-web-term-"));
+    const socket = path.join(dir, "tmux.sock");
+    const tmux = (...args) => execFileSync("tmux", ["-S", socket, ...args], { encoding: "utf8" });
+    fs.copyFileSync(path.join(builtDir, "freneng.F2"), path.join(dir, "freneng.F2"));
+    try {
+      execFileSync("tmux", ["-S", socket, "-f", "/dev/null", "new-session", "-d", "-x", "40", "-y", "25",
+                            "-c", dir, `env KW_TEST_CLOCK=${clock} KW_TEST_SEED=${seed} SDL_AUDIODRIVER=dummy ` +
+                            `LC_ALL=C.UTF-8 TERM=xterm-256color '${game}'`]);
+      for (let i = 0; i < 150; ++i) {
+        const rows = tmux("capture-pane", "-p", "-N", "-t", "0").split("\n").slice(0, 25);
+        if (rows.length === 25 && onPlayPage(rows)) return rows;
+        execFileSync("sleep", ["0.1"]);
+      }
+      throw new Error("the terminal never showed its play page");
+    } finally {
+      try { tmux("kill-server"); } catch { /* already gone */ }
+      fs.rmSync(dir, { recursive: true, force: true });
+    }
+  }
+
+  test("with the time of day and the seed fixed, the play page's rows equal the terminal's",
+       { skip: !fs.existsSync(path.join(process.env.KW_HOST_BUILD || "/nonexistent", "kalderwinkle")) &&
+               "no terminal build beside" }, async () => {
+    for (const [clock, seed] of [[43200, 1], [3600.5, 987654321]]) {
+      const terminal = terminalPlayPage(clock, seed);
+      const page = await browser.newPage();
+      try {
+        await page.goto(`${site.url}?test&clock=${clock}&seed=${seed}`);
+        const rows = await waitForScreen(page, onPlayPage, "the play page");
+        const plain = (r) => r.map((row) => row.replace(/\u00A0/g, " ").padEnd(40, " "));
+        assert.deepEqual(plain(rows), plain(terminal), `clock ${clock}, seed ${seed}`);
+      } finally {
+        await page.close();
+      }
+    }
+  });
 });

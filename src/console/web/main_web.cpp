@@ -4,10 +4,13 @@
 #include <emscripten.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <exception>
+#include <optional>
 #include <string>
 
 #include "console/console.h"
+#include "console/fixed_clock.h"
 #include "console/web/browser_console.h"
 #include "game/game.h"
 
@@ -18,15 +21,45 @@ EM_ASYNC_JS(void, kwAwaitPlayAgain, (const char* failure), {
 EM_JS(double, kwRandomSeed, (), {
     return Module.kwPage.randomSeed();
 });
+// A parameter of the page's address, in memory the caller frees; none when it is not given.
+EM_JS(char*, kwAddressParameter, (const char* name), {
+    const value = new URLSearchParams(location.search).get(UTF8ToString(name));
+    if (value === null) return 0;
+    const size = lengthBytesUTF8(value) + 1;
+    const at = _malloc(size);
+    stringToUTF8(value, at, size);
+    return at;
+});
 // clang-format on
 
+namespace {
+
+std::optional<std::string> addressParameter(const char* name) {
+    char* value = kwAddressParameter(name);
+    if (!value) return std::nullopt;
+    std::string text(value);
+    std::free(value);
+    return text;
+}
+
+}  // namespace
+
 int main() {
-    kw::web::BrowserEvents events;
+    // The test hook shared with the terminal: ?clock= holds the time of day, ?seed= the seed.
+    const auto clockText = addressParameter("clock");
+    const auto seedText = addressParameter("seed");
+    const auto fixedClock = clockText ? kw::parseTestClock(*clockText) : std::nullopt;
+    const auto fixedSeed = seedText ? kw::parseTestSeed(*seedText) : std::nullopt;
+
+    kw::web::BrowserEvents browserEvents;
+    kw::FixedTimeOfDay fixedEvents(browserEvents, fixedClock.value_or(0));
+    kw::EventSource& events =
+        fixedClock ? static_cast<kw::EventSource&>(fixedEvents) : browserEvents;
     kw::web::BrowserDisplay display;
     kw::web::BrowserSpeaker speaker;
     kw::web::FetchedFiles files;
     for (;;) {
-        kw::RandomGenerator random(static_cast<std::uint64_t>(kwRandomSeed()));
+        kw::RandomGenerator random(fixedSeed.value_or(static_cast<std::uint64_t>(kwRandomSeed())));
         kw::Console console{kw::ConsoleBackends{events, speaker, files, random, &display}};
         kw::Game game(console);
         std::string failure;

@@ -19,14 +19,16 @@ EM_JS(void, kwUseOwnWordFile, (const unsigned char* records, int size, int entry
 // clang-format on
 
 extern "C" EMSCRIPTEN_KEEPALIVE void kwLoadOwnList(const char* text, int size) {
-    const auto parsed = kw::words::parseList(std::string_view(text, static_cast<std::size_t>(size)));
+    const auto parsed =
+        kw::words::parseList(std::string_view(text, static_cast<std::size_t>(size)));
     if (parsed.faultCount > 0 || parsed.entries.empty()) {
         // One fault a line: its line number (0 for the whole list), a tab, the message.
         std::string report;
         for (const auto& fault : parsed.faults)
             report += std::to_string(fault.line) + "\t" + fault.message + "\n";
         if (parsed.faultCount == 0) report += "0\tthe list holds no word\n";
-        kwShowListFaults(report.c_str(), static_cast<int>(parsed.faultCount == 0 ? 1 : parsed.faultCount));
+        kwShowListFaults(report.c_str(),
+                         static_cast<int>(parsed.faultCount == 0 ? 1 : parsed.faultCount));
         return;
     }
     const std::string records = kw::words::encodeRecords(parsed.entries);
