@@ -171,8 +171,27 @@ cualquier cualquiera demás muy más menos tan tanto tanta tantos tantas
                 "together (lastnight), gave \"to\" to verbs the generator missed, dropped\n"
                 "vulgar words and the feminine forms of listed words (española, amiga), and\n"
                 "told apart the clues two words shared (estar \"to be (a state)\", ser \"to be\n"
-                "(by nature)\"): no two entries share a clue. Still to come: a second reading\n"
-                "and a blind sample of 100.\n")),
+                "(by nature)\"): no two entries share a clue.\n"
+                "\n"
+                "Second reading, every entry again: 140 clues were changed to the sense a\n"
+                "learner meets first or mended where wrong (gripe flu, not grip; miedo fear,\n"
+                "not afraid; señorita miss, not madam; colegio a school, not college; metro the\n"
+                "underground), 23 words were dropped: nautical and rare words (babor, popa,\n"
+                "lastre, esclusa, cáliz, faz), feminine and diminutive forms and participles of\n"
+                "listed words (francesa, cerda, poquito, acabado, sabido), sólo beside solo,\n"
+                "báltico, taco (its clue was a rare sense) and concha, vulgar in parts of\n"
+                "Latin America. 229 everyday words the dictionary or the\n"
+                "ranking missed were added (feliz, comprar, semana, pie, pelo, tienda, mirar,\n"
+                "aquí, jardín, autobús, sábado, family, body, home and common verbs). Spelling\n"
+                "and accents were checked against wspanish; the words it lacks (reír, sonreír,\n"
+                "bebé, autobús, reflexive infinitives such as sentarse) were checked by hand.\n"
+                "Nationality adjectives are kept: Spanish writes them in lower case and they are\n"
+                "everyday words, not proper nouns.\n"
+                "\n"
+                "Blind sample after the second reading: 100 entries drawn at random (Python's\n"
+                "random.sample over the list's lines, seed 20261224) and read one by one: no\n"
+                "wrong clue; one weak clue (cigarro \"cigar\", which in Spain is as often a\n"
+                "cigarette) was then made \"cigar (also cigarette)\".\n")),
     "de": Language(
         clue_choice="common English",
         name="German", list_name="gereng.tsv",
@@ -198,9 +217,30 @@ mehrere einige sehr auch noch schon nur
                 "dropped proper nouns (Afrika, James), vulgar words, inflected forms and\n"
                 "fragments, set the usual English meaning where the dictionary's choice was\n"
                 "wrong or rare (Fuß -> foot, not head; Straße -> street) and told apart the\n"
-                "clues two words shared: no two entries share a clue. Still to come: a second,\n"
-                "closer reading (many clues were set from the generator's English ranking and\n"
-                "are not yet checked one by one) and a blind sample of 100.\n")),
+                "clues two words shared.\n"
+                "\n"
+                "Second reading: every entry was read again, clue by clue. 249 clues were\n"
+                "changed: wrong senses (Hochzeit wedding, not marriage; Tempo speed; traurig\n"
+                "sad; vergeben to forgive; schießen to shoot; suchen to look for; werfen to\n"
+                "throw; gefallen to please), rare ones (fließen to flow, not to course;\n"
+                "stehlen to steal; fällen to fell), clues in British spelling throughout, and\n"
+                "two senses where both are everyday (Bulle bull; cop, Tor gate; goal). 86\n"
+                "words were dropped: bare participles whose verb is the entry or whose clue\n"
+                "was a verb form (gefragt, gezeigt, gelernt), comparatives and inflected\n"
+                "adjectives (älter, höher, ganze, linke), feminine forms of listed words\n"
+                "(Lehrerin, Ärztin, Cousine), nationality and ethnic words (deutsch, Römer,\n"
+                "spanisch, Indianer, Jude), slurs and vulgar slang (Krüppel, Penner,\n"
+                "Schwanz) and rare verbs (grünen, heiligen, süßen). 251 everyday words were\n"
+                "added: wngerman lacks many common nouns on their own (Zeit, Liebe, Ende,\n"
+                "Freund, Schule, Sonne), so the generator never saw them; with them came the\n"
+                "weekdays and months that fit, food, colours, animals and household words.\n"
+                "Two words that differ only in case (Essen and essen) are not both listed.\n"
+                "No two entries share a clue.\n"
+                "\n"
+                "Blind sample after the second reading: 100 entries drawn at random (Python's\n"
+                "random.sample over the list's lines, seed 20261224) and read one by one: no\n"
+                "wrong clue; three weak ones were then made plainer (daran \"about it (of\n"
+                "it)\", Drachen \"kite; dragon\", tragen \"to carry; to wear\").\n")),
     "it": Language(
         clue_choice="common English",
         name="Italian", list_name="itaeng.tsv",
