@@ -31,20 +31,12 @@ print("the word file freneng.F2 (KB gzipped)",
 const served = await serveSite(site);
 const browser = await launch();
 
-// Time from the start of navigation to the first row that shows PLEASE WAIT.
+// Time from the start of navigation to the first row that shows PLEASE WAIT, as the page's
+// test hook notes it when it writes the row.
 async function firstPleaseWait() {
   const page = await browser.newPage();
-  await page.addInitScript(() => {
-    new MutationObserver((_, observer) => {
-      const screen = document.getElementById("screen");
-      if (screen && /PLEASE\s+WAIT/.test(screen.textContent)) {
-        window.kwFirstPleaseWait = performance.now();
-        observer.disconnect();
-      }
-    }).observe(document, { subtree: true, childList: true, characterData: true });
-  });
   await page.goto(`${served.url}?test`);
-  const handle = await page.waitForFunction(() => window.kwFirstPleaseWait);
+  const handle = await page.waitForFunction(() => window.kwTest.firstPleaseWait);
   const ms = await handle.jsonValue();
   await page.close();
   return ms;

@@ -91,8 +91,6 @@
     event.preventDefault();
     pushKey(code);
   });
-  // F1 opens the browser's help on some systems before the page sees the key.
-  window.addEventListener("help", (event) => event.preventDefault());
 
   // The phone's keyboard types into a field; each character goes on to the game.
   typeHere.addEventListener("input", () => {
@@ -152,7 +150,7 @@
     const nowSeconds = performance.now() / 1000;
     const at = Math.max(audio.currentTime, audio.currentTime + (startSeconds - nowSeconds));
     const end = at + durationSeconds;
-    if (voice && Math.abs(voice.end - at) < 0.002) {
+    if (voice && voice.end > audio.currentTime && Math.abs(voice.end - at) < 0.002) {
       voice.oscillator.frequency.setValueAtTime(frequencyHz, at);
       voice.oscillator.stop(end);
       voice.end = end;
@@ -302,6 +300,7 @@
     if (testing) {
       test.rowChanges += 1;
       test.lastRowChange = performance.now();
+      if (!test.firstPleaseWait && markup.includes("PLEASE")) test.firstPleaseWait = test.lastRowChange;
     }
   }
 
@@ -348,5 +347,6 @@
     printErr: (text) => console.warn(text),
     onAbort: (what) => gameOver(String(what)),
   };
-  screen.focus();
+  // Focus wants the page laid out; asked for once the page is parsed, it holds nothing up.
+  document.addEventListener("DOMContentLoaded", () => screen.focus({ preventScroll: true }));
 })();
