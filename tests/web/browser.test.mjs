@@ -58,6 +58,10 @@ describe("the browser edition", () => {
     assert.equal(rows.length, 25);
     for (const row of rows) assert.equal([...row].length, 40, `row "${row}"`);
     assert.match(rows[3], /100\.0/);
+    // Colours are classes of the runs: the clue stands green on red.
+    const clueClass = await page.$eval("#screen > div:nth-child(18)", (row) =>
+      [...row.children].find((span) => /[a-z]{2}/.test(span.textContent)).className);
+    assert.equal(clueClass, "f2 b4");
   }));
 
   test("a word is solved by typing it, its tune scheduled in order, and the next is lost", () => withGame(async (page) => {
@@ -150,6 +154,9 @@ describe("the browser edition", () => {
     try {
       await withGame(async (page) => {
       await waitForScreen(page, (r) => r.some((row) => row.includes("File Not Found.")), "File Not Found.");
+      // The error screen shows the console's cursor, in one cell.
+      assert.equal(await page.$$eval("#screen .c, #screen .C", (cells) =>
+        cells.filter((cell) => cell.textContent.length === 1).length), 1);
       await page.keyboard.press("x");  // a retry while the file is still missing fails again
       await page.waitForTimeout(300);
       assert.ok((await screenRows(page)).some((row) => row.includes("File Not Found.")));
