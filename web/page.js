@@ -93,10 +93,16 @@
   });
 
   // The phone's keyboard types into a field; each character goes on to the game.
-  typeHere.addEventListener("input", () => {
+  // A keyboard that composes (a phone's, or one with dead keys) hands the letter over once
+  // the composition ends.
+  function flushTyped() {
     for (const c of typeHere.value) pushKey(c.codePointAt(0));
     typeHere.value = "";
+  }
+  typeHere.addEventListener("input", (event) => {
+    if (!event.isComposing) flushTyped();
   });
+  typeHere.addEventListener("compositionend", flushTyped);
   typeHere.addEventListener("keydown", (event) => {
     const code = keyOf(event);
     if (code === null || !(event.key in named || event.key === "Tab")) return;
