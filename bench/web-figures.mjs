@@ -100,5 +100,13 @@ await page.waitForTimeout(seconds * 1000);
 const used = browserCpuSeconds(rootPid) - before;
 print(`browser CPU while the game waits for a key, over ${seconds} s (% of a core)`, (100 * used / seconds).toFixed(2), "target near zero");
 
+// The same for the browser with an empty page in place of the game, for comparison.
+await page.goto("about:blank");
+await page.waitForTimeout(5000);
+const blankBefore = browserCpuSeconds(rootPid);
+await page.waitForTimeout(seconds * 1000);
+const blankUsed = browserCpuSeconds(rootPid) - blankBefore;
+print(`browser CPU with an empty page, over ${seconds} s (% of a core)`, (100 * blankUsed / seconds).toFixed(2));
+
 await browser.close();
 served.close();

@@ -283,9 +283,10 @@
     }
   }
 
+  // A wait of negative length lasts until a key comes.
   function wait(milliseconds, wakeOnKey) {
     return new Promise((resolve) => {
-      const timer = setTimeout(() => {
+      const timer = milliseconds < 0 ? 0 : setTimeout(() => {
         if (keyWaiter === wake) keyWaiter = null;
         resolve();
       }, milliseconds);
