@@ -270,8 +270,30 @@ altra altri altre molto poco tanto troppo più meno
                 "missed, dropped vulgar words, fragments (dar, aver, mal) and the feminine\n"
                 "forms of listed words, added four accented words the dictionary lacks (caffè,\n"
                 "virtù, gioventù, tribù), and told apart the clues two words shared: no two\n"
-                "entries share a clue. Still to come: a second reading and a blind sample of\n"
-                "100.\n")),
+                "entries share a clue.\n"
+                "\n"
+                "Second reading, every entry again: 184 clues were changed to the sense a\n"
+                "learner meets first or mended where wrong (sciopero strike, not ray; pulizia\n"
+                "cleaning, not purity; riso rice; carta paper; topo mouse; fortuna luck), and\n"
+                "clues that were the Italian word itself got a better one (film movie, taxi\n"
+                "cab) or the word was dropped (album, sport, gas, dessert). 42 words were\n"
+                "dropped: rare words (balia, dote, consulto), plural and masculine forms of\n"
+                "listed words (denti, gemelli, destro, sinistro), participles that only repeat\n"
+                "their verb (finito, perduto, cotto; occupato busy and sposato married stay),\n"
+                "porco and sega, vulgar in everyday use, and sebbene, a conjunction. Feminine\n"
+                "forms with an English word of their own stay (figlia, attrice, vedova). 423\n"
+                "everyday words the dictionary or the ranking missed were added (occhio, piede,\n"
+                "mangiare, giacca, cucinare, pranzo, spesa), 60 of them accented (papà,\n"
+                "novità, libertà, bebè, purè, comò, falò, colibrì, giù, ventitré), which\n"
+                "brings the accented share from 1.5 to 4.3 %. Spelling was checked against\n"
+                "witalian; the words it lacks (bambù, bebè, comò, pedalò, righello, terrazzo)\n"
+                "were checked by hand. Nationality adjectives are kept: Italian writes them in lower\n"
+                "case and they are everyday words, not proper nouns.\n"
+                "\n"
+                "Blind sample after the second reading: 100 entries drawn at random (Python's\n"
+                "random.sample over the list's lines, seed 20261224) and read one by one: no\n"
+                "wrong clue; two weak clues (cammino \"way (on foot)\", rilevare \"to notice\")\n"
+                "were then made \"way (walk, journey)\" and \"to detect (notice)\".\n")),
 }
 
 SKIP_TAGS = {"prep", "pron", "conj", "art"}
