@@ -263,6 +263,33 @@
     if (file) loadOwnList(file);
   });
 
+  // The language menu lists the game's language sets; choosing one loads the page for it, as
+  // the address's ?language= does.
+  const languageMenu = document.getElementById("language");
+  const languageNote = document.getElementById("language-note");
+  function showLanguages(sets, chosen, unknown) {
+    languageMenu.replaceChildren();
+    const names = {};
+    for (const line of sets.split("\n").filter((l) => l)) {
+      const [code, name] = line.split("\t");
+      names[code] = name;
+      const option = document.createElement("option");
+      option.value = code;
+      option.textContent = name;
+      option.selected = code === chosen;
+      languageMenu.appendChild(option);
+    }
+    languageNote.hidden = !unknown;
+    languageNote.textContent = unknown
+      ? `The game has no language "${unknown}": playing ${names[chosen]}.`
+      : "";
+  }
+  languageMenu.addEventListener("change", () => {
+    const address = new URL(location.href);
+    address.searchParams.set("language", languageMenu.value);
+    location.assign(address.href);
+  });
+
   // The word file is fetched afresh each time, so a retry after the file is put in place works
   // and a replaced file changes the words.
   async function fetchFile(name) {
@@ -342,6 +369,7 @@
   window.Module = {
     kwPage: {
       setRow, wait, fetchFile, playSound, gameOver, randomSeed, showListFaults, useOwnWordFile,
+      showLanguages,
       restartRequested: () => restartRequested,
       takeRestartRequest: () => {
         const was = restartRequested;

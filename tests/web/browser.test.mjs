@@ -238,4 +238,15 @@ describe("the browser edition", () => {
       }
     }
   });
+
+  test("the language menu lists the game's languages, and an unknown ?language= says so", () => withGame(async (page) => {
+    await waitForScreen(page, onPlayPage, "the play page");
+    assert.deepEqual(await page.$$eval("#language option", (o) => o.map((x) => [x.value, x.textContent])),
+                     [["fr", "French"]]);
+    assert.equal(await page.isVisible("#language-note"), false);
+    await page.goto(`${site.url}?test&language=xx`);
+    await waitForScreen(page, onPlayPage, "the play page with the default language");
+    assert.match(await page.textContent("#language-note"), /no language "xx": playing French/);
+    assert.equal(await page.$eval("#language", (menu) => menu.value), "fr");
+  }));
 });

@@ -13,6 +13,7 @@
 #include "console/fixed_clock.h"
 #include "console/web/browser_console.h"
 #include "game/game.h"
+#include "words/language_set.h"
 
 // clang-format off
 EM_ASYNC_JS(void, kwAwaitPlayAgain, (const char* failure), {
@@ -20,6 +21,11 @@ EM_ASYNC_JS(void, kwAwaitPlayAgain, (const char* failure), {
 });
 EM_JS(double, kwRandomSeed, (), {
     return Module.kwPage.randomSeed();
+});
+// The language menu: one "code<TAB>name" line per language set, the one in play, and the code
+// the address asked for when no set has it.
+EM_JS(void, kwShowLanguages, (const char* sets, const char* chosen, const char* unknown), {
+    Module.kwPage.showLanguages(UTF8ToString(sets), UTF8ToString(chosen), UTF8ToString(unknown));
 });
 // A parameter of the page's address, in memory the caller frees; none when it is not given.
 EM_JS(char*, kwAddressParameter, (const char* name), {
@@ -42,9 +48,24 @@ std::optional<std::string> addressParameter(const char* name) {
     return text;
 }
 
+// The language set the address names (?language=fr, as --language does in the terminal), or
+// the default one, with the menu of every set shown.
+kw::words::LanguageSet chooseLanguage() {
+    const auto asked = addressParameter("language");
+    const auto found = asked ? kw::words::languageSetByCode(*asked) : std::nullopt;
+    const kw::words::LanguageSet chosen = found.value_or(kw::words::defaultLanguageSet());
+    std::string sets;
+    for (const auto& set : kw::words::languageSets())
+        sets += std::string(set.code) + "\t" + std::string(set.name) + "\n";
+    const std::string unknown = asked && !found ? *asked : std::string();
+    kwShowLanguages(sets.c_str(), std::string(chosen.code).c_str(), unknown.c_str());
+    return chosen;
+}
+
 }  // namespace
 
 int main() {
+    chooseLanguage();
     // The test hook shared with the terminal: ?clock= holds the time of day, ?seed= the seed.
     const auto clockText = addressParameter("clock");
     const auto seedText = addressParameter("seed");
