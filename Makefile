@@ -1,39 +1,55 @@
-# Thin wrappers over CMake. `make play` and `make test` install what is missing first.
+# Thin wrappers over CMake. `make play` and `make test` install what is missing first: play
+# only what building and playing need, test also what the tests need.
 BUILD ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 PREFIX ?= /usr/local
 
-.PHONY: all deps bench-deps configure build play test bench install package clean web play-web web-deps bench-web
+.PHONY: all deps test-deps bench-deps configure build play test bench install package clean \
+  web web-deps play-web bench-web
 
 all: build
 
 deps:
 	@bash scripts/install-deps
 
+test-deps:
+	@bash scripts/install-deps test
+
+bench-deps:
+	@bash scripts/install-deps bench
+
+# TESTS=OFF configures without the tests, and so without GoogleTest.
+TESTS ?= ON
 configure:
-	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_INSTALL_PREFIX=$(PREFIX) >/dev/null
+	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_INSTALL_PREFIX=$(PREFIX) \
+	  -DKW_TESTS=$(TESTS) >/dev/null
 
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
 
-play: deps build
+# Only the game and its word file: the tests are neither configured nor built.
+play: deps
+	@$(MAKE) --no-print-directory configure TESTS=OFF
+	@cmake --build $(BUILD) -j $(JOBS) --target kalderwinkle word_file
 	@cd $(BUILD) && ./kalderwinkle
 
 # The browser tests run when the web toolchain is here (or can be installed); without it they
 # are skipped with a message and the rest of the suite runs all the same.
-test: deps build
+test: test-deps build
 	@if bash scripts/install-deps web; then $(MAKE) --no-print-directory web; \
 	else echo "make test: the browser tests will be skipped (the web toolchain is missing)"; fi
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
 # The browser edition: a static folder in $(WEB_SITE) that any web server can serve. The
-# host build makes the word file; emscripten builds the game beside it, in $(BUILD)/web.
+# host build makes the word file (configured without the tests if it is not configured yet);
+# emscripten builds the game beside it, in $(BUILD)/web.
 WEB_SITE ?= build-web
 WEB_PORT ?= 8040
 web-deps:
 	@bash scripts/install-deps web
 
-web: web-deps configure
+web: web-deps
+	@[ -f $(BUILD)/CMakeCache.txt ] || $(MAKE) --no-print-directory configure TESTS=OFF
 	@cmake --build $(BUILD) -j $(JOBS) --target word_file >/dev/null
 	@NODE_PATH=/usr/share/nodejs emcmake cmake -S web -B $(BUILD)/web -DCMAKE_BUILD_TYPE=Release \
 	  -DKW_SITE_DIR=$(CURDIR)/$(WEB_SITE) -DKW_WORD_FILE=$(CURDIR)/$(BUILD)/freneng.F2 >/dev/null
@@ -45,9 +61,6 @@ bench-web: web
 play-web: web
 	@echo "Kalderwinkle in your browser: http://127.0.0.1:$(WEB_PORT)/ (Ctrl-C stops the server)"
 	@cd $(WEB_SITE) && python3 -m http.server --bind 127.0.0.1 $(WEB_PORT)
-
-bench-deps:
-	@bash scripts/install-deps bench
 
 bench: bench-deps build
 	@cmake --build $(BUILD) -j $(JOBS) --target benchmarks

@@ -1,13 +1,10 @@
-# Installation and the Debian package. The game, the word-file tool, the word files made from
-# the committed lists, the manual pages and the licences go to the usual places under the prefix;
-# the game finds the word file in its data directory (src/console/word_file_location.cpp).
-include(GNUInstallDirs)
-
-set(KW_INSTALL_DATADIR ${CMAKE_INSTALL_DATADIR}/kalderwinkle)
-
-install(TARGETS kalderwinkle kalderwinkle-words RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# Installation and the Debian package. The programs go to games/ and the word files made from
+# the committed lists to share/games/kalderwinkle (both set in the top CMakeLists.txt); the
+# manual pages and the licences go to the usual places under the prefix. The game finds the
+# word file in its data directory (src/console/word_file_location.cpp).
+install(TARGETS kalderwinkle kalderwinkle-words RUNTIME DESTINATION ${KW_INSTALL_GAMESDIR})
 if(DEFINED KW_WORD_FILES)
-  install(FILES ${KW_WORD_FILES} DESTINATION ${KW_INSTALL_DATADIR})
+  install(FILES ${KW_WORD_FILES} DESTINATION ${KW_INSTALL_GAMEDATADIR})
 endif()
 install(FILES ${PROJECT_SOURCE_DIR}/man/kalderwinkle.6 DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
 install(FILES ${PROJECT_SOURCE_DIR}/man/kalderwinkle-words.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)

@@ -4,8 +4,12 @@
 #include <cstdlib>
 #include <ctime>
 #include <exception>
+#include <filesystem>
+#include <span>
 #include <string>
+#include <vector>
 
+#include "app/options.h"
 #include "console/console.h"
 #include "console/fixed_clock.h"
 #include "console/term/sdl_audio.h"
@@ -13,11 +17,34 @@
 #include "console/word_file_location.h"
 #include "game/game.h"
 
-int main() {
-    // The terminal first: without one there is nothing to do, and the message comes at once.
+namespace {
+
+int refuse(const std::string& problem) {
+    std::fprintf(stderr, "kalderwinkle: %s\n%s\n", problem.c_str(),
+                 std::string(kw::app::kTryHelpLine).c_str());
+    return kw::app::kUsageExitStatus;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    // The command line before the terminal: a bad option is refused without touching it.
+    const auto commandLine =
+        kw::app::parseCommandLine(std::span<const char* const>(argv, static_cast<std::size_t>(argc)));
+    if (commandLine.outcome == kw::app::ParsedCommandLine::Outcome::refuse)
+        return refuse(commandLine.problem);
+    const auto resolved = kw::app::resolveGameChoice(commandLine.options);
+    if (!resolved.choice) return refuse(resolved.problem);
+    const kw::app::GameChoice& choice = *resolved.choice;
+
+    // The terminal next: without one there is nothing to do, and the message comes at once.
     auto terminal = kw::term::TerminalSession::open();
     auto speaker = kw::term::openSpeakerSink();
-    kw::PosixFileSystem files(kw::wordFileDirectory());
+    // A file named on the command line is opened as given; the language's own file is looked
+    // for in the usual places, afresh on every retry from the disk-error screen.
+    kw::PosixFileSystem files(choice.lookup == kw::app::WordFileLookup::asGiven
+                                  ? std::vector<std::filesystem::path>{"."}
+                                  : kw::wordFileSearchPath());
     // The test hook shared with the browser edition: a fixed time of day and seed, so that
     // both draw the same words.
     const char* clockText = std::getenv("KW_TEST_CLOCK");
@@ -28,7 +55,7 @@ int main() {
     kw::EventSource& events = fixedClock ? static_cast<kw::EventSource&>(fixedEvents) : *terminal;
     kw::RandomGenerator random(fixedSeed.value_or(static_cast<std::uint64_t>(std::time(nullptr))));
     kw::Console console{kw::ConsoleBackends{events, *speaker, files, random, terminal.get()}};
-    kw::Game game(console);
+    kw::Game game(console, choice.wordFile);
 
     int status = 1;
     std::string failure;

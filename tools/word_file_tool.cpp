@@ -152,11 +152,11 @@ bool followLinks(std::filesystem::path& path, std::string& reason) {
 
 // The new file being written, for the signal handler: it removes the file and lets the signal
 // end the program as it would have. Set and cleared only while those signals are blocked.
-char g_temporaryFile[PATH_MAX + 16] = {};
+char gTemporaryFile[PATH_MAX + 16] = {};
 constexpr std::array<int, 4> kEndingSignals{SIGINT, SIGTERM, SIGHUP, SIGXFSZ};
 
 extern "C" void removeTemporaryFileAndEnd(int signalNumber) {
-    if (g_temporaryFile[0] != '\0') ::unlink(g_temporaryFile);
+    if (gTemporaryFile[0] != '\0') ::unlink(gTemporaryFile);
     ::signal(signalNumber, SIG_DFL);
     ::raise(signalNumber);
 }
@@ -187,14 +187,14 @@ public:
 
     // Makes the new file; the handler knows its name before any signal can arrive.
     int create(std::string& name) {
-        if (name.size() >= sizeof g_temporaryFile) {
+        if (name.size() >= sizeof gTemporaryFile) {
             errno = ENAMETOOLONG;
             return -1;
         }
         sigset_t old;
         ::sigprocmask(SIG_BLOCK, &signals_, &old);
         int fd = ::mkstemp(name.data());
-        if (fd >= 0) std::memcpy(g_temporaryFile, name.c_str(), name.size() + 1);
+        if (fd >= 0) std::memcpy(gTemporaryFile, name.c_str(), name.size() + 1);
         int error = errno;
         ::sigprocmask(SIG_SETMASK, &old, nullptr);
         errno = error;
@@ -205,7 +205,7 @@ public:
     void forget() {
         sigset_t old;
         ::sigprocmask(SIG_BLOCK, &signals_, &old);
-        g_temporaryFile[0] = '\0';
+        gTemporaryFile[0] = '\0';
         ::sigprocmask(SIG_SETMASK, &old, nullptr);
     }
 

@@ -61,7 +61,7 @@ public:
     Page() = default;
     Page(Grid grid, int top, int left) : grid_(std::move(grid)), top_(top), left_(left) {}
 
-    bool complete() const { return grid_.size() >= static_cast<std::size_t>(top_ + 25); }
+    bool complete() const { return static_cast<int>(grid_.size()) >= top_ + 25; }
     const Shown& at(int row, int column) const {
         static const Shown kNothing{};
         const auto r = static_cast<std::size_t>(top_ + row - 1);
@@ -284,6 +284,15 @@ public:
     }
 
     fs::path playDirectory() const { return dir() / "play"; }
+    // The program run and its arguments: by default the built game, with none.
+    fs::path programPath;
+    std::vector<std::string> programArguments;
+    // A copy of the built game in a directory of its own, with no word file beside it.
+    void useCopyOfTheProgram() {
+        fs::create_directories(dir() / "bin");
+        programPath = dir() / "bin" / "kalderwinkle";
+        fs::copy_file(KW_GAME_PATH, programPath, fs::copy_options::overwrite_existing);
+    }
     void writeWordFile() const {
         std::ofstream(playDirectory() / "freneng.F2", std::ios::binary) << wordFileBytes(words_);
     }
@@ -296,7 +305,8 @@ public:
         width_ = width;
         height_ = height;
         PaneProgram game;
-        game.argv = {KW_GAME_PATH};
+        game.argv = {programPath.empty() ? std::string(KW_GAME_PATH) : programPath.string()};
+        game.argv.insert(game.argv.end(), programArguments.begin(), programArguments.end());
         game.environment = "TERM=tmux-256color LC_ALL=C.UTF-8 " +
                            (environment.empty() ? std::string("SDL_AUDIODRIVER=dummy") : environment);
         game.workingDirectory = playDirectory();

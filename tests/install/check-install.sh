@@ -9,12 +9,12 @@ trap 'rm -rf "$scratch"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
 expected=(
-  usr/bin/kalderwinkle
-  usr/bin/kalderwinkle-words
-  usr/share/kalderwinkle/freneng.F2
-  usr/share/kalderwinkle/spaeng.S2
-  usr/share/kalderwinkle/gereng.G2
-  usr/share/kalderwinkle/itaeng.I2
+  usr/games/kalderwinkle
+  usr/games/kalderwinkle-words
+  usr/share/games/kalderwinkle/freneng.F2
+  usr/share/games/kalderwinkle/spaeng.S2
+  usr/share/games/kalderwinkle/gereng.G2
+  usr/share/games/kalderwinkle/itaeng.I2
   usr/share/man/man6/kalderwinkle.6
   usr/share/man/man1/kalderwinkle-words.1
   usr/share/doc/kalderwinkle/LICENSE
@@ -30,10 +30,13 @@ check_tree() {  # ROOT: the installed files are there and the word file is the l
   for f in "${expected[@]}"; do
     [ -f "$root/$f" ] || fail "$f missing under $root"
   done
-  [ -x "$root/usr/bin/kalderwinkle" ] || fail "the game is not executable"
-  "$root/usr/bin/kalderwinkle-words" check "$root/usr/share/kalderwinkle/freneng.F2" >/dev/null \
+  [ -x "$root/usr/games/kalderwinkle" ] || fail "the game is not executable"
+  # The games policy: no program of the game in bin/, no data of its own in share/ directly.
+  [ ! -e "$root/usr/bin" ] || fail "something was installed in usr/bin"
+  [ ! -e "$root/usr/share/kalderwinkle" ] || fail "data was installed outside usr/share/games"
+  "$root/usr/games/kalderwinkle-words" check "$root/usr/share/games/kalderwinkle/freneng.F2" >/dev/null \
     || fail "installed word file does not check"
-  "$root/usr/bin/kalderwinkle-words" list "$root/usr/share/kalderwinkle/freneng.F2" \
+  "$root/usr/games/kalderwinkle-words" list "$root/usr/share/games/kalderwinkle/freneng.F2" \
     | cmp -s - "$list" || fail "installed word file does not list back to the committed list"
   man -l "$root/usr/share/man/man6/kalderwinkle.6" >/dev/null 2>&1 || [ ! -x /usr/bin/man ] \
     || fail "manual page of the game does not format"

@@ -273,7 +273,7 @@ TEST_F(WordFileTool, CheckReportsEveryUnplayableRecord) {
     };
     for (const BadRecord& b : bad) {
         SCOPED_TRACE(b.report);
-        write("w.F2", good + b.bytes + good);
+        write("w.F2", std::string(good).append(b.bytes).append(good));
         EXPECT_EQ(run({"check", path("w.F2")}), 1);
         EXPECT_NE(out.str().find(path("w.F2") + ": " + b.report + "\n"), std::string::npos)
             << out.str();

@@ -65,7 +65,8 @@ kw::words::LanguageSet chooseLanguage() {
 }  // namespace
 
 int main() {
-    chooseLanguage();
+    const kw::words::LanguageSet language = chooseLanguage();
+    const kw::words::WordFileChoice wordFile{language, std::string(language.wordFileName)};
     // The test hook shared with the terminal: ?clock= holds the time of day, ?seed= the seed.
     const auto clockText = addressParameter("clock");
     const auto seedText = addressParameter("seed");
@@ -82,7 +83,7 @@ int main() {
     for (;;) {
         kw::RandomGenerator random(fixedSeed.value_or(static_cast<std::uint64_t>(kwRandomSeed())));
         kw::Console console{kw::ConsoleBackends{events, speaker, files, random, &display}};
-        kw::Game game(console);
+        kw::Game game(console, wordFile);
         std::string failure;
         try {
             game.run();

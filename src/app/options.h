@@ -1,0 +1,55 @@
+#pragma once
+// The program's command line: what it asks for, and what the game then plays. Parsing needs no
+// terminal, so a bad option is refused before the terminal is touched.
+
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "words/language_set.h"
+
+namespace kw::app {
+
+// Where the word file is opened: a name given on the command line is opened exactly as given;
+// the language's own file is looked for in the usual places (see word_file_location.h).
+enum class WordFileLookup { searchUsualPlaces, asGiven };
+
+struct ProgramOptions {
+    std::optional<std::string> languageCode;  // --language X
+    std::optional<std::string> wordFile;      // --words FILE
+};
+
+// What the program does after reading its command line.
+struct ParsedCommandLine {
+    enum class Outcome { play, refuse };
+    Outcome outcome = Outcome::play;
+    ProgramOptions options{};
+    // When refused: one line saying what is wrong, without the program's name.
+    std::string problem{};
+};
+
+// Reads argv (argv[0] is the program). The arguments themselves are not changed.
+ParsedCommandLine parseCommandLine(std::span<const char* const> arguments);
+
+// The word file and the language it is played in.
+struct GameChoice {
+    words::WordFileChoice wordFile{};
+    WordFileLookup lookup = WordFileLookup::searchUsualPlaces;
+};
+
+struct ResolvedChoice {
+    std::optional<GameChoice> choice{};
+    std::string problem{};  // set when there is no choice
+};
+
+// --language picks the set; without it the set is the one the word file's name gives (its last
+// two characters, the set's letter and the format digit 2). --words picks the file; without it
+// the set's own file.
+ResolvedChoice resolveGameChoice(const ProgramOptions& options);
+
+// The exit status of a refused command line, and the line that follows the problem.
+inline constexpr int kUsageExitStatus = 2;
+inline constexpr std::string_view kTryHelpLine = "Try 'kalderwinkle --help'.";
+
+}  // namespace kw::app
