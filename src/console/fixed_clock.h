@@ -14,7 +14,7 @@
 namespace kw {
 
 class FixedTimeOfDay : public EventSource {
-  public:
+public:
     FixedTimeOfDay(EventSource& inner, double secondsSinceMidnight)
         : inner_(inner), secondsSinceMidnight_(secondsSinceMidnight) {}
 
@@ -26,7 +26,7 @@ class FixedTimeOfDay : public EventSource {
     }
     bool inputEnded() const override { return inner_.inputEnded(); }
 
-  private:
+private:
     EventSource& inner_;
     double secondsSinceMidnight_ = 0;
 };

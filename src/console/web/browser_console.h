@@ -22,7 +22,7 @@ namespace kw::web {
 
 // Time from the page's monotonic clock, keys from its keyboard events.
 class BrowserEvents : public EventSource {
-  public:
+public:
     double now() override;
     double secondsSinceMidnight() override;
     void collectKeys(KeyQueue& keys) override;
@@ -38,18 +38,18 @@ bool takeRestartRequest();
 // The visible page as 25 row elements of 40 characters each. Only rows whose markup changed
 // since the last call are handed to the page.
 class BrowserDisplay : public Display {
-  public:
+public:
     void present(const TextScreen& screen) override;
     // The markup of one row of the visible page, with the cursor cell marked when it shows.
     static std::string rowMarkup(const TextScreen& screen, int row);
 
-  private:
+private:
     std::array<std::string, TextScreen::kRows> shown_{};
 };
 
 // Sounds go to the page, which schedules each on the WebAudio clock at its start time.
 class BrowserSpeaker : public AudioSink {
-  public:
+public:
     void play(const SoundEvent& sound) override;
     // WebAudio plays a sound at the exact time it is given, if it has it before then; this
     // margin covers the page's timer, which may fire a few milliseconds late.
@@ -59,14 +59,14 @@ class BrowserSpeaker : public AudioSink {
 // Files fetched by name from the page's own folder. A fetch that fails gives the errno the
 // console's error numbers know: 404 as a missing file, a network failure as a drive not ready.
 class FetchedFiles : public FileSystem {
-  public:
+public:
     int open(const std::string& name, int& handle) override;
     int length(int handle, std::int64_t& bytes) override;
     int read(int handle, std::int64_t offset, std::span<std::uint8_t> into,
              std::size_t& got) override;
     void close(int handle) override;
 
-  private:
+private:
     std::map<int, std::vector<std::uint8_t>> files_;
     int nextHandle_ = 1;
 };
