@@ -4,7 +4,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 PREFIX ?= /usr/local
 
-.PHONY: all deps test-deps bench-deps configure build play test bench install package clean \
+.PHONY: all deps test-deps bench-deps package-deps configure build play test bench install package clean \
   web web-deps play-web bench-web
 
 all: build
@@ -17,6 +17,9 @@ test-deps:
 
 bench-deps:
 	@bash scripts/install-deps bench
+
+package-deps:
+	@bash scripts/install-deps package
 
 # TESTS=OFF configures without the tests, and so without GoogleTest.
 TESTS ?= ON
@@ -69,8 +72,10 @@ bench: bench-deps build
 install: build
 	@cmake --install $(BUILD) --prefix $(PREFIX)
 
-package: build
-	@cd $(BUILD) && cpack -G DEB
+# The Debian package, built from debian/ by dpkg-buildpackage in a copy of the sources; it and
+# the source package land in $(BUILD)/package.
+package: package-deps
+	@KW_PACKAGE_JOBS=$(JOBS) bash scripts/build-package $(BUILD)/package
 
 clean:
 	@rm -rf $(BUILD) $(WEB_SITE)

@@ -1,12 +1,16 @@
 // Wires the real backends and runs the game.
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <exception>
 #include <filesystem>
 #include <span>
 #include <string>
+#include <utility>
+#include <variant>
 #include <vector>
 
 #include "app/options.h"
@@ -25,21 +29,48 @@ int refuse(const std::string& problem) {
     return kw::app::kUsageExitStatus;
 }
 
+// Prints --help's or --version's text. A failed write (a full disk, a closed pipe) is an
+// error, as in GNU programs: status 1 and a line on standard error, never a silent success.
+int printToStandardOutput(const std::string& text) {
+    const bool written = std::fputs(text.c_str(), stdout) >= 0;
+    if (std::fflush(stdout) == 0 && written && !std::ferror(stdout)) return 0;
+    std::fprintf(stderr, "kalderwinkle: write error: %s\n", std::strerror(errno));
+    return 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     // The command line before the terminal: a bad option is refused without touching it.
-    const auto commandLine =
-        kw::app::parseCommandLine(std::span<const char* const>(argv, static_cast<std::size_t>(argc)));
-    if (commandLine.outcome == kw::app::ParsedCommandLine::Outcome::refuse)
-        return refuse(commandLine.problem);
+    const auto commandLine = kw::app::parseCommandLine(
+        std::span<const char* const>(argv, static_cast<std::size_t>(argc)));
+    switch (commandLine.outcome) {
+        case kw::app::ParsedCommandLine::Outcome::refuse:
+            return refuse(commandLine.problem);
+        case kw::app::ParsedCommandLine::Outcome::showHelp:
+            return printToStandardOutput(kw::app::helpText());
+        case kw::app::ParsedCommandLine::Outcome::showVersion:
+            return printToStandardOutput(kw::app::versionText());
+        case kw::app::ParsedCommandLine::Outcome::play:
+            break;
+    }
     const auto resolved = kw::app::resolveGameChoice(commandLine.options);
     if (!resolved.choice) return refuse(resolved.problem);
     const kw::app::GameChoice& choice = *resolved.choice;
 
     // The terminal next: without one there is nothing to do, and the message comes at once.
-    auto terminal = kw::term::TerminalSession::open();
-    auto speaker = kw::term::openSpeakerSink();
+    auto opened = kw::term::TerminalSession::open();
+    if (const auto* failure = std::get_if<kw::term::SetUpFailure>(&opened)) {
+        std::fprintf(stderr, "%s\n", failure->message.c_str());
+        return failure->status;
+    }
+    auto terminal = std::move(std::get<std::unique_ptr<kw::term::TerminalSession>>(opened));
+    kw::term::SpeakerSettings speakerSettings;
+    speakerSettings.output = commandLine.options.sound == kw::app::Sound::muted
+                                 ? kw::term::SpeakerOutput::silent
+                                 : kw::term::SpeakerOutput::device;
+    // SDL loads and looks for a device while the first screen is drawn.
+    auto speaker = kw::term::openSpeakerInBackground(speakerSettings);
     // A file named on the command line is opened as given; the language's own file is looked
     // for in the usual places, afresh on every retry from the disk-error screen.
     kw::PosixFileSystem files(choice.lookup == kw::app::WordFileLookup::asGiven

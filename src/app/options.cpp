@@ -2,21 +2,48 @@
 
 #include <getopt.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace kw::app {
 namespace {
 
-// getopt_long's values for the long options; above every character, so that none is taken
-// for a short option.
-constexpr int kLanguageOption = 1000;
-constexpr int kWordsOption = 1001;
-
-constexpr option kLongOptions[] = {
-    {"language", required_argument, nullptr, kLanguageOption},
-    {"words", required_argument, nullptr, kWordsOption},
-    {nullptr, 0, nullptr, 0},
+// The options the program takes, in the order --help lists them. getopt_long's table and the
+// help text are both made from this one, so an option added here is parsed and documented.
+enum class OptionId {
+    // getopt_long's values for the long options start above every character, so that none is
+    // taken for a short option.
+    language = 1000,
+    words,
+    mute,
+    help,
+    version,
 };
+
+struct OptionSpec {
+    const char* name;
+    OptionId id;
+    // The argument's name in the help text; null for an option without one.
+    const char* argumentName;
+    const char* help;
+};
+
+constexpr OptionSpec kOptions[] = {
+    {"language", OptionId::language, "CODE", "play the language CODE (known: %LANGUAGES%)"},
+    {"words", OptionId::words, "FILE", "play the word file FILE, opened as named"},
+    {"mute", OptionId::mute, nullptr, "play without sound; every tone keeps its time"},
+    {"help", OptionId::help, nullptr, "show this help and exit"},
+    {"version", OptionId::version, nullptr, "show the version and licence and exit"},
+};
+
+std::vector<option> getoptTable() {
+    std::vector<option> table;
+    for (const OptionSpec& spec : kOptions)
+        table.push_back({spec.name, spec.argumentName ? required_argument : no_argument, nullptr,
+                         static_cast<int>(spec.id)});
+    table.push_back({nullptr, 0, nullptr, 0});
+    return table;
+}
 
 std::string knownLanguageCodes() {
     std::string codes;
@@ -55,6 +82,32 @@ std::string shownSafely(std::string_view text) {
     return shown;
 }
 
+// getopt_long refuses a long option in three ways that it tells apart only by optopt: an
+// argument given to an option that takes none, an abbreviation of more than one option, and a
+// name it does not know. The message says which, naming the options meant.
+std::string problemWithLongOption(const std::string& seen) {
+    const std::string written = seen.substr(0, seen.find('='));
+    const std::string_view name = std::string_view(written).substr(2);
+    std::vector<std::string_view> candidates;
+    for (const OptionSpec& spec : kOptions) {
+        const std::string_view full = spec.name;
+        if (full == name) {
+            candidates = {full};
+            break;
+        }
+        if (!name.empty() && full.starts_with(name)) candidates.push_back(full);
+    }
+    if (candidates.size() == 1 && written.size() < seen.size())
+        return "option '--" + std::string(candidates.front()) + "' takes no argument";
+    if (candidates.size() > 1) {
+        std::string meant;
+        for (const std::string_view candidate : candidates)
+            meant += (meant.empty() ? "--" : ", --") + std::string(candidate);
+        return "option '" + shownSafely(written) + "' is ambiguous (" + meant + ")";
+    }
+    return "unknown option '" + shownSafely(written) + "'";
+}
+
 ParsedCommandLine refused(std::string problem) {
     ParsedCommandLine result;
     result.outcome = ParsedCommandLine::Outcome::refuse;
@@ -74,34 +127,91 @@ ParsedCommandLine parseCommandLine(std::span<const char* const> arguments) {
     argv.push_back(nullptr);
     const int argc = static_cast<int>(argv.size()) - 1;
 
+    const std::vector<option> longOptions = getoptTable();
     ParsedCommandLine result;
+    // --help and --version win over the options around them, as in GNU programs, but a wrong
+    // option anywhere is still refused: the program cannot know what was meant.
+    bool helpAsked = false;
+    bool versionAsked = false;
     // The messages are the program's own, one line each; getopt's are turned off. optind 0
     // makes glibc start afresh, so the parser can run more than once in a process.
     opterr = 0;
     optind = 0;
     for (;;) {
         // The leading ':' reports a missing argument apart from an unknown option.
-        const int id = getopt_long(argc, argv.data(), ":", kLongOptions, nullptr);
+        const int id = getopt_long(argc, argv.data(), ":", longOptions.data(), nullptr);
         if (id == -1) break;
         const std::string seen = (optind > 0 && optind <= argc) ? argv[optind - 1] : "";
         switch (id) {
-        case kLanguageOption:
-            result.options.languageCode = optarg;
-            break;
-        case kWordsOption:
-            if (*optarg == '\0') return refused("option '--words' needs a file name");
-            result.options.wordFile = optarg;
-            break;
-        case ':':
-            return refused("option '" + shownSafely(seen) + "' needs an argument");
-        default:
-            if (optopt != 0 && seen.rfind("--", 0) != 0)
-                return refused("unknown option '-" + shownSafely(std::string(1, static_cast<char>(optopt))) + "'");
-            return refused("unknown option '" + shownSafely(seen.substr(0, seen.find('='))) + "'");
+            case static_cast<int>(OptionId::language):
+                result.options.languageCode = optarg;
+                break;
+            case static_cast<int>(OptionId::words):
+                if (*optarg == '\0') return refused("option '--words' needs a file name");
+                result.options.wordFile = optarg;
+                break;
+            case static_cast<int>(OptionId::mute):
+                result.options.sound = Sound::muted;
+                break;
+            case static_cast<int>(OptionId::help):
+                helpAsked = true;
+                break;
+            case static_cast<int>(OptionId::version):
+                versionAsked = true;
+                break;
+            case ':':
+                return refused("option '" + shownSafely(seen) + "' needs an argument");
+            default:
+                if (optopt != 0 && seen.rfind("--", 0) != 0)
+                    return refused("unknown option '-" +
+                                   shownSafely(std::string(1, static_cast<char>(optopt))) + "'");
+                return refused(problemWithLongOption(seen));
         }
     }
     if (optind < argc) return refused("unexpected argument '" + shownSafely(argv[optind]) + "'");
+    if (helpAsked) result.outcome = ParsedCommandLine::Outcome::showHelp;
+    else if (versionAsked) result.outcome = ParsedCommandLine::Outcome::showVersion;
     return result;
+}
+
+std::string helpText() {
+    std::string text =
+        "Usage: kalderwinkle [OPTION]...\n"
+        "Find the word hidden among random letters from its meaning, in a 40 x 25 colour\n"
+        "text console. The game needs a terminal; --help and --version do not.\n"
+        "\n";
+    // The descriptions start in one column, after the longest option and its argument.
+    std::size_t widest = 0;
+    const auto form = [](const OptionSpec& spec) {
+        std::string shown = std::string("--") + spec.name;
+        if (spec.argumentName) shown += std::string("=") + spec.argumentName;
+        return shown;
+    };
+    for (const OptionSpec& spec : kOptions) widest = std::max(widest, form(spec).size());
+    for (const OptionSpec& spec : kOptions) {
+        std::string help = spec.help;
+        const std::string_view placeholder = "%LANGUAGES%";
+        if (const auto at = help.find(placeholder); at != std::string::npos)
+            help.replace(at, placeholder.size(), knownLanguageCodes());
+        const std::string shown = form(spec);
+        text.append("  ").append(shown).append(widest - shown.size() + 2, ' ');
+        text.append(help).append("\n");
+    }
+    text +=
+        "\n"
+        "Without --words the language's own word file is looked for in the current\n"
+        "directory, then beside the program, then in the installed data.\n"
+        "In the game, PgUp shows the help pages, PgDn the special characters, and Esc\n"
+        "ends it. See kalderwinkle(6) for the rest.\n";
+    return text;
+}
+
+std::string versionText() {
+    return std::string("kalderwinkle ") + KW_VERSION +
+           "\n"
+           "The program is under the MIT licence; the word lists are under the GNU General\n"
+           "Public License, version 2 or later. There is NO WARRANTY, to the extent permitted\n"
+           "by law.\n";
 }
 
 ResolvedChoice resolveGameChoice(const ProgramOptions& options) {
@@ -126,8 +236,7 @@ ResolvedChoice resolveGameChoice(const ProgramOptions& options) {
             if (!set)
                 return {std::nullopt, "the name of the word file '" + shownSafely(name) +
                                           "' does not end in a known language code (" +
-                                          knownWordFileCodes() +
-                                          "); say which with --language"};
+                                          knownWordFileCodes() + "); say which with --language"};
             choice.wordFile.language = *set;
         }
     } else {

@@ -15,14 +15,21 @@ namespace kw::app {
 // the language's own file is looked for in the usual places (see word_file_location.h).
 enum class WordFileLookup { searchUsualPlaces, asGiven };
 
+// Whether the speaker is heard. A muted game keeps every tone's timing, so that the pauses
+// and the pace of play stay the same.
+enum class Sound { heard, muted };
+
 struct ProgramOptions {
     std::optional<std::string> languageCode;  // --language X
     std::optional<std::string> wordFile;      // --words FILE
+    Sound sound = Sound::heard;               // --mute
 };
 
 // What the program does after reading its command line.
 struct ParsedCommandLine {
-    enum class Outcome { play, refuse };
+    // showHelp and showVersion print to standard output and end the program; neither needs a
+    // terminal.
+    enum class Outcome { play, showHelp, showVersion, refuse };
     Outcome outcome = Outcome::play;
     ProgramOptions options{};
     // When refused: one line saying what is wrong, without the program's name.
@@ -31,6 +38,13 @@ struct ParsedCommandLine {
 
 // Reads argv (argv[0] is the program). The arguments themselves are not changed.
 ParsedCommandLine parseCommandLine(std::span<const char* const> arguments);
+
+// The text --help prints: the usage line, every option with what it does, and where the word
+// file is looked for. Each line ends in a newline.
+std::string helpText();
+
+// The text --version prints: the program's name and version, then its licence.
+std::string versionText();
 
 // The word file and the language it is played in.
 struct GameChoice {

@@ -3,8 +3,14 @@
 #include "app/options.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -21,6 +27,7 @@ TEST(CommandLine, AcceptedForms) {
         std::vector<const char*> arguments;
         std::optional<std::string> language;
         std::optional<std::string> words;
+        Sound sound = Sound::heard;
     };
     const std::vector<Case> cases{
         {{}, std::nullopt, std::nullopt},
@@ -30,8 +37,14 @@ TEST(CommandLine, AcceptedForms) {
         {{"--words", "list.F2"}, std::nullopt, "list.F2"},
         {{"--words=dir/list.F2", "--language", "fr"}, "fr", "dir/list.F2"},
         {{"--words", "a.F2", "--words", "b.F2"}, std::nullopt, "b.F2"},  // the last one counts
-        {{"--", }, std::nullopt, std::nullopt},
+        {{
+             "--",
+         },
+         std::nullopt,
+         std::nullopt},
         {{"--words", "-odd-name.F2"}, std::nullopt, "-odd-name.F2"},
+        {{"--mute"}, std::nullopt, std::nullopt, Sound::muted},
+        {{"--mu", "--words", "x.F2"}, std::nullopt, "x.F2", Sound::muted},
     };
     for (const Case& c : cases) {
         const auto parsed = parse(c.arguments);
@@ -39,6 +52,37 @@ TEST(CommandLine, AcceptedForms) {
         ASSERT_EQ(parsed.outcome, ParsedCommandLine::Outcome::play);
         EXPECT_EQ(parsed.options.languageCode, c.language);
         EXPECT_EQ(parsed.options.wordFile, c.words);
+        EXPECT_EQ(parsed.options.sound, c.sound);
+    }
+}
+
+TEST(CommandLine, HelpAndVersionWinOverTheOptionsAroundThemButNotOverAWrongOne) {
+    using Outcome = ParsedCommandLine::Outcome;
+    struct Case {
+        std::vector<const char*> arguments;
+        Outcome outcome;
+    };
+    const std::vector<Case> cases{
+        {{"--help"}, Outcome::showHelp},
+        {{"--mute", "--help", "--language", "xx"}, Outcome::showHelp},
+        {{"--version"}, Outcome::showVersion},
+        {{"--version", "--help"}, Outcome::showHelp},
+        {{"--help", "--colour"}, Outcome::refuse},
+        {{"--version", "stray"}, Outcome::refuse},
+    };
+    for (const Case& c : cases) EXPECT_EQ(parse(c.arguments).outcome, c.outcome) << c.arguments[0];
+}
+
+TEST(CommandLine, HelpListsEveryOptionWithinEightyColumns) {
+    const std::string help = helpText();
+    for (const char* option : {"--language=CODE", "--words=FILE", "--mute", "--help", "--version"})
+        EXPECT_NE(help.find("  " + std::string(option) + " "), std::string::npos) << option;
+    std::size_t from = 0;
+    while (from < help.size()) {
+        const std::size_t end = help.find('\n', from);
+        ASSERT_NE(end, std::string::npos) << "the last line has no newline";
+        EXPECT_LE(end - from, 79u) << help.substr(from, end - from);
+        from = end + 1;
     }
 }
 
@@ -54,6 +98,8 @@ TEST(CommandLine, RefusedFormsSayWhatIsWrong) {
         {{"--words"}, "option '--words' needs an argument"},
         {{"--language"}, "option '--language' needs an argument"},
         {{"--words="}, "option '--words' needs a file name"},
+        {{"--mute=yes"}, "option '--mute' takes no argument"},
+        {{"--vers=1"}, "option '--version' takes no argument"},
         {{"freneng.F2"}, "unexpected argument 'freneng.F2'"},
         {{"--language", "fr", "extra"}, "unexpected argument 'extra'"},
         {{"--", "--words"}, "unexpected argument '--words'"},
@@ -109,25 +155,111 @@ TEST(GameChoiceOf, AnUnknownLanguageOrAFileNameWithoutOneIsRefused) {
     }
 }
 
-// The built program itself: a refused command line gives its two lines on standard error and
-// status 2, before any terminal is needed.
-TEST(CommandLine, TheProgramRefusesWithTwoLinesAndStatusTwo) {
-    for (const std::string arguments : {"--nonsense", "--language xx", "--words list.dat", "stray"}) {
-        const std::string command = std::string(KW_GAME_PATH) + " " + arguments +
-                                    " </dev/null 2>&1 >/dev/null";
-        FILE* program = ::popen(command.c_str(), "r");
-        ASSERT_NE(program, nullptr);
-        std::string output;
-        char buffer[256];
-        while (std::fgets(buffer, sizeof buffer, program)) output += buffer;
-        const int status = ::pclose(program);
-        ASSERT_TRUE(WIFEXITED(status)) << arguments;
-        EXPECT_EQ(WEXITSTATUS(status), kUsageExitStatus) << arguments;
-        const auto firstEnd = output.find('\n');
-        ASSERT_NE(firstEnd, std::string::npos) << output;
-        EXPECT_TRUE(output.starts_with("kalderwinkle: ")) << output;
-        EXPECT_EQ(output.substr(firstEnd + 1), std::string(kTryHelpLine) + "\n") << output;
+// The manual page documents every option the help lists, so that one added to the table is
+// not left out of it.
+TEST(CommandLine, TheManualPageDescribesEveryOptionOfTheHelp) {
+    std::ifstream in(std::string(KW_SOURCE_DIR) + "/man/kalderwinkle.6");
+    const std::string manual{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    ASSERT_FALSE(manual.empty());
+    const std::string help = helpText();
+    int options = 0;
+    for (std::size_t at = help.find("\n  --"); at != std::string::npos;
+         at = help.find("\n  --", at + 1)) {
+        const std::size_t from = at + 5;
+        const std::string name = help.substr(from, help.find_first_of("= ", from) - from);
+        ++options;
+        // The page writes each dash of an option as \-.
+        EXPECT_NE(manual.find(".B \\-\\-" + name), std::string::npos) << "--" << name;
     }
+    EXPECT_GE(options, 5);
+}
+
+// The built program itself, run without a terminal: its exit status, the stream it writes to
+// and the first line there. Only the game needs a terminal.
+struct ProgramRun {
+    int status = -1;
+    std::string standardOutput;
+    std::string standardError;
+};
+
+std::string contentsOf(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// Standard output goes to a file, or to a device that is always full.
+enum class OutputTo { file, fullDevice };
+
+ProgramRun runProgram(const std::string& arguments, OutputTo outputTo = OutputTo::file) {
+    const auto scratch =
+        std::filesystem::temp_directory_path() / ("kw-options-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(scratch);
+    const auto output = outputTo == OutputTo::file ? scratch / "stdout" : "/dev/full";
+    const auto errors = scratch / "stderr";
+    const std::string command = std::string(KW_GAME_PATH) + " " + arguments + " </dev/null >" +
+                                output.string() + " 2>" + errors.string();
+    ProgramRun run;
+    const int status = std::system(command.c_str());
+    if (WIFEXITED(status)) run.status = WEXITSTATUS(status);
+    if (outputTo == OutputTo::file) run.standardOutput = contentsOf(output);
+    run.standardError = contentsOf(errors);
+    std::filesystem::remove_all(scratch);
+    return run;
+}
+
+std::string firstLine(const std::string& text) {
+    return text.substr(0, text.find('\n'));
+}
+
+TEST(Program, ExitStatusStreamAndFirstLine) {
+    enum class Stream { standardOutput, standardError };
+    struct Case {
+        std::string arguments;
+        int status;
+        Stream stream;
+        std::string firstLine;
+    };
+    const std::vector<Case> cases{
+        {"--help", 0, Stream::standardOutput, "Usage: kalderwinkle [OPTION]..."},
+        {"--mute --help", 0, Stream::standardOutput, "Usage: kalderwinkle [OPTION]..."},
+        {"--version", 0, Stream::standardOutput, "kalderwinkle " KW_VERSION},
+        // A wrong command line: what was wrong, then the way to the help.
+        {"--nonsense", 2, Stream::standardError, "kalderwinkle: unknown option '--nonsense'"},
+        {"--mute=on", 2, Stream::standardError, "kalderwinkle: option '--mute' takes no argument"},
+        {"stray", 2, Stream::standardError, "kalderwinkle: unexpected argument 'stray'"},
+        {"--help stray", 2, Stream::standardError, "kalderwinkle: unexpected argument 'stray'"},
+        {"--language xx", 2, Stream::standardError,
+         "kalderwinkle: unknown language 'xx' (known: fr)"},
+        {"--words list.dat", 2, Stream::standardError,
+         "kalderwinkle: the name of the word file 'list.dat' does not end in a known language "
+         "code (F2); say which with --language"},
+        // The game itself needs a terminal, and says so.
+        {"", 1, Stream::standardError,
+         "kalderwinkle: standard input and output must be a terminal"},
+        {"--mute", 1, Stream::standardError,
+         "kalderwinkle: standard input and output must be a terminal"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("kalderwinkle " + c.arguments);
+        const ProgramRun run = runProgram(c.arguments);
+        EXPECT_EQ(run.status, c.status);
+        const std::string& written =
+            c.stream == Stream::standardOutput ? run.standardOutput : run.standardError;
+        const std::string& silent =
+            c.stream == Stream::standardOutput ? run.standardError : run.standardOutput;
+        EXPECT_EQ(firstLine(written), c.firstLine);
+        EXPECT_EQ(silent, "");
+        if (c.status == kUsageExitStatus) {
+            EXPECT_EQ(written.substr(written.find('\n') + 1), std::string(kTryHelpLine) + "\n");
+        }
+    }
+}
+
+// Help that cannot be written is a failure, not a success with nothing shown.
+TEST(Program, AFailedWriteOfTheHelpIsAnError) {
+    const ProgramRun run = runProgram("--help", OutputTo::fullDevice);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.standardError, "kalderwinkle: write error: No space left on device\n");
 }
 
 }  // namespace
