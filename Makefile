@@ -55,7 +55,7 @@ web: web-deps
 	@[ -f $(BUILD)/CMakeCache.txt ] || $(MAKE) --no-print-directory configure TESTS=OFF
 	@cmake --build $(BUILD) -j $(JOBS) --target word_file >/dev/null
 	@NODE_PATH=/usr/share/nodejs emcmake cmake -S web -B $(BUILD)/web -DCMAKE_BUILD_TYPE=Release \
-	  -DKW_SITE_DIR=$(CURDIR)/$(WEB_SITE) -DKW_WORD_FILE=$(CURDIR)/$(BUILD)/freneng.F2 >/dev/null
+	  -DKW_SITE_DIR=$(CURDIR)/$(WEB_SITE) -DKW_WORD_FILE_DIR=$(CURDIR)/$(BUILD) >/dev/null
 	@NODE_PATH=/usr/share/nodejs cmake --build $(BUILD)/web -j $(JOBS)
 
 bench-web: web

@@ -239,11 +239,17 @@ describe("the browser edition", () => {
     }
   });
 
-  test("the language menu lists the game's languages, and an unknown ?language= says so", () => withGame(async (page) => {
+  test("the language menu lists the game's languages, each plays, and an unknown ?language= says so", () => withGame(async (page) => {
     await waitForScreen(page, onPlayPage, "the play page");
     assert.deepEqual(await page.$$eval("#language option", (o) => o.map((x) => [x.value, x.textContent])),
-                     [["fr", "French"]]);
+                     [["fr", "French"], ["es", "Spanish"], ["de", "German"], ["it", "Italian"]]);
     assert.equal(await page.isVisible("#language-note"), false);
+    // Each language plays its own word file, which the site serves beside the French one.
+    for (const code of ["es", "de", "it"]) {
+      await page.goto(`${site.url}?test&language=${code}`);
+      await waitForScreen(page, onPlayPage, `the play page in ${code}`);
+      assert.equal(await page.$eval("#language", (menu) => menu.value), code);
+    }
     await page.goto(`${site.url}?test&language=xx`);
     await waitForScreen(page, onPlayPage, "the play page with the default language");
     assert.match(await page.textContent("#language-note"), /no language "xx": playing French/);
