@@ -42,9 +42,9 @@ std::string formatGameSummary(std::span<const FinishedWord> finished,
         std::vector<const FinishedWord*> missed;
         for (const auto& word : finished) {
             if (word.outcome != WordOutcome::lost) continue;
-            const bool listed = std::any_of(missed.begin(), missed.end(), [&](const FinishedWord* m) {
-                return m->word == word.word;
-            });
+            const bool listed =
+                std::any_of(missed.begin(), missed.end(),
+                            [&](const FinishedWord* m) { return m->word == word.word; });
             if (!listed) missed.push_back(&word);
         }
         if (!missed.empty()) out += "Missed:\n";
@@ -56,7 +56,8 @@ std::string formatGameSummary(std::span<const FinishedWord> finished,
             if (!missed[i]->clue.empty()) out += " \u2014 " + cp437::toUtf8(missed[i]->clue);
             out += "\n";
         }
-        if (missed.size() > shown) out += "  and " + std::to_string(missed.size() - shown) + " more\n";
+        if (missed.size() > shown)
+            out += "  and " + std::to_string(missed.size() - shown) + " more\n";
     }
     // A note may carry a path from the environment: it is shown, never obeyed.
     for (const auto& note : notes) out += printableUtf8(note) + "\n";

@@ -1,7 +1,7 @@
 #include "record/learner_record.h"
 
-#include <sqlite3.h>
 #include <fcntl.h>
+#include <sqlite3.h>
 #include <sys/statfs.h>
 
 #include <cctype>
@@ -18,7 +18,6 @@ namespace kw::record {
 namespace {
 
 namespace fs = std::filesystem;
-
 
 // migrations[v] brings a record from schema version v to v + 1.
 constexpr const char* kMigrations[kSchemaVersion] = {
@@ -136,7 +135,8 @@ std::string immutableUri(const fs::path& file) {
     constexpr const char* kHex = "0123456789ABCDEF";
     for (const char ch : file.string()) {
         const auto byte = static_cast<unsigned char>(ch);
-        if (std::isalnum(byte) || byte == '/' || byte == '-' || byte == '_' || byte == '.' || byte == '~') {
+        if (std::isalnum(byte) || byte == '/' || byte == '-' || byte == '_' || byte == '.' ||
+            byte == '~') {
             uri.push_back(ch);
         } else {
             uri.push_back('%');
@@ -193,14 +193,16 @@ bool renameWithoutReplacing(const fs::path& from, const fs::path& to, int& error
 // Moves the damaged database and its log files aside as <file>.corrupt-<date>; returns the new
 // name, or empty with the reason when the move failed.
 fs::path moveAside(const fs::path& file, std::string& reason) {
-    const std::string stem = file.string() + ".corrupt-" +
-                             localDateText(std::chrono::system_clock::now());
+    const std::string stem =
+        file.string() + ".corrupt-" + localDateText(std::chrono::system_clock::now());
     for (int attempt = 1; attempt <= 100; ++attempt) {
-        const fs::path target = attempt == 1 ? fs::path(stem) : fs::path(stem + "." + std::to_string(attempt));
+        const fs::path target =
+            attempt == 1 ? fs::path(stem) : fs::path(stem + "." + std::to_string(attempt));
         int error = 0;
         if (!renameWithoutReplacing(file, target, error)) {
             if (error == EEXIST) continue;
-            reason = "it could not be moved aside to " + target.string() + ": " + std::strerror(error);
+            reason =
+                "it could not be moved aside to " + target.string() + ": " + std::strerror(error);
             return {};
         }
         for (const char* companion : {"-wal", "-shm", "-journal"}) {
@@ -218,7 +220,9 @@ fs::path moveAside(const fs::path& file, std::string& reason) {
 
 }  // namespace
 
-LearnerRecord::LearnerRecord(LearnerRecord&& other) noexcept { *this = std::move(other); }
+LearnerRecord::LearnerRecord(LearnerRecord&& other) noexcept {
+    *this = std::move(other);
+}
 
 LearnerRecord& LearnerRecord::operator=(LearnerRecord&& other) noexcept {
     if (this == &other) return *this;
@@ -236,7 +240,9 @@ LearnerRecord& LearnerRecord::operator=(LearnerRecord&& other) noexcept {
     return *this;
 }
 
-LearnerRecord::~LearnerRecord() { close(); }
+LearnerRecord::~LearnerRecord() {
+    close();
+}
 
 void LearnerRecord::close() {
     sqlite3_finalize(insertStatement_);
@@ -263,8 +269,8 @@ LearnerRecord LearnerRecord::openForGame(const fs::path& file, const RecordOptio
     std::error_code error;
     fs::create_directories(file.parent_path(), error);
     if (error) {
-        record.fail("its folder " + file.parent_path().string() + " could not be made: " +
-                    error.message());
+        record.fail("its folder " + file.parent_path().string() +
+                    " could not be made: " + error.message());
         return record;
     }
     if (record.connect(Access::readWrite, options) != Health::damaged) return record;
@@ -315,7 +321,8 @@ LearnerRecord::Health LearnerRecord::connect(Access access, const RecordOptions&
 
     chooseJournal();
     if (!isOpen()) return Health::failed;
-    if (sqlite3_exec(database_, "PRAGMA synchronous = FULL", nullptr, nullptr, nullptr) != SQLITE_OK) {
+    if (sqlite3_exec(database_, "PRAGMA synchronous = FULL", nullptr, nullptr, nullptr) !=
+        SQLITE_OK) {
         fail("its writes could not be made safe: " + sqliteReason(database_, SQLITE_ERROR));
         return Health::failed;
     }
@@ -352,7 +359,8 @@ bool LearnerRecord::checkOwnership(Access access) {
     std::int64_t objects = 0;
     int rc = queryInteger(database_, "PRAGMA application_id", applicationId);
     if (rc == SQLITE_OK) rc = queryInteger(database_, "PRAGMA user_version", version);
-    if (rc == SQLITE_OK) rc = queryInteger(database_, "SELECT count(*) FROM sqlite_schema", objects);
+    if (rc == SQLITE_OK)
+        rc = queryInteger(database_, "SELECT count(*) FROM sqlite_schema", objects);
     if (rc != SQLITE_OK) {
         fail(file_.string() + " could not be read: " + sqliteReason(database_, rc));
         return false;
@@ -364,8 +372,8 @@ bool LearnerRecord::checkOwnership(Access access) {
     }
     if (version > kSchemaVersion) {
         fail(file_.string() + " was written by a newer version of the game (schema " +
-             std::to_string(version) + "; this one knows up to " +
-             std::to_string(kSchemaVersion) + ")");
+             std::to_string(version) + "; this one knows up to " + std::to_string(kSchemaVersion) +
+             ")");
         return false;
     }
     if (access == Access::readOnly && version < kSchemaVersion && !fresh) {
@@ -386,9 +394,9 @@ void LearnerRecord::chooseJournal() {
             journalMode_ = JournalMode::writeAheadLog;
             return;
         }
-        rollbackReason_ = rc == SQLITE_OK
-                              ? "a write-ahead log cannot work where it is kept"
-                              : "a write-ahead log could not be set up: " + sqliteReason(database_, rc);
+        rollbackReason_ = rc == SQLITE_OK ? "a write-ahead log cannot work where it is kept"
+                                          : "a write-ahead log could not be set up: " +
+                                                sqliteReason(database_, rc);
     }
     std::string mode;
     const int rc = queryText(database_, "PRAGMA journal_mode = DELETE", mode);
@@ -420,8 +428,9 @@ bool LearnerRecord::migrate() {
             return abandon("could not be brought up to schema " + std::to_string(step + 1));
     }
     if (version < kSchemaVersion) {
-        const std::string stamp = "PRAGMA application_id = " + std::to_string(kRecordApplicationId) +
-                                  "; PRAGMA user_version = " + std::to_string(kSchemaVersion);
+        const std::string stamp =
+            "PRAGMA application_id = " + std::to_string(kRecordApplicationId) +
+            "; PRAGMA user_version = " + std::to_string(kSchemaVersion);
         if (sqlite3_exec(database_, stamp.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK)
             return abandon("could not be stamped with its schema");
     }
@@ -472,10 +481,10 @@ std::vector<HistoryEntry> LearnerRecord::history(std::string_view languageCode) 
         const auto* word = sqlite3_column_text(statement, 0);
         entry.word = word != nullptr ? reinterpret_cast<const char*>(word) : "";
         const auto* outcome = sqlite3_column_text(statement, 1);
-        entry.outcome = outcome != nullptr && std::strcmp(reinterpret_cast<const char*>(outcome),
-                                                          "solved") == 0
-                            ? WordOutcome::solved
-                            : WordOutcome::lost;
+        entry.outcome =
+            outcome != nullptr && std::strcmp(reinterpret_cast<const char*>(outcome), "solved") == 0
+                ? WordOutcome::solved
+                : WordOutcome::lost;
         entry.finishedAtUnixSeconds = sqlite3_column_int64(statement, 2);
         entries.push_back(std::move(entry));
     }

@@ -29,7 +29,8 @@ std::size_t displayLength(std::string_view utf8) {
 
 std::string padded(std::string_view utf8, std::size_t characters) {
     std::string out(utf8);
-    for (std::size_t length = displayLength(utf8); length < characters; ++length) out.push_back(' ');
+    for (std::size_t length = displayLength(utf8); length < characters; ++length)
+        out.push_back(' ');
     return out;
 }
 

@@ -8,7 +8,9 @@ namespace {
 constexpr const char* kFolderName = "kalderwinkle";
 constexpr const char* kFileName = "record.sqlite";
 
-bool isAbsolute(const char* value) { return value != nullptr && value[0] == '/'; }
+bool isAbsolute(const char* value) {
+    return value != nullptr && value[0] == '/';
+}
 
 }  // namespace
 

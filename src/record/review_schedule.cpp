@@ -10,8 +10,8 @@ constexpr std::int64_t kSecondsPerDay = 24 * 60 * 60;
 // Box 1 brings a missed word back as the third word after it, which leaves two words of room
 // within the five promised for when several are due at once.
 constexpr std::array<BoxWait, kReviewBoxes + 1> kBoxWaits = {{
-    {0, 0},   // under no review
-    {3, 0},   // just missed
+    {0, 0},  // under no review
+    {3, 0},  // just missed
     {10, 0},
     {30, 0},
     {0, 1},
@@ -42,7 +42,8 @@ ReviewState nextReviewState(const ReviewState& state, const ReviewEvent& event) 
     ReviewState next;
     next.box = box;
     if (wait.words > 0) next.dueFromWordNumber = event.wordNumber + wait.words;
-    if (wait.days > 0) next.dueFromUnixSeconds = event.finishedAtUnixSeconds + wait.days * kSecondsPerDay;
+    if (wait.days > 0)
+        next.dueFromUnixSeconds = event.finishedAtUnixSeconds + wait.days * kSecondsPerDay;
     return next;
 }
 

@@ -49,7 +49,8 @@ bool isDue(const ReviewState& state, std::int64_t nextWordNumber, std::int64_t n
 // game finishes words. Words are UTF-8 texts, as the record stores them.
 class ReviewPlan {
 public:
-    void noteFinished(std::string_view word, WordOutcome outcome, std::int64_t finishedAtUnixSeconds);
+    void noteFinished(std::string_view word, WordOutcome outcome,
+                      std::int64_t finishedAtUnixSeconds);
 
     // The most urgent due word that the draw can give: the lowest box first (the words just
     // missed), then the longest due. canDraw says whether the word file holds a word.

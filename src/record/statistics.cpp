@@ -17,8 +17,8 @@ namespace chrono = std::chrono;
 // The chart: four rows of eight levels each, one column of two characters a day.
 constexpr int kChartRows = 4;
 constexpr int kLevelsPerRow = 8;
-constexpr const char* kBlocks[kLevelsPerRow + 1] = {" ",      "\u2581", "\u2582", "\u2583", "\u2584",
-                                                    "\u2585", "\u2586", "\u2587", "\u2588"};
+constexpr const char* kBlocks[kLevelsPerRow + 1] = {
+    " ", "\u2581", "\u2582", "\u2583", "\u2584", "\u2585", "\u2586", "\u2587", "\u2588"};
 constexpr const char* kChartIndent = "  ";
 constexpr std::size_t kMissedEntryCharacters = 48;
 constexpr std::size_t kMissedWordCharacters = 16;
@@ -36,7 +36,9 @@ std::string isoDate(chrono::year_month_day day) {
     return text;
 }
 
-std::string monthAndDay(chrono::year_month_day day) { return isoDate(day).substr(5); }
+std::string monthAndDay(chrono::year_month_day day) {
+    return isoDate(day).substr(5);
+}
 
 chrono::year_month_day localDay(chrono::system_clock::time_point when) {
     const std::time_t seconds = chrono::system_clock::to_time_t(when);
@@ -106,7 +108,8 @@ void queryLastDays(sqlite3* database, chrono::year_month_day today, LanguageStat
 void appendChart(std::string& out, std::span<const DayScore> days) {
     std::vector<int> levels;
     for (const auto& day : days) {
-        const double share = std::clamp(static_cast<double>(day.gameScorePercent) / 100.0, 0.0, 1.0);
+        const double share =
+            std::clamp(static_cast<double>(day.gameScorePercent) / 100.0, 0.0, 1.0);
         levels.push_back(static_cast<int>(std::lround(share * kChartRows * kLevelsPerRow)));
     }
     for (int row = kChartRows; row >= 1; --row) {
@@ -114,9 +117,10 @@ void appendChart(std::string& out, std::span<const DayScore> days) {
         std::snprintf(label, sizeof label, "%3d", row * 100 / kChartRows);
         std::string line = std::string(kChartIndent) + label + " \u2502";
         for (std::size_t i = 0; i < days.size(); ++i) {
-            const int fill = days[i].finishedCount == 0
-                                 ? 0
-                                 : std::clamp(levels[i] - (row - 1) * kLevelsPerRow, 0, kLevelsPerRow);
+            const int fill =
+                days[i].finishedCount == 0
+                    ? 0
+                    : std::clamp(levels[i] - (row - 1) * kLevelsPerRow, 0, kLevelsPerRow);
             line += kBlocks[fill];
             line += ' ';
         }
@@ -125,7 +129,8 @@ void appendChart(std::string& out, std::span<const DayScore> days) {
     }
     // The axis marks every day that was played, so that a day at 0% shows too.
     std::string axis = std::string(kChartIndent) + "    \u2514";
-    for (const auto& day : days) axis += std::string(day.finishedCount > 0 ? "\u2534" : "\u2500") + "\u2500";
+    for (const auto& day : days)
+        axis += std::string(day.finishedCount > 0 ? "\u2534" : "\u2500") + "\u2500";
     out += axis + "\n";
 
     const std::size_t firstColumn = std::string(kChartIndent).size() + 5;
@@ -148,7 +153,8 @@ std::vector<LanguageStatistics> queryStatistics(const LearnerRecord& record,
         "SELECT language, count(DISTINCT word), count(*), sum(outcome = 'solved')"
         " FROM finished_word GROUP BY language ORDER BY language";
     sqlite3_stmt* statement = nullptr;
-    if (sqlite3_prepare_v2(database, kQuery, -1, &statement, nullptr) != SQLITE_OK) return languages;
+    if (sqlite3_prepare_v2(database, kQuery, -1, &statement, nullptr) != SQLITE_OK)
+        return languages;
     while (sqlite3_step(statement) == SQLITE_ROW) {
         LanguageStatistics language;
         language.languageCode = columnText(statement, 0);
@@ -184,7 +190,8 @@ std::string formatStatistics(std::span<const LanguageStatistics> languages) {
             for (const auto& missed : language.mostMissed) {
                 std::string entry = clipped(printableUtf8(missed.word), kMissedWordCharacters);
                 if (!missed.clue.empty())
-                    entry += " \u2014 " + clipped(printableUtf8(missed.clue), kMissedClueCharacters);
+                    entry +=
+                        " \u2014 " + clipped(printableUtf8(missed.clue), kMissedClueCharacters);
                 out += "  " + padded(entry, kMissedEntryCharacters) + "  lost " +
                        std::to_string(missed.lostCount) + " of " +
                        std::to_string(missed.finishedCount) + "\n";

@@ -23,8 +23,8 @@ struct MissedWordCount {
 
 struct DayScore {
     std::chrono::year_month_day day{};
-    int finishedCount = 0;          // 0: nothing was played that day
-    float gameScorePercent = 0;     // the mean final WORD% of that day's words
+    int finishedCount = 0;       // 0: nothing was played that day
+    float gameScorePercent = 0;  // the mean final WORD% of that day's words
 };
 
 struct LanguageStatistics {
@@ -34,7 +34,7 @@ struct LanguageStatistics {
     int finishedCount = 0;     // every finish, a word seen twice counted twice
     int solvedCount = 0;
     std::vector<MissedWordCount> mostMissed;  // most lost first, at most kStatisticsMissedWords
-    std::vector<DayScore> lastDays;           // kStatisticsDays local days, oldest first, today last
+    std::vector<DayScore> lastDays;  // kStatisticsDays local days, oldest first, today last
 };
 
 // One entry per language in the record, in order of their codes. Days are the learner's local

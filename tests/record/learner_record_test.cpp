@@ -31,8 +31,8 @@ std::int64_t countRows(const fs::path& file) {
     sqlite3_open_v2(file.c_str(), &database, SQLITE_OPEN_READONLY, nullptr);
     sqlite3_stmt* statement = nullptr;
     std::int64_t rows = -1;
-    if (sqlite3_prepare_v2(database, "SELECT count(*) FROM finished_word", -1, &statement, nullptr) ==
-            SQLITE_OK &&
+    if (sqlite3_prepare_v2(database, "SELECT count(*) FROM finished_word", -1, &statement,
+                           nullptr) == SQLITE_OK &&
         sqlite3_step(statement) == SQLITE_ROW)
         rows = sqlite3_column_int64(statement, 0);
     sqlite3_finalize(statement);
@@ -78,10 +78,11 @@ TEST(LearnerRecord, KeepsEveryWordInAWriteAheadLoggedRecordOfTheCurrentSchema) {
         ASSERT_TRUE(record.isOpen()) << noteText(record);
         EXPECT_EQ(record.journalMode(), JournalMode::writeAheadLog);
         // CP437 130 is é: the record keeps UTF-8 for sqlite3 and other readers.
-        record.add(finishedWord("\x82t\x82", WordOutcome::solved, 75, testing::utc(2026, 12, 24, 9, 5),
-                                "summer"));
+        record.add(finishedWord("\x82t\x82", WordOutcome::solved, 75,
+                                testing::utc(2026, 12, 24, 9, 5), "summer"));
         record.add(finishedWord("fen\x88tre", WordOutcome::lost));
-        record.add(finishedWord("casa", WordOutcome::lost, 0, testing::utc(2026, 12, 24), "house", "es"));
+        record.add(
+            finishedWord("casa", WordOutcome::lost, 0, testing::utc(2026, 12, 24), "house", "es"));
         EXPECT_TRUE(record.notesAfterGame().empty()) << noteText(record);
     }
 
@@ -89,13 +90,16 @@ TEST(LearnerRecord, KeepsEveryWordInAWriteAheadLoggedRecordOfTheCurrentSchema) {
     sqlite3* database = nullptr;
     ASSERT_EQ(sqlite3_open(file.c_str(), &database), SQLITE_OK);
     sqlite3_stmt* statement = nullptr;
-    ASSERT_EQ(sqlite3_prepare_v2(database,
-                                 "SELECT finished_at, language, word, clue, outcome, word_score, misses"
-                                 " FROM finished_word ORDER BY id LIMIT 1",
-                                 -1, &statement, nullptr),
-              SQLITE_OK);
+    ASSERT_EQ(
+        sqlite3_prepare_v2(database,
+                           "SELECT finished_at, language, word, clue, outcome, word_score, misses"
+                           " FROM finished_word ORDER BY id LIMIT 1",
+                           -1, &statement, nullptr),
+        SQLITE_OK);
     ASSERT_EQ(sqlite3_step(statement), SQLITE_ROW);
-    auto text = [&](int column) { return std::string(reinterpret_cast<const char*>(sqlite3_column_text(statement, column))); };
+    auto text = [&](int column) {
+        return std::string(reinterpret_cast<const char*>(sqlite3_column_text(statement, column)));
+    };
     EXPECT_EQ(text(0), "2026-12-24T09:05:00Z");
     EXPECT_EQ(text(1), "fr");
     EXPECT_EQ(text(2), "\u00E9t\u00E9");
@@ -105,7 +109,8 @@ TEST(LearnerRecord, KeepsEveryWordInAWriteAheadLoggedRecordOfTheCurrentSchema) {
     EXPECT_EQ(sqlite3_column_int(statement, 6), 0);
     sqlite3_finalize(statement);
     std::int64_t version = 0;
-    ASSERT_EQ(sqlite3_prepare_v2(database, "PRAGMA user_version", -1, &statement, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_prepare_v2(database, "PRAGMA user_version", -1, &statement, nullptr),
+              SQLITE_OK);
     ASSERT_EQ(sqlite3_step(statement), SQLITE_ROW);
     version = sqlite3_column_int64(statement, 0);
     sqlite3_finalize(statement);
@@ -135,7 +140,8 @@ TEST(LearnerRecord, MovesADamagedRecordAsideAndStartsAFreshOne) {
     std::string damaged;
     {
         auto record = LearnerRecord::openForGame(file);
-        for (int i = 0; i < 200; ++i) record.add(finishedWord("mot" + std::to_string(i), WordOutcome::lost));
+        for (int i = 0; i < 200; ++i)
+            record.add(finishedWord("mot" + std::to_string(i), WordOutcome::lost));
     }
     damaged = readBytes(file);
     ASSERT_GT(damaged.size(), 3 * 4096u);
@@ -172,19 +178,23 @@ TEST(LearnerRecord, LeavesAnotherProgramsDatabaseAndANewerSchemaUntouched) {
         const char* noteHas;
     };
     const Case cases[] = {
-        {"another program's", "CREATE TABLE contacts (name TEXT); INSERT INTO contacts VALUES ('x');",
+        {"another program's",
+         "CREATE TABLE contacts (name TEXT); INSERT INTO contacts VALUES ('x');",
          "a database of another program"},
-        {"newer", "PRAGMA user_version = 9; CREATE TABLE later (x);", "newer version of the game (schema 9"},
+        {"newer", "PRAGMA user_version = 9; CREATE TABLE later (x);",
+         "newer version of the game (schema 9"},
     };
     for (const auto& c : cases) {
         ScratchFolder folder;
         const fs::path file = folder / "record.sqlite";
         sqlite3* database = nullptr;
         ASSERT_EQ(sqlite3_open(file.c_str(), &database), SQLITE_OK);
-        const std::string stamp = "PRAGMA application_id = " + std::to_string(kRecordApplicationId) + ";";
-        ASSERT_EQ(sqlite3_exec(database, (std::string(c.name) == "newer" ? stamp + c.sql : c.sql).c_str(),
-                               nullptr, nullptr, nullptr),
-                  SQLITE_OK)
+        const std::string stamp =
+            "PRAGMA application_id = " + std::to_string(kRecordApplicationId) + ";";
+        ASSERT_EQ(
+            sqlite3_exec(database, (std::string(c.name) == "newer" ? stamp + c.sql : c.sql).c_str(),
+                         nullptr, nullptr, nullptr),
+            SQLITE_OK)
             << c.name;
         sqlite3_close(database);
         const std::string before = readBytes(file);
@@ -209,15 +219,16 @@ TEST(LearnerRecord, SaysWhyWhenItsFolderCannotBeMade) {
     record.add(finishedWord("mot", WordOutcome::solved));
     const auto notes = record.notesAfterGame();
     ASSERT_EQ(notes.size(), 1u);
-    EXPECT_EQ(notes[0].rfind("The record was not kept: its folder " + (folder / "state/kalderwinkle").string() +
-                                 " could not be made: ",
+    EXPECT_EQ(notes[0].rfind("The record was not kept: its folder " +
+                                 (folder / "state/kalderwinkle").string() + " could not be made: ",
                              0),
               0u)
         << notes[0];
 
     const auto unplaced = LearnerRecord::notKept("neither XDG_STATE_HOME nor HOME is set");
     EXPECT_EQ(unplaced.notesAfterGame(),
-              std::vector<std::string>{"The record was not kept: neither XDG_STATE_HOME nor HOME is set."});
+              std::vector<std::string>{
+                  "The record was not kept: neither XDG_STATE_HOME nor HOME is set."});
     EXPECT_TRUE(LearnerRecord().notesAfterGame().empty());
 }
 
@@ -234,7 +245,8 @@ TEST(LearnerRecord, TakesARollbackJournalWhereAWriteAheadLogCannotWork) {
         record.add(finishedWord("mot", WordOutcome::solved));
         const auto notes = record.notesAfterGame();
         ASSERT_EQ(notes.size(), 1u);
-        EXPECT_EQ(notes[0].rfind("The record keeps a rollback journal instead: ", 0), 0u) << notes[0];
+        EXPECT_EQ(notes[0].rfind("The record keeps a rollback journal instead: ", 0), 0u)
+            << notes[0];
     }
     EXPECT_EQ(countRows(file), 1);
     EXPECT_FALSE(fs::exists(file.string() + "-wal"));

@@ -15,7 +15,8 @@ namespace kw::record::testing {
 class ScratchFolder {
 public:
     ScratchFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "kw-record-XXXXXX").string();
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "kw-record-XXXXXX").string();
         if (mkdtemp(pattern.data()) != nullptr) path_ = pattern;
     }
     ~ScratchFolder() {
@@ -43,8 +44,8 @@ inline void writeBytes(const std::filesystem::path& file, const std::string& byt
 }
 
 // A moment given in UTC.
-inline std::chrono::system_clock::time_point utc(int year, unsigned month, unsigned day, int hour = 12,
-                                                 int minute = 0) {
+inline std::chrono::system_clock::time_point utc(int year, unsigned month, unsigned day,
+                                                 int hour = 12, int minute = 0) {
     using namespace std::chrono;
     return sys_days{std::chrono::year{year} / std::chrono::month{month} / std::chrono::day{day}} +
            hours{hour} + minutes{minute};
