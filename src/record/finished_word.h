@@ -3,6 +3,7 @@
 // ends; the summary, the record and the review schedule all read the same shape.
 
 #include <chrono>
+#include <cstdint>
 #include <string>
 
 namespace kw::record {
@@ -18,6 +19,13 @@ struct FinishedWord {
     WordOutcome outcome = WordOutcome::lost;
     float finalWordScorePercent = 0;  // WORD% when the word ended; 0 for a lost word
     int missCount = 0;
+};
+
+// One earlier finish of a word, as the record gives it back, oldest first.
+struct HistoryEntry {
+    std::string word;  // UTF-8, as stored
+    WordOutcome outcome = WordOutcome::lost;
+    std::int64_t finishedAtUnixSeconds = 0;
 };
 
 }  // namespace kw::record

@@ -37,13 +37,6 @@ struct RecordOptions {
     std::chrono::milliseconds busyTimeout{4000};
 };
 
-// One earlier finish of a word, in the order the record got them.
-struct HistoryEntry {
-    std::string word;  // UTF-8, as stored
-    WordOutcome outcome = WordOutcome::lost;
-    std::int64_t finishedAtUnixSeconds = 0;
-};
-
 class LearnerRecord {
 public:
     // No record: the game was asked to play without one. It keeps nothing and has nothing to say.
