@@ -13,6 +13,7 @@
 #include <sstream>
 
 #include "console/cp437.h"
+#include "console/key_decoder.h"
 
 namespace kw::words {
 namespace {
@@ -298,7 +299,11 @@ std::vector<std::string> checkRecords(std::string_view file) {
         }
         for (std::size_t i = 0; i < record.word.size(); ++i) {
             auto code = static_cast<std::uint8_t>(record.word[i]);
-            if (!isLetter(code)) {
+            // The game itself leaves such a word out; a mere non-letter it would still play.
+            if (!isTypableCode(code)) {
+                problems.push_back(where + "word byte " + std::to_string(i + 1) + " is " +
+                                   describeByte(code) + ", which no key can type: not playable");
+            } else if (!isLetter(code)) {
                 problems.push_back(where + "word byte " + std::to_string(i + 1) + " is " +
                                    describeByte(code) + ", not a letter");
             }

@@ -27,6 +27,10 @@ constexpr std::uint8_t kPageDown = 81;
 constexpr std::uint8_t kInsert = 82;
 constexpr std::uint8_t kDelete = 83;
 constexpr std::uint8_t kShiftTab = 15;
+// Alt with any key, and Shift, Ctrl or Alt with an extended key: each is an extended key of its
+// own on the PC keyboard, none of them one the game knows. They share this one code, so that no
+// such key can be taken for the plain key it was pressed with.
+constexpr std::uint8_t kModifiedKey = 255;
 }  // namespace scan
 
 // The two-character text of an extended key.

@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "console/key_decoder.h"
+
 namespace kw::words {
 
 // Bytes per record of the word file: an 8-byte word field and a 25-byte clue field.
@@ -49,12 +51,15 @@ inline std::string withoutTrailingBlanks(std::string_view field) {
                                                      : field.substr(0, end + 1));
 }
 
-// A word can be played when the hidden row can hold it and every character can be typed: a
-// zero byte (a record cut short, or a damaged file) shows as a blank that no key produces.
+// A word can be played when the hidden row can hold it and every character can be typed. A
+// zero byte (a record cut short, or a damaged file) shows as a blank that no key produces;
+// Backspace, Tab and Esc are never taken as letters; the keys that end or stop the game send no
+// character at all. A word holding any of them could only ever be lost.
 inline bool isPlayableWord(std::string_view word) {
     const int length = static_cast<int>(word.size());
     return length >= kShortestPlayableWord && length <= kLongestPlayableWord &&
-           word.find('\0') == std::string_view::npos;
+           std::all_of(word.begin(), word.end(),
+                       [](char c) { return isTypableCode(static_cast<std::uint8_t>(c)); });
 }
 
 }  // namespace kw::words

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "game_pane.h"
@@ -89,6 +90,35 @@ TEST(GameSound, SolvedWordPlaysTheRisingOctaveTenTimes) {
         const double want = kOctaveFive[i % 12];
         EXPECT_NEAR(notes[i], want, want * 0.01) << "note " << i % 12 << " of tune " << i / 12;
     }
+}
+
+TEST(GameSound, AltAndModifiedExtendedKeysSoundTheRejectedKeyTone) {
+    GamePane game(std::vector<WordEntry>{{"chat", "félin domestique"}});
+    const fs::path capture = game.file("speaker.pcm");
+    game.launch(40, 25, "SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=" + shellQuote(capture.string()));
+    Page shown;
+    ASSERT_TRUE(game.waitForWord(1, shown)) << shown.dump();
+    const std::vector<std::string> keys = {"M-x", "S-F1", "C-PPage", "M-Escape"};
+    for (const std::string& key : keys) {
+        game.keys(key);
+        std::this_thread::sleep_for(300ms);
+    }
+    game.keys("Escape");
+    ASSERT_TRUE(game.waitFor("KALDERWINKLE"));
+    game.literal("q");
+    ASSERT_EQ(game.exitStatus(), 0);
+
+    // Each key gives 3000 Hz for two clock ticks, as Backspace does.
+    const std::vector<float> pcm = readFloatPcm(capture);
+    const double toneFrames = 2.0 / 18.2 * kRate;
+    int rejectedTones = 0;
+    for (const Segment& s : soundingSegments(pcm)) {
+        const double length = static_cast<double>(s.end - s.begin);
+        const double hz = measuredFrequency(pcm, s.begin, s.end, kRate);
+        if (std::abs(hz - 3000) < 30 && std::abs(length - toneFrames) < toneFrames * 0.1)
+            ++rejectedTones;
+    }
+    EXPECT_EQ(rejectedTones, static_cast<int>(keys.size()));
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <signal.h>
 
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "game_pane.h"
@@ -303,6 +304,50 @@ TEST(GameInTerminal, FunctionKeysAndUtf8TypeTheAccentedLetters) {
         << shown.dump();
 }
 
+TEST(GameInTerminal, CtrlWithALetterIsEchoedAndJudgedAsAnIllegalEntry) {
+    GamePane game(kTwoWords);
+    game.launch();
+    Page shown;
+    ASSERT_TRUE(game.waitForWord(1, shown)) << shown.dump();
+    // Ctrl-A is code 1 and Ctrl-J code 10, shown as the PC's pictures of those codes.
+    const std::pair<const char*, const char*> keys[] = {{"C-a", "☺"}, {"C-j", "◙"}};
+    for (const auto& [key, glyph] : keys) {
+        SCOPED_TRACE(key);
+        game.keys(key);
+        ASSERT_TRUE(game.waitForPage(
+            [&](const Page& p) {
+                return p.text(17, 2, 1) == glyph && p.text(21, 1, 7) == "Illegal";
+            },
+            shown))
+            << shown.dump();
+        ASSERT_TRUE(game.waitForPage([](const Page& p) { return p.text(21, 1, 7) == "       "; },
+                                     shown))
+            << shown.dump();
+    }
+    EXPECT_EQ(shown.text(4, 21, 5), "100.0");
+}
+
+TEST(GameInTerminal, ModifiedExtendedKeysAreNeitherLettersNorViewers) {
+    GamePane game(kTwoWords);
+    game.launch();
+    Page start;
+    ASSERT_TRUE(game.waitForWord(1, start)) << start.dump();
+    // Shift+F1 typed à and Ctrl+PgUp opened the help, as if the modifier were not there.
+    for (const char* key : {"S-F1", "C-PPage", "M-NPage", "S-Up", "M-x"}) {
+        SCOPED_TRACE(key);
+        game.keys(key);
+        std::this_thread::sleep_for(300ms);
+        Page shown;
+        ASSERT_TRUE(game.waitForPage(GamePane::isPlayPage, shown)) << shown.dump();
+        EXPECT_TRUE(shown.looksLike(start)) << shown.dump();
+    }
+    // The game still takes keys: a stray one is judged and echoed.
+    game.literal("7");
+    Page shown;
+    EXPECT_TRUE(game.waitForPage([](const Page& p) { return p.text(17, 2, 1) == "7"; }, shown))
+        << shown.dump();
+}
+
 TEST(GameInTerminal, EscShowsTheClosingScreenAndAKeyGivesTheTerminalBack) {
     GamePane game(kTwoWords);
     game.launch();
@@ -407,6 +452,38 @@ TEST_P(SignalMidWord, EndsWithItsStatusAndGivesTheTerminalBack) {
 INSTANTIATE_TEST_SUITE_P(Signals, SignalMidWord,
                          ::testing::Values(Ending{"Term", SIGTERM}, Ending{"Hangup", SIGHUP},
                                            Ending{"CtrlC", SIGINT}),
+                         [](const auto& tp) { return std::string(tp.param.name); });
+
+// Started with setsid, the game does not lead its terminal's session: the terminal sends no
+// signal to it, and the game reads those keys itself.
+struct SignalKeyCase {
+    const char* name;
+    const char* key;
+    int signal;
+};
+
+class SignalKeyWithoutControllingTerminal : public ::testing::TestWithParam<SignalKeyCase> {};
+
+TEST_P(SignalKeyWithoutControllingTerminal, EndsTheGameAsTheSignalWould) {
+    GamePane game(std::vector<WordEntry>{{"chat", "félin domestique"}});
+    game.launch(40, 25, "SDL_AUDIODRIVER=dummy setsid");
+    Page shown;
+    ASSERT_TRUE(game.waitForWord(1, shown)) << shown.dump();
+    // Nobody could continue a stopped game here, so Ctrl-Z leaves it playing.
+    game.keys("C-z");
+    EXPECT_FALSE(game.exitStatus(300ms));
+    typeWord(game, shown, "c");
+
+    game.keys(shellQuote(GetParam().key));
+    EXPECT_EQ(game.exitStatus(), 128 + GetParam().signal) << game.plain();
+    EXPECT_TRUE(game.ttySettingsRestored());
+    EXPECT_EQ(game.format("#{alternate_on} #{cursor_flag}"), "0 1");
+    EXPECT_TRUE(game.waitFor("main-screen-marker"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, SignalKeyWithoutControllingTerminal,
+                         ::testing::Values(SignalKeyCase{"CtrlC", "C-c", SIGINT},
+                                           SignalKeyCase{"CtrlBackslash", "C-\\", SIGQUIT}),
                          [](const auto& tp) { return std::string(tp.param.name); });
 
 }  // namespace

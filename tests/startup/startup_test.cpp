@@ -134,6 +134,17 @@ TEST(StartUp, AFileOfMoreThan32767RecordsIsPlayedFromItsFirst32767) {
     EXPECT_EQ(h.state().recentWindow, 29490);
 }
 
+TEST(StartUp, WordsThatNoKeyCanTypeAreLeftOutOfTheDraw) {
+    // Codes 27, 8, 9, 3, 28, 26 and 127 (their CP437 pictures here) are Esc, Backspace, Tab,
+    // the signal keys and a code no key sends; Ctrl-A (1) and Ctrl-J (10) type their codes.
+    GameHarness h({{"ch←t", "esc"}, {"ch◘t", "backspace"}, {"ch○t", "tab"}, {"ch♥t", "ctrl-c"},
+                   {"ch∟t", "ctrl-backslash"}, {"ch→t", "ctrl-z"}, {"ch⌂t", "127"},
+                   {"ch☺t", "ctrl-a"}, {"ch◙t", "ctrl-j"}, {"chat", "cat"}});
+    h.game.start();
+    EXPECT_EQ(h.state().wordCount, 10);
+    EXPECT_EQ(h.state().playableRecords, (std::vector<int>{8, 9, 10}));
+}
+
 TEST(StartUp, AWordFileWithNothingToPlayEndsWithAMessage) {
     struct Case {
         const char* what;

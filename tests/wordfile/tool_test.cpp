@@ -233,7 +233,19 @@ TEST_F(WordFileTool, CheckReportsEveryUnplayableRecord) {
         {record("ou", "or"), "record 2: word \"ou\" has 2 characters, under 3"},
         {record("la mer", "the sea"), "record 2: word byte 3 is code 32 (a blank), not a letter"},
         {record("ab1c", "digit"), "record 2: word byte 3 is code 49 '1', not a letter"},
-        {record(std::string("ab\0c", 4), "zero"), "record 2: word byte 3 is code 0, not a letter"},
+        // Codes no key types (a zero byte, Esc, Backspace, Ctrl-C, 127) are not playable at all.
+        {record(std::string("ab\0c", 4), "zero"),
+         "record 2: word byte 3 is code 0, which no key can type: not playable"},
+        {record("ab\x1b" "c", "esc"),
+         "record 2: word byte 3 is code 27, which no key can type: not playable"},
+        {record("ab\x08" "c", "backspace"),
+         "record 2: word byte 3 is code 8, which no key can type: not playable"},
+        {record("ab\x03" "c", "ctrl-c"),
+         "record 2: word byte 3 is code 3, which no key can type: not playable"},
+        {record("ab\x7f" "c", "127"),
+         "record 2: word byte 3 is code 127 '\u2302', which no key can type: not playable"},
+        // Ctrl-A types code 1: the game plays it, but it is still no letter.
+        {record("ab\x01" "c", "ctrl-a"), "record 2: word byte 3 is code 1, not a letter"},
     };
     for (const BadRecord& b : bad) {
         SCOPED_TRACE(b.report);

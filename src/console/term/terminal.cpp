@@ -49,6 +49,8 @@ struct SignalState {
 };
 SignalState g;
 TerminalSession* gSession = nullptr;
+// Whether a suspend key read by the game itself may stop it (see the constructor).
+bool gCanBeStopped = true;
 
 constexpr int kFatalSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGSEGV,
                                  SIGBUS, SIGFPE,  SIGILL, SIGABRT};
@@ -230,6 +232,27 @@ bool showsAs(const Cell& drawn, const Cell& wanted, bool exact) {
     return !exact && isBlank(drawn) && isBlank(wanted) && drawn.background == wanted.background;
 }
 
+// Whether the game's own process can be stopped and resumed by a shell: only with a
+// controlling terminal. The system will not stop a process that nobody could continue.
+bool hasControllingTerminal() {
+    const int fd = ::open("/dev/tty", O_RDONLY | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) return false;
+    ::close(fd);
+    return true;
+}
+
+// The key bytes that the terminal turns into signals, as its settings name them.
+void teachSignalKeys(KeyDecoder& decoder, const termios& mode) {
+    const auto byteOf = [&mode](int index) -> std::optional<std::uint8_t> {
+        const cc_t c = mode.c_cc[index];
+        if (c == _POSIX_VDISABLE) return std::nullopt;
+        return static_cast<std::uint8_t>(c);
+    };
+    decoder.setSignalByte(SignalKey::interrupt, byteOf(VINTR));
+    decoder.setSignalByte(SignalKey::quit, byteOf(VQUIT));
+    decoder.setSignalByte(SignalKey::suspend, byteOf(VSUSP));
+}
+
 void terminalGone() {
     // The terminal has closed, or standard input was closed or replaced under the game: no key
     // can come any more. End as a hang-up would; the terminal itself is still given back
@@ -324,6 +347,13 @@ TerminalSession::TerminalSession() {
     // curses is told, so that coming back from endwin keeps it off.
     tcgetattr(g.tty, &g.playing);
     g.playing.c_iflag &= ~static_cast<tcflag_t>(IXON);
+    // A terminal that is not the game's controlling one (the game was started with setsid, or
+    // on another terminal's descriptors) would send its signals to whoever leads it, never to
+    // the game: there the game reads those keys itself and sends the signals to itself.
+    if (tcgetsid(g.tty) != getsid(0)) {
+        g.playing.c_lflag &= ~static_cast<tcflag_t>(ISIG);
+        gCanBeStopped = hasControllingTerminal();
+    }
     tcsetattr(g.tty, TCSANOW, &g.playing);
     def_prog_mode();
 
@@ -333,6 +363,7 @@ TerminalSession::TerminalSession() {
     appendCapability(g.restore, sizeof g.restore, g.restoreLength, "rmcup");
     appendCapability(g.resume, sizeof g.resume, g.resumeLength, "smcup");
     addTerminfoKeys(decoder_);
+    teachSignalKeys(decoder_, g.found);
 
     int pipeEnds[2];
     if (pipe2(pipeEnds, O_NONBLOCK | O_CLOEXEC) == 0) {
@@ -365,6 +396,7 @@ TerminalSession::TerminalSession() {
     // drawn, makes each update a single write.
     endwin();
     refresh();
+
 }
 
 TerminalSession::~TerminalSession() { close(); }
@@ -413,9 +445,26 @@ void TerminalSession::readInput(KeyQueue& keys) {
         if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
         if (n <= 0) terminalGone();  // end of file or EIO: the terminal is gone
         decoder_.feed(std::string_view(buffer, static_cast<std::size_t>(n)), now(), keys);
+        actOnSignalKeys(keys);
         if (static_cast<std::size_t>(n) < sizeof buffer) break;
     }
     decoder_.tick(now(), keys);
+    actOnSignalKeys(keys);
+}
+
+void TerminalSession::actOnSignalKeys(KeyQueue& keys) {
+    while (const std::optional<SignalKey> key = decoder_.takeSignal()) {
+        // The same signal the terminal would have sent, so that it ends or stops the game by
+        // the same road: the terminal given back, and the status a shell expects.
+        switch (*key) {
+            case SignalKey::interrupt: raise(SIGINT); break;
+            case SignalKey::quit: raise(SIGQUIT); break;
+            case SignalKey::suspend:
+                if (gCanBeStopped) raise(SIGTSTP);
+                break;
+        }
+        decoder_.tick(now(), keys);
+    }
 }
 
 void TerminalSession::handleWakeups() {

@@ -49,6 +49,7 @@ public:
 private:
     TerminalSession();
     void readInput(KeyQueue& keys);
+    void actOnSignalKeys(KeyQueue& keys);
     void handleWakeups();
     void redrawAll();
     void drawCell(int row, int column, const Cell& cell);
