@@ -94,9 +94,37 @@ void setDefaultAndRaise(int sig) {
     raise(sig);
 }
 
+// The text the program wants on standard output after the game, kept ready for a signal that
+// ends it: the handler can only write what is already there. Two buffers, so that the handler
+// always finds a whole text while the next is being put in the other.
+constexpr std::size_t kTextAfterSignalBytes = 4096;
+char gTextAfterSignal[2][kTextAfterSignalBytes]{};
+std::size_t gTextAfterSignalLength[2]{};
+volatile sig_atomic_t gTextAfterSignalReady = -1;
+
+bool endsTheGameWithWords(int sig) { return sig == SIGINT || sig == SIGTERM || sig == SIGHUP; }
+
+// Safe inside a signal handler: write(2) only. A terminal that is gone takes nothing, which is
+// no reason to wait.
+void writeTextAfterSignal() {
+    const int ready = gTextAfterSignalReady;
+    if (ready < 0) return;
+    const char* data = gTextAfterSignal[ready];
+    std::size_t length = gTextAfterSignalLength[ready];
+    while (length > 0) {
+        const ssize_t n = ::write(STDOUT_FILENO, data, length);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return;
+        data += n;
+        length -= static_cast<std::size_t>(n);
+    }
+}
+
 void onFatal(int sig) {
+    const bool wasActive = g.active != 0;
     restoreFromHandler();
     g.active = 0;
+    if (wasActive && endsTheGameWithWords(sig)) writeTextAfterSignal();
     setDefaultAndRaise(sig);
 }
 
@@ -257,8 +285,10 @@ void terminalGone() {
     // The terminal has closed, or standard input was closed or replaced under the game: no key
     // can come any more. End as a hang-up would; the terminal itself is still given back
     // through our own descriptor of it.
+    const bool wasActive = g.active != 0;
     restoreFromHandler();
     g.active = 0;
+    if (wasActive) writeTextAfterSignal();
     setDefaultAndRaise(SIGHUP);
     _exit(128 + SIGHUP);
 }
@@ -400,6 +430,19 @@ TerminalSession::TerminalSession() {
 }
 
 TerminalSession::~TerminalSession() { close(); }
+
+void TerminalSession::setTextAfterSignal(std::string_view text) {
+    const int next = gTextAfterSignalReady == 0 ? 1 : 0;
+    // A text too long for its buffer is cut after its last whole line.
+    std::size_t length = std::min(text.size(), kTextAfterSignalBytes);
+    if (length < text.size()) {
+        const std::size_t lastLine = text.substr(0, length).rfind('\n');
+        length = lastLine == std::string_view::npos ? 0 : lastLine + 1;
+    }
+    std::memcpy(gTextAfterSignal[next], text.data(), length);
+    gTextAfterSignalLength[next] = length;
+    gTextAfterSignalReady = next;
+}
 
 void TerminalSession::close() {
     if (closed_) return;

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <string_view>
 
 #include "console/events.h"
 #include "console/key_decoder.h"
@@ -36,6 +37,11 @@ public:
     // Gives the terminal back exactly as it was found. Called by the destructor and at exit;
     // calling it again does nothing.
     void close();
+
+    // The text to write on standard output, once the terminal is given back, when Ctrl-C, a
+    // hang-up or a termination ends the game: the game keeps it up to date between turns, so
+    // that what it would have printed on a plain exit is printed on those roads too.
+    static void setTextAfterSignal(std::string_view text);
 
     double now() override;
     double secondsSinceMidnight() override;
