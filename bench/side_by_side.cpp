@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "pty_session.h"
+#include "words/record_format.h"
 
 namespace {
 
@@ -73,13 +74,9 @@ public:
     Scratch() {
         std::string pattern = (fs::temp_directory_path() / "kw-bench-XXXXXX").string();
         path_ = ::mkdtemp(pattern.data());
-        // One 33-byte record: the word in 8 bytes, the clue in 25, blank-filled (plain ASCII
-        // here, which CP437 shares).
-        std::string record = kWord;
-        record.resize(8, ' ');
-        std::string clue = kClue;
-        clue.resize(25, ' ');
-        std::ofstream(path_ / "freneng.F2", std::ios::binary) << record << clue;
+        // One record, in plain ASCII, which CP437 shares.
+        std::ofstream(path_ / "freneng.F2", std::ios::binary)
+            << kw::words::encodeRecord(kWord, kClue);
         // hangman seeks to a random place and takes the next whole line, so a list of one
         // line would never give it a word: the word is repeated.
         std::ofstream peer(path_ / "peer-words");

@@ -1,19 +1,20 @@
-# Installation and the Debian package. The game, the word-file tool, the word file made from
-# the committed list, the manual pages and the licences go to the usual places under the prefix;
+# Installation and the Debian package. The game, the word-file tool, the word files made from
+# the committed lists, the manual pages and the licences go to the usual places under the prefix;
 # the game finds the word file in its data directory (src/console/word_file_location.cpp).
 include(GNUInstallDirs)
 
 set(KW_INSTALL_DATADIR ${CMAKE_INSTALL_DATADIR}/kalderwinkle)
 
 install(TARGETS kalderwinkle kalderwinkle-words RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-if(DEFINED KW_WORD_FILE)
-  install(FILES ${KW_WORD_FILE} DESTINATION ${KW_INSTALL_DATADIR})
+if(DEFINED KW_WORD_FILES)
+  install(FILES ${KW_WORD_FILES} DESTINATION ${KW_INSTALL_DATADIR})
 endif()
 install(FILES ${PROJECT_SOURCE_DIR}/man/kalderwinkle.6 DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
 install(FILES ${PROJECT_SOURCE_DIR}/man/kalderwinkle-words.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(FILES ${PROJECT_SOURCE_DIR}/LICENSE ${CMAKE_CURRENT_LIST_DIR}/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
 install(FILES ${PROJECT_SOURCE_DIR}/data/LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR} RENAME LICENSE.words)
-install(FILES ${PROJECT_SOURCE_DIR}/data/GPL-2.0 ${PROJECT_SOURCE_DIR}/data/PROVENANCE
+install(FILES ${PROJECT_SOURCE_DIR}/data/GPL-2.0 ${PROJECT_SOURCE_DIR}/data/GPL-3.0
+              ${PROJECT_SOURCE_DIR}/data/PROVENANCE
         DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
 set(CPACK_PACKAGE_NAME kalderwinkle)

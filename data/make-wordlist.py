@@ -1,42 +1,108 @@
 #!/usr/bin/env python3
-"""Builds data/freneng.tsv, the game's French word list, from public sources.
+"""Builds the game's word lists (data/freneng.tsv, spaeng.tsv, gereng.tsv, itaeng.tsv) from
+public sources.
 
-The meanings come from FreeDict French-English (dictd files of the Debian package
-dict-freedict-fra-eng), checked against FreeDict English-French so that a clue that
-translates back to the word is preferred. The words are kept when they are common: the
-ranking is the subtitle frequency list of the npm package @zxcvbn-ts/language-fr. Spelling is
-checked against Debian's wfrench list. Every entry was then read by a person, and the fixes
-live in data/overrides.tsv, which this script applies last, so that they survive a rerun.
+The meanings come from FreeDict's dictionary from the language into English (dictd files of
+the Debian packages dict-freedict-fra-eng, -spa-eng, -deu-eng, -ita-eng), checked against the
+English-into-the-language one (dict-freedict-eng-fra, -eng-spa, -eng-deu, -eng-ita) so that a
+clue that translates back to the word is preferred. The words are kept when they are common:
+the ranking is the subtitle frequency list of the npm packages @zxcvbn-ts/language-fr,
+-es-es, -de and -it. Spelling is checked against Debian's wfrench, wspanish, wngerman and
+witalian lists. Every entry is then read by a person, and the fixes live in the language's
+overrides file (data/overrides.tsv for French, data/overrides-es.tsv, -de.tsv, -it.tsv for
+the others), which this script applies last, so that they survive a rerun.
 
-This is a developer tool; the build and CI use the committed list and never run it.
+Each run makes one language's list and rewrites that language's part of data/PROVENANCE,
+leaving the other parts as they are. It prints the clues that two words would share and the
+clues with an English word that the English spelling list lacks (FreeDict sometimes runs two
+words together), so that the review can look at them first.
 
-    npm install --prefix /tmp/wordlist-src @zxcvbn-ts/language-fr
-    python3 data/make-wordlist.py \
+This is a developer tool; the build and CI use the committed lists and never run it.
+
+    apt-get install dict-freedict-fra-eng dict-freedict-eng-fra wfrench \
+        dict-freedict-spa-eng dict-freedict-eng-spa wspanish \
+        dict-freedict-deu-eng dict-freedict-eng-deu wngerman \
+        dict-freedict-ita-eng dict-freedict-eng-ita witalian wamerican
+    npm install --prefix /tmp/wordlist-src @zxcvbn-ts/language-fr @zxcvbn-ts/language-es-es \
+        @zxcvbn-ts/language-de @zxcvbn-ts/language-it @zxcvbn-ts/language-en
+    python3 data/make-wordlist.py --language fr \
         --ranking /tmp/wordlist-src/node_modules/@zxcvbn-ts/language-fr/src/commonWords.json
+    python3 data/make-wordlist.py --language es --npm-prefix /tmp/wordlist-src
+
+(--language defaults to fr; --npm-prefix finds the ranking of the language's package.)
 """
 
 import argparse
+import dataclasses
 import hashlib
 import json
+import math
 import os
 import re
 import subprocess
 import sys
-import zlib
 import gzip
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-
-# Letters a French word of the game may hold. CP437 has all of them in lower case except œ,
-# which French lists without it write "oe".
-LETTERS = set("abcdefghijklmnopqrstuvwxyzàâäçéèêëîïôöùûüÿ")
 
 MAX_WORD = 8
 MIN_WORD = 3
 MAX_CLUE = 25
 
-# Grammatical words the game leaves out. FreeDict tags only some of them, so they are listed.
-FUNCTION_WORDS = set("""
+PLAIN = set("abcdefghijklmnopqrstuvwxyz")
+
+
+@dataclasses.dataclass
+class Language:
+    """Everything that differs from one language's list to another's."""
+    name: str
+    list_name: str
+    # Letters a word may hold, all of them in CP437. Capitals are listed only where the
+    # language's nouns begin with one (German); such a word must carry a noun tag.
+    letters: set
+    capitals: set
+    # Grammatical words the game leaves out. FreeDict tags only some of them, so they are listed.
+    function_words: set
+    dictionary: str
+    back_dictionary: str
+    dictionary_licence: str
+    spelling_package: str
+    spelling_file: str
+    ranking_package: str
+    ranking_licence: str
+    overrides: str
+    max_rank: int
+    accented_max_rank: int
+    # Letters the lists spell out because CP437 lacks them (French writes œ as "oe").
+    spelled_out: dict = dataclasses.field(default_factory=dict)
+    # FreeDict tags no part of speech for some languages; their verbs are told by the
+    # infinitive's ending and forms of it that the ranking holds (see guess_verb).
+    verb_forms: dict = dataclasses.field(default_factory=dict)
+    # A word the spelling list lacks is still taken when the ranking has it among this many:
+    # witalian lists few base forms (no antenna, no applaudire), and subtitles that use a
+    # word that often spell it the usual way. 0 keeps the spelling list strict.
+    spelling_vouched_rank: int = 0
+    # How the clue is chosen among the translations: in the dictionary's order (French, whose
+    # dictionary lists the plain sense first), or preferring common English words, for
+    # dictionaries that list rare senses first (German: bringen -> "to televise").
+    clue_choice: str = "dictionary order"
+    # Dictionaries that carry untagged inflected forms (German: blieb, spürt) keep only
+    # entries with a part of speech.
+    needs_part_of_speech: bool = False
+    # Where the dictionary merges homographs, an adjective can carry a verb tag (langsam,
+    # billig); only a word with an infinitive's ending then gets "to". Empty: trust the tag.
+    infinitive_endings: tuple = ()
+    # Inflected adjectives the dictionary lists as headwords (bester, erstes): a word that is
+    # a listed word plus one of these endings is left out.
+    inflection_endings: tuple = ()
+    review: str = ""
+
+
+LANGUAGES = {
+    "fr": Language(
+        name="French", list_name="freneng.tsv",
+        letters=set("abcdefghijklmnopqrstuvwxyzàâäçéèêëîïôöùûüÿ"), capitals=set(),
+        function_words=set("""
 le la les un une des du au aux ce cet cette ces mon ton son ma ta sa mes tes ses notre votre
 leur nos vos leurs je tu il elle nous vous ils elles on me te se moi toi soi lui eux en qui
 que quoi dont où et ou mais donc or ni car si comme quand lorsque puisque quoique pour par
@@ -45,9 +111,133 @@ selon malgré parmi envers hors dès jusque durant voici voilà celui celle ceux
 cela ça lequel laquelle lesquels auquel duquel aucun aucune chaque quelque quelques
 plusieurs tel telle certain certains nul nulle autrui chacun chacune personne rien tout
 tous toute toutes quiconque afin sinon outre via moins plus très trop peu assez
-""".split())
+""".split()),
+        dictionary="freedict-fra-eng", back_dictionary="freedict-eng-fra",
+        dictionary_licence="GPL-2.0-or-later",
+        spelling_package="wfrench", spelling_file="/usr/share/dict/french",
+        ranking_package="@zxcvbn-ts/language-fr", ranking_licence="ODC-BY",
+        overrides="overrides.tsv", max_rank=9000, accented_max_rank=20000,
+        spelled_out={"œ": "oe"},
+        review=("Review: a developer who knows French read every entry of the generated list,\n"
+                "twice for the words of the main frequency window, and set a plain English\n"
+                "meaning where the dictionary's first choice was wrong, rare or awkward (such as\n"
+                "planche -> bed, résoudre -> to dissolve); grammatical words, vulgar words,\n"
+                "inflected forms and rare senses were dropped. The counts above are those\n"
+                "corrections; they are kept in overrides.tsv and survive regeneration.\n"
+                "\n"
+                "Fourth reading: the vulgar words still listed (bordel, chatte, bâtard, gueule,\n"
+                "jouir, baiser) and the feminine forms of words already listed (amie, cousine,\n"
+                "fiancée, vieille, aiguë, ambiguë) were dropped, with abord, which lives in\n"
+                '"d\'abord", and dérober, whose clue reads as voler: 14 words in all. 23 everyday\n'
+                "words were added (pied, personne, acheter, ici, coeur, soeur, yeux, cahier,\n"
+                "copain, copine, fraise, cerise, poire, tomate, carotte, oignon, boeuf, poivre,\n"
+                "chaleur, fatigue, écharpe, blouson, préférer). 141 clues were changed: the 59\n"
+                'clues that 121 words shared now tell each word apart ("to finish (off)",\n'
+                '"car (informal)"), no clue is a French word a learner would type instead\n'
+                '(profit was "gain", avis was "opinion"), and weak clues give the usual sense\n'
+                "(sacré sacred, bonnet woolly hat, cher dear; expensive). No two entries share a\n"
+                "clue.\n"
+                "\n"
+                "Blind sample after the fourth reading: 100 entries drawn at random (Python's\n"
+                "random.sample, seed 20261224) and read one by one: no wrong clue; one weak clue\n"
+                '(bonjour "good morning") was then made "hello, good day".\n')),
+    "es": Language(
+        clue_choice="common English",
+        name="Spanish", list_name="spaeng.tsv",
+        letters=set("abcdefghijklmnopqrstuvwxyzáéíóúñü"), capitals=set(),
+        function_words=set("""
+el la los las lo un una unos unas al del yo tú él ella ello nosotros nosotras vosotros
+vosotras ellos ellas usted ustedes me te se nos os le les mi mis tu tus su sus nuestro
+nuestra nuestros nuestras vuestro vuestra vuestros vuestras mío mía míos mías tuyo tuya
+tuyos tuyas suyo suya suyos suyas este esta estos estas ese esa esos esas aquel aquella
+aquellos aquellas esto eso aquello que qué quien quién quienes quiénes cual cuál cuales
+cuáles cuyo cuya cuyos cuyas donde dónde cuando cuándo como cómo cuanto cuánto cuanta y e o
+u ni pero sino mas porque pues aunque si conmigo contigo consigo a ante bajo cabe con
+contra de desde durante en entre hacia hasta mediante para por según sin so sobre tras
+alguien alguno alguna algunos algunas algún ningún ninguno ninguna nadie cada varios varias
+cualquier cualquiera demás muy más menos tan tanto tanta tantos tantas
+""".split()),
+        dictionary="freedict-spa-eng", back_dictionary="freedict-eng-spa",
+        dictionary_licence="GPL-2.0-or-later",
+        spelling_package="wspanish", spelling_file="/usr/share/dict/spanish",
+        ranking_package="@zxcvbn-ts/language-es-es", ranking_licence="ODC-BY",
+        overrides="overrides-es.tsv", max_rank=20000, accented_max_rank=40000,
+        verb_forms={"ar": ("ando", "amos", "ado", "aba", "ará"),
+                    "er": ("iendo", "emos", "ido", "ía", "erá"),
+                    "ir": ("iendo", "imos", "ido", "ía", "irá")},
+        review=("Review: a developer who reads Spanish read every entry once and set the usual\n"
+                "English meaning where the dictionary's choice was wrong or rare (hambre ->\n"
+                "hunger, not fame; lugar -> place, not reason), split clues the dictionary runs\n"
+                "together (lastnight), gave \"to\" to verbs the generator missed, dropped\n"
+                "vulgar words and the feminine forms of listed words (española, amiga), and\n"
+                "told apart the clues two words shared (estar \"to be (a state)\", ser \"to be\n"
+                "(by nature)\"): no two entries share a clue. Still to come: a second reading\n"
+                "and a blind sample of 100.\n")),
+    "de": Language(
+        clue_choice="common English",
+        name="German", list_name="gereng.tsv",
+        letters=set("abcdefghijklmnopqrstuvwxyzäöüß"), capitals=set("ABCDEFGHIJKLMNOPQRSTUVWXYZÄÖÜ"),
+        function_words=set("""
+der die das den dem des ein eine einen einem einer eines ich du er sie es wir ihr mich dich
+sich uns euch mir dir ihm ihn ihnen mein meine meinen meinem meiner dein deine ihre unser
+unsere euer eure dieser diese dieses diesen diesem jener jene jenes welcher welche welches
+wer was wen wem wessen und oder aber denn sondern doch weil dass daß ob wenn als wie bevor
+nachdem obwohl damit falls in an auf aus bei mit nach seit von zu zum zur im am ins durch
+für gegen ohne um bis über unter vor hinter neben zwischen während wegen trotz statt außer
+man jemand niemand nichts etwas alle alles jeder jede jedes kein keine keiner keinen manche
+mehrere einige sehr auch noch schon nur
+""".split()),
+        dictionary="freedict-deu-eng", back_dictionary="freedict-eng-deu",
+        dictionary_licence="GPL-3.0-or-later",
+        spelling_package="wngerman", spelling_file="/usr/share/dict/ngerman",
+        ranking_package="@zxcvbn-ts/language-de", ranking_licence="ODC-BY",
+        needs_part_of_speech=True, infinitive_endings=("en", "ern", "eln", "tun"),
+        inflection_endings=("r", "s"),
+        overrides="overrides-de.tsv", max_rank=5000, accented_max_rank=10000,
+        review=("Review, first pass: a developer who reads German read every entry once and\n"
+                "dropped proper nouns (Afrika, James), vulgar words, inflected forms and\n"
+                "fragments, set the usual English meaning where the dictionary's choice was\n"
+                "wrong or rare (Fuß -> foot, not head; Straße -> street) and told apart the\n"
+                "clues two words shared: no two entries share a clue. Still to come: a second,\n"
+                "closer reading (many clues were set from the generator's English ranking and\n"
+                "are not yet checked one by one) and a blind sample of 100.\n")),
+    "it": Language(
+        clue_choice="common English",
+        name="Italian", list_name="itaeng.tsv",
+        letters=set("abcdefghijklmnopqrstuvwxyzàèéìòù"), capitals=set(),
+        function_words=set("""
+il lo la i gli le un uno una di a da in con su per tra fra del dello della dei degli delle
+al allo alla ai agli alle dal dallo dalla dai dagli dalle nel nello nella nei negli nelle
+sul sullo sulla sui sugli sulle io tu lui lei noi voi loro mi ti si ci vi ne me te se sé
+mio mia miei mie tuo tua tuoi tue suo sua suoi sue nostro nostra nostri nostre vostro
+vostra vostri vostre questo questa questi queste quello quella quelli quelle quel che chi
+cui quale quali e ed o od ma però perché poiché quando come dove mentre anche neanche né
+nessuno nessuna niente nulla qualcuno qualcosa ogni ciascuno tutto tutti tutta tutte altro
+altra altri altre molto poco tanto troppo più meno
+""".split()),
+        dictionary="freedict-ita-eng", back_dictionary="freedict-eng-ita",
+        dictionary_licence="GPL-2.0-or-later",
+        spelling_package="witalian", spelling_file="/usr/share/dict/italian",
+        ranking_package="@zxcvbn-ts/language-it", ranking_licence="MIT, the package's licence; it names no source",
+        overrides="overrides-it.tsv", max_rank=20000, accented_max_rank=40000,
+        spelling_vouched_rank=10000,
+        verb_forms={"are": ("ando", "iamo", "ato", "ava", "erà"),
+                    "ere": ("endo", "iamo", "uto", "eva", "erà"),
+                    "ire": ("endo", "iamo", "ito", "iva", "irà")},
+        review=("Review: a developer who reads Italian read every entry once and set the usual\n"
+                "English meaning where the dictionary's choice was wrong or rare (essere -> to\n"
+                "be, not sit; freccia -> arrow, not wisdom), gave \"to\" to verbs the generator\n"
+                "missed, dropped vulgar words, fragments (dar, aver, mal) and the feminine\n"
+                "forms of listed words, added four accented words the dictionary lacks (caffè,\n"
+                "virtù, gioventù, tribù), and told apart the clues two words shared: no two\n"
+                "entries share a clue. Still to come: a second reading and a blind sample of\n"
+                "100.\n")),
+}
 
 SKIP_TAGS = {"prep", "pron", "conj", "art"}
+
+# Lines of an entry that are cross-references or remarks, not translations (German has them).
+REMARK_LINE = re.compile(r"^\s*(Note|Synonyms?|see|except|details):")
 
 B64 = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/"
 
@@ -81,6 +271,9 @@ def parse_entry(text):
     tags = {t.strip() for t in (m.group(4) or "").split(",")} if m else set()
     senses = []
     for line in lines[1:]:
+        if REMARK_LINE.match(line) or line.strip().startswith('"'):
+            continue
+        line = re.sub(r"<[^>]*>", "", line)
         line = re.sub(r"^\s*\d+\.\s*", "", line)
         line = re.sub(r"\[[^\]]*\]", "", line).strip()
         items = [i.strip() for i in line.split(",") if i.strip()]
@@ -89,9 +282,9 @@ def parse_entry(text):
     return word, tags, senses
 
 
-def load_fra_eng(directory):
+def load_dictionary(directory, name):
     entries = {}
-    for _, text in read_dictd(directory, "freedict-fra-eng"):
+    for _, text in read_dictd(directory, name):
         word, tags, senses = parse_entry(text)
         if not senses:
             continue
@@ -101,13 +294,13 @@ def load_fra_eng(directory):
     return entries
 
 
-def load_eng_fra(directory):
+def load_back_dictionary(directory, name):
     back = {}
-    for _, text in read_dictd(directory, "freedict-eng-fra"):
+    for _, text in read_dictd(directory, name):
         word, _, senses = parse_entry(text)
         for sense in senses:
-            for french in sense:
-                back.setdefault(word.lower(), set()).add(french.lower())
+            for translation in sense:
+                back.setdefault(word.lower(), set()).add(translation.lower())
     return back
 
 
@@ -115,31 +308,103 @@ def is_verb(tags):
     return bool(tags & {"v", "vt", "vi"})
 
 
-def choose_clue(word, entry, back):
+PLAIN_PUNCTUATION = str.maketrans({"\u2010": "-", "\u2011": "-", "\u2013": "-", "\u2019": "'",
+                                   "\u2018": "'", "\u201c": '"', "\u201d": '"'})
+
+
+def fits_cp437(text):
+    try:
+        text.encode("cp437")
+    except UnicodeEncodeError:
+        return False
+    return all(" " <= ch for ch in text)
+
+
+def english_cost(english, english_rank):
+    """How uncommon an English translation is: its rarest word's place in the ranking, on a
+    log scale, so that "to start" beats "to tee off" and "kill" beats "butcher"."""
+    words = re.findall(r"[A-Za-z']+", english)
+    if not words:
+        return 20.0
+    return max(math.log2(english_rank.get(w.lower(), 2**20)) for w in words)
+
+
+def clean_translation(item):
+    """German translations mark their objects (start sth., help sb.); a clue does without."""
+    item = re.sub(r"\s*\b(sth|sb|etw|jdn|jdm)\.", "", item)
+    return re.sub(r"\s+", " ", item).strip()
+
+
+def choose_clue(word, entry, back, english_rank=None):
     """The translation most likely to be the word's plain meaning."""
     verb = is_verb(entry["tags"])
     best = None
     for sense_no, sense in enumerate(entry["senses"]):
         for item_no, item in enumerate(sense):
+            if english_rank is not None:
+                item = clean_translation(item)
+                if not item:
+                    continue
+            # Typographic dashes and quotes have plain CP437 stand-ins; a clue with any other
+            # character the game's code page lacks is passed over.
+            item = item.translate(PLAIN_PUNCTUATION)
+            if not fits_cp437(item):
+                continue
             clue = item
             if verb and not clue.startswith("to "):
                 clue = "to " + clue
             if len(clue) > MAX_CLUE:
                 continue
             english = item[3:] if item.startswith("to ") else item
-            score = sense_no * 2 + item_no * 0.5
-            if word in back.get(english.lower(), ()):
-                score -= 6
-            if " " in english:
-                score += 1
+            if english_rank is None:
+                score = sense_no * 2 + item_no * 0.5
+                if word.lower() in back.get(english.lower(), ()):
+                    score -= 6
+                if " " in english:
+                    score += 1
+            else:
+                score = english_cost(english, english_rank) + sense_no * 0.5 + item_no * 0.25
+                if word.lower() in back.get(english.lower(), ()):
+                    score -= 3
+                score += english.count(" ") * 2
             key = (score, len(clue))
             if best is None or key < best[0]:
                 best = (key, clue)
     return best[1] if best else None
 
 
-def spelling(word):
-    return word.replace("œ", "oe")
+def guess_verb(word, language, rank):
+    """For dictionaries without tags: an infinitive with at least two of its forms (gerund,
+    plural, participle, imperfect, future) in the ranking is a verb; a noun that merely ends
+    like one (mar, lugar, mare) rarely has such forms."""
+    stem_word = word
+    for reflexive in ("se", "si"):
+        for ending in language.verb_forms:
+            if word.endswith(ending + reflexive):
+                return True
+    for ending, forms in language.verb_forms.items():
+        if stem_word.endswith(ending) and len(stem_word) > len(ending):
+            stem = stem_word[:-len(ending)]
+            found = 0
+            for form in forms:
+                # Italian drops the stem's i before -iamo (mangiare -> mangiamo).
+                written = stem + (form[1:] if stem.endswith("i") and form.startswith("i") else form)
+                found += written in rank
+            return found >= 2
+    return False
+
+
+def spelling(word, language):
+    for letter, written in language.spelled_out.items():
+        word = word.replace(letter, written)
+    return word
+
+
+def is_wanted_form(word, tags, language):
+    """Lower case, or (where the language capitalises nouns) a capitalised noun."""
+    if word == word.lower():
+        return True
+    return (word[0] in language.capitals and word[1:] == word[1:].lower() and "n" in tags)
 
 
 def load_overrides(path):
@@ -167,61 +432,130 @@ def package_version(name):
         return "unknown"
 
 
+
+def npm_version(package_directory):
+    pkg = os.path.join(package_directory, "package.json")
+    if not os.path.exists(pkg):
+        return "unknown"
+    with open(pkg, encoding="utf-8") as f:
+        return json.load(f).get("version", "unknown")
+
+
+def replace_provenance_part(path, language, text):
+    """PROVENANCE holds one part per list, each from its "<list>: how the word list was made"
+    line to its sha256 line; this replaces the language's part and keeps the others in the
+    table's order."""
+    parts = {}
+    if os.path.exists(path):
+        with open(path, encoding="utf-8") as f:
+            current = None
+            for line in f:
+                m = re.match(r"^(\S+\.tsv): how the word list was made$", line.rstrip("\n"))
+                if m:
+                    current = m.group(1)
+                    parts[current] = ""
+                if current is not None:
+                    parts[current] += line
+    parts[language.list_name] = text
+    order = [l.list_name for l in LANGUAGES.values()]
+    with open(path, "w", encoding="utf-8") as f:
+        f.write("\n".join(parts[name].rstrip("\n") + "\n" for name in order if name in parts))
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__,
                                      formatter_class=argparse.RawDescriptionHelpFormatter)
-    parser.add_argument("--ranking", required=True, help="commonWords.json of @zxcvbn-ts/language-fr")
+    parser.add_argument("--language", choices=sorted(LANGUAGES), default="fr")
+    parser.add_argument("--ranking", help="commonWords.json of the language's @zxcvbn-ts package")
+    parser.add_argument("--npm-prefix", default="/tmp/wordlist-src",
+                        help="where npm installed the @zxcvbn-ts packages (used without --ranking)")
     parser.add_argument("--freedict", default="/usr/share/dictd")
-    parser.add_argument("--wfrench", default="/usr/share/dict/french")
-    parser.add_argument("--overrides", default=os.path.join(HERE, "overrides.tsv"))
-    parser.add_argument("--out", default=os.path.join(HERE, "freneng.tsv"))
+    parser.add_argument("--spelling", help="the spelling list (default: the Debian package's)")
+    parser.add_argument("--english", default="/usr/share/dict/american-english",
+                        help="English spelling list the clues are checked against (wamerican)")
+    parser.add_argument("--overrides")
+    parser.add_argument("--out")
     parser.add_argument("--provenance", default=os.path.join(HERE, "PROVENANCE"))
-    parser.add_argument("--max-rank", type=int, default=9000,
+    parser.add_argument("--max-rank", type=int,
                         help="keep words among this many most frequent ones")
-    parser.add_argument("--accented-max-rank", type=int, default=20000,
+    parser.add_argument("--accented-max-rank", type=int,
                         help="the same for words with an accented letter, which the game is for")
     args = parser.parse_args()
+    language = LANGUAGES[args.language]
+    ranking_path = args.ranking or os.path.join(args.npm_prefix, "node_modules",
+                                                language.ranking_package, "src", "commonWords.json")
+    overrides_path = args.overrides or os.path.join(HERE, language.overrides)
+    out_path = args.out or os.path.join(HERE, language.list_name)
+    max_rank = args.max_rank or language.max_rank
+    accented_max_rank = args.accented_max_rank or language.accented_max_rank
+    letters = language.letters | language.capitals
 
-    with open(args.ranking, encoding="utf-8") as f:
+    with open(ranking_path, encoding="utf-8") as f:
         ranking = json.load(f)
     rank = {}
     for position, w in enumerate(ranking):
         rank.setdefault(w, position + 1)
-    with open(args.wfrench, encoding="utf-8") as f:
+    with open(args.spelling or language.spelling_file, encoding="utf-8") as f:
         known = {l.strip() for l in f}
-    fra = load_fra_eng(args.freedict)
-    back = load_eng_fra(args.freedict)
-    overrides = load_overrides(args.overrides)
+    entries = load_dictionary(args.freedict, language.dictionary)
+    back = load_back_dictionary(args.freedict, language.back_dictionary)
+    overrides = load_overrides(overrides_path) if os.path.exists(overrides_path) else {}
+    english_rank = None
+    english_path = ""
+    if language.clue_choice == "common English":
+        english_path = os.path.join(os.path.dirname(os.path.dirname(os.path.dirname(ranking_path))),
+                                    "language-en", "src", "commonWords.json")
+        with open(english_path, encoding="utf-8") as f:
+            english_rank = {}
+            for position, w in enumerate(json.load(f)):
+                english_rank.setdefault(w, position + 1)
 
     chosen = {}
-    for word, entry in fra.items():
-        if word != word.lower() or word in FUNCTION_WORDS or entry["tags"] & SKIP_TAGS:
+    for word, entry in entries.items():
+        if not word or not is_wanted_form(word, entry["tags"], language):
             continue
-        if not set(word) <= LETTERS | {"œ"}:
+        if word.lower() in language.function_words or entry["tags"] & SKIP_TAGS:
             continue
-        limit = args.max_rank if set(word) <= set("abcdefghijklmnopqrstuvwxyz") else args.accented_max_rank
-        if word not in known or rank.get(word, 10**9) > limit:
+        if language.needs_part_of_speech and not entry["tags"] & {"n", "v", "adj", "adv", "int", "num"}:
             continue
-        written = spelling(word)
+        if "pl" in entry["tags"] and "sg" not in entry["tags"]:
+            continue
+        if not set(word) <= letters | set(language.spelled_out):
+            continue
+        limit = max_rank if set(word.lower()) <= PLAIN else accented_max_rank
+        if rank.get(word.lower(), 10**9) > limit:
+            continue
+        if word not in known and rank.get(word.lower(), 10**9) > language.spelling_vouched_rank:
+            continue
+        written = spelling(word, language)
         if not MIN_WORD <= len(written) <= MAX_WORD:
             continue
-        clue = choose_clue(word, entry, back)
+        if language.verb_forms and guess_verb(word, language, rank):
+            entry = dict(entry, tags=entry["tags"] | {"v"})
+        if language.infinitive_endings and not word.endswith(language.infinitive_endings):
+            entry = dict(entry, tags=entry["tags"] - {"v", "vt", "vi"})
+        clue = choose_clue(word, entry, back, english_rank)
         if clue:
             chosen[written] = clue
+
+    for word in [w for w in chosen if w == w.lower()]:
+        if any(word.endswith(e) and word[:-len(e)] in chosen for e in language.inflection_endings):
+            del chosen[word]
 
     automatic = dict(chosen)
     for word, clue in overrides.items():
         if clue == "-":
             chosen.pop(word, None)
-        elif len(clue) > MAX_CLUE or not MIN_WORD <= len(word) <= MAX_WORD or not set(word) <= LETTERS:
+        elif (len(clue) > MAX_CLUE or not MIN_WORD <= len(word) <= MAX_WORD or not set(word) <= letters
+              or not fits_cp437(clue)):
             sys.exit(f"override {word}: bad word or clue over {MAX_CLUE} characters")
         else:
             chosen[word] = clue
 
-    with open(args.out, "w", encoding="utf-8", newline="\n") as f:
+    with open(out_path, "w", encoding="utf-8", newline="\n") as f:
         for word in sorted(chosen):
             f.write(f"{word}\t{chosen[word]}\n")
-    with open(args.out, "rb") as f:
+    with open(out_path, "rb") as f:
         digest = hashlib.sha256(f.read()).hexdigest()
 
     changed = sum(1 for w, c in overrides.items() if c != "-" and w in automatic and automatic[w] != c)
@@ -230,35 +564,69 @@ def main():
     unused = [w for w, c in overrides.items() if c == "-" and w not in automatic]
     if unused:
         print("overrides that drop no word:", " ".join(unused))
-    accented = sum(1 for w in chosen if set(w) - set("abcdefghijklmnopqrstuvwxyz"))
+    report_for_review(chosen, args.english)
+    accented = sum(1 for w in chosen if set(w.lower()) - PLAIN)
+    round_trip = sum(1 for w, c in chosen.items()
+                     if w.lower() in back.get(re.sub(r"^to ", "", c).lower(), ()))
     lengths = {}
     for w in chosen:
         lengths[len(w)] = lengths.get(len(w), 0) + 1
-    pkg = os.path.join(os.path.dirname(os.path.dirname(args.ranking)), "package.json")
-    ranking_version = "unknown"
-    if os.path.exists(pkg):
-        with open(pkg, encoding="utf-8") as f:
-            ranking_version = json.load(f).get("version", "unknown")
-    with open(args.provenance, "w", encoding="utf-8") as f:
-        f.write("freneng.tsv: how the word list was made\n\n")
-        f.write("Sources:\n")
-        f.write(f"  dict-freedict-fra-eng {package_version('dict-freedict-fra-eng')} (meanings; GPL-2.0-or-later)\n")
-        f.write(f"  dict-freedict-eng-fra {package_version('dict-freedict-eng-fra')} (back-translation check; GPL-2.0-or-later)\n")
-        f.write(f"  wfrench {package_version('wfrench')} (spelling)\n")
-        f.write(f"  npm @zxcvbn-ts/language-fr {ranking_version}, src/commonWords.json (frequency ranking; ODC-BY)\n\n")
-        f.write(f"Generator: data/make-wordlist.py --max-rank {args.max_rank} --accented-max-rank {args.accented_max_rank}\n")
-        f.write(f"Overrides: data/overrides.tsv, {changed} clues changed by review, {dropped} words dropped, {added} added\n\n")
-        f.write("Review: a developer who knows French read every entry of the generated list,\n"
-                "twice for the words of the main frequency window, and set a plain English\n"
-                "meaning where the dictionary's first choice was wrong, rare or awkward (such as\n"
-                "planche -> bed, résoudre -> to dissolve); grammatical words, vulgar words,\n"
-                "inflected forms and rare senses were dropped. The counts above are those\n"
-                "corrections; they are kept in overrides.tsv and survive regeneration.\n\n")
-        f.write(f"Entries: {len(chosen)}\n")
-        f.write("By length: " + ", ".join(f"{n}: {lengths[n]}" for n in sorted(lengths)) + "\n")
-        f.write(f"With an accented letter: {accented} ({100.0 * accented / max(1, len(chosen)):.1f} %)\n\n")
-        f.write(f"sha256 of freneng.tsv: {digest}\n")
-    print(f"{len(chosen)} entries, {accented} accented, sha256 {digest}")
+    ranking_version = npm_version(os.path.dirname(os.path.dirname(ranking_path)))
+    english_version = npm_version(os.path.dirname(os.path.dirname(english_path))) if english_rank else ""
+    dictionary_package = "dict-" + language.dictionary
+    back_package = "dict-" + language.back_dictionary
+    overrides_name = os.path.basename(overrides_path)
+    text = f"{language.list_name}: how the word list was made\n\n"
+    text += "Sources:\n"
+    text += f"  {dictionary_package} {package_version(dictionary_package)} (meanings; {language.dictionary_licence})\n"
+    text += f"  {back_package} {package_version(back_package)} (back-translation check; {language.dictionary_licence})\n"
+    text += f"  {language.spelling_package} {package_version(language.spelling_package)} (spelling)\n"
+    text += (f"  npm {language.ranking_package} {ranking_version}, src/commonWords.json "
+             f"(frequency ranking; {language.ranking_licence})\n")
+    if english_rank is not None:
+        text += (f"  npm @zxcvbn-ts/language-en {english_version}, src/commonWords.json "
+                 f"(which translation is the common one; ODC-BY)\n")
+    text += "\n"
+    language_option = "" if args.language == "fr" else f" --language {args.language}"
+    text += (f"Generator: data/make-wordlist.py{language_option} --max-rank {max_rank} "
+             f"--accented-max-rank {accented_max_rank}\n")
+    text += (f"Overrides: data/{overrides_name}, {changed} clues changed by review, "
+             f"{dropped} words dropped, {added} added\n\n")
+    text += language.review
+    if args.language != "fr":
+        text += (f"Round trip: for {round_trip} of the {len(chosen)} entries the clue translates\n"
+                 f"back to the word through {back_package}.\n")
+    text += "\n"
+    text += f"Entries: {len(chosen)}\n"
+    text += "By length: " + ", ".join(f"{n}: {lengths[n]}" for n in sorted(lengths)) + "\n"
+    text += f"With an accented letter: {accented} ({100.0 * accented / max(1, len(chosen)):.1f} %)\n\n"
+    text += f"sha256 of {language.list_name}: {digest}\n"
+    replace_provenance_part(args.provenance, language, text)
+    print(f"{len(chosen)} entries, {accented} accented, round trip {round_trip}, sha256 {digest}")
+    print("by length: " + ", ".join(f"{n}: {lengths[n]}" for n in sorted(lengths)))
+
+
+def report_for_review(chosen, english_path):
+    """Prints what the review should look at first: clues two words share, which must be
+    told apart, and clues with a word the English list lacks."""
+    by_clue = {}
+    for word, clue in chosen.items():
+        by_clue.setdefault(clue.lower(), []).append(word)
+    shared = {c: ws for c, ws in by_clue.items() if len(ws) > 1}
+    if shared:
+        print(f"{len(shared)} clues shared by {sum(len(ws) for ws in shared.values())} words:")
+        for clue in sorted(shared):
+            print(f"  shared clue {clue!r}: {' '.join(sorted(shared[clue]))}")
+    if not os.path.exists(english_path):
+        return
+    with open(english_path, encoding="utf-8") as f:
+        english = {l.strip().lower() for l in f}
+    odd = [(w, c) for w, c in chosen.items()
+           if any(t.lower() not in english for t in re.findall(r"[A-Za-z]+", c))]
+    if odd:
+        print(f"{len(odd)} clues with a word the English list lacks:")
+        for word, clue in sorted(odd):
+            print(f"  odd clue {word}: {clue}")
 
 
 if __name__ == "__main__":

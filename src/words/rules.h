@@ -9,15 +9,10 @@
 #include <string_view>
 
 #include "console/key_decoder.h"
+#include "words/record_format.h"
 
 namespace kw::words {
 
-// Bytes per record of the word file: an 8-byte word field and a 25-byte clue field.
-inline constexpr int kRecordLength = 33;
-inline constexpr int kWordFieldLength = 8;
-inline constexpr int kClueFieldLength = 25;
-// Record numbers are 16-bit: a longer file is played from its first 32767 records.
-inline constexpr int kMaxRecords = 32767;
 // Only these word lengths can give a hidden row of 16 to 18 characters.
 inline constexpr int kShortestPlayableWord = 3;
 inline constexpr int kLongestPlayableWord = 8;
@@ -30,25 +25,11 @@ inline int drawBelow(float randomValue, int range) {
     return static_cast<int>(static_cast<double>(randomValue) * range);
 }
 
-// The number of records: the length over 33, rounded to the nearest integer with halves going
-// to the even neighbour (33 is odd, so no quotient ends in exactly one half), at most 32767.
-inline int recordCountForLength(std::int64_t bytes) {
-    const double records = std::nearbyint(static_cast<double>(bytes) / kRecordLength);
-    return static_cast<int>(std::clamp(records, 0.0, static_cast<double>(kMaxRecords)));
-}
-
 // How many distinct words are given before the recent-word list is emptied: the integer part of
 // count x 0.9, with 0.9 the single-precision constant and the product exact; at least 1.
 inline int recentWindowFor(int count) {
     const double window = std::floor(static_cast<double>(count) * static_cast<double>(0.9f));
     return std::max(1, static_cast<int>(window));
-}
-
-// Only code 32 is removed, and only at the end: inner blanks and zero bytes belong to the text.
-inline std::string withoutTrailingBlanks(std::string_view field) {
-    const std::size_t end = field.find_last_not_of(' ');
-    return std::string(end == std::string_view::npos ? std::string_view{}
-                                                     : field.substr(0, end + 1));
 }
 
 // A word can be played when the hidden row can hold it and every character can be typed. A

@@ -12,12 +12,16 @@ expected=(
   usr/bin/kalderwinkle
   usr/bin/kalderwinkle-words
   usr/share/kalderwinkle/freneng.F2
+  usr/share/kalderwinkle/spaeng.S2
+  usr/share/kalderwinkle/gereng.G2
+  usr/share/kalderwinkle/itaeng.I2
   usr/share/man/man6/kalderwinkle.6
   usr/share/man/man1/kalderwinkle-words.1
   usr/share/doc/kalderwinkle/LICENSE
   usr/share/doc/kalderwinkle/copyright
   usr/share/doc/kalderwinkle/LICENSE.words
   usr/share/doc/kalderwinkle/GPL-2.0
+  usr/share/doc/kalderwinkle/GPL-3.0
   usr/share/doc/kalderwinkle/PROVENANCE
 )
 

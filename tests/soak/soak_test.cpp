@@ -87,9 +87,7 @@ std::string variedWordFile(std::size_t records, std::uint32_t seed) {
         std::string clue;
         const int clueLength = static_cast<int>(rng() % 26);
         for (int i = 0; i < clueLength; ++i) clue += static_cast<char>(1 + rng() % 255);
-        word.resize(8, ' ');
-        clue.resize(25, ' ');
-        bytes += word + clue;
+        bytes += words::encodeRecord(word, clue);
     }
     return bytes;
 }

@@ -13,6 +13,7 @@
 #include "console/console.h"
 #include "console/cp437.h"
 #include "game/game.h"
+#include "words/record_format.h"
 
 namespace kw::testing {
 
@@ -21,16 +22,12 @@ struct WordEntry {
     std::string clue;
 };
 
-// The bytes of a word file: 33-byte records, blank-filled fields.
+// The bytes of a word file made of these entries.
 inline std::string wordFileBytes(const std::vector<WordEntry>& entries) {
     std::string bytes;
-    for (const auto& e : entries) {
-        std::string word = cp437::fromUtf8(e.word).value();
-        std::string clue = cp437::fromUtf8(e.clue).value();
-        word.resize(8, ' ');
-        clue.resize(25, ' ');
-        bytes += word.substr(0, 8) + clue.substr(0, 25);
-    }
+    for (const auto& e : entries)
+        bytes +=
+            words::encodeRecord(cp437::fromUtf8(e.word).value(), cp437::fromUtf8(e.clue).value());
     return bytes;
 }
 

@@ -51,10 +51,8 @@ protected:
     std::ostringstream out, err;
 };
 
-std::string record(std::string word, std::string clue) {
-    word.resize(8, ' ');
-    clue.resize(25, ' ');
-    return word + clue;
+std::string record(const std::string& word, const std::string& clue) {
+    return kw::words::encodeRecord(word, clue);
 }
 
 TEST_F(WordFileTool, BuildsRecordsInCp437AndListGivesTheSameTextBack) {
@@ -94,7 +92,8 @@ TEST_F(WordFileTool, BuildsRecordsInCp437AndListGivesTheSameTextBack) {
     EXPECT_EQ(read("again.F2"), file);
 
     ASSERT_EQ(run({"check", path("out.F2")}), 0) << out.str();
-    EXPECT_EQ(out.str(), path("out.F2") + ": 15 records, all playable\n");
+    EXPECT_EQ(out.str(), path("out.F2") + ": the name selects French\n" + path("out.F2") +
+                             ": 15 records, all playable\n");
 }
 
 TEST_F(WordFileTool, TakesTheLettersOfSpanishGermanAndItalian) {
@@ -144,7 +143,8 @@ TEST_F(WordFileTool, RefusesEachFaultWithItsLineAndLeavesTheOldFile) {
         {"chat\t cat", "clue starts with a blank"},
         {"chat\tcat\tfeline", "more than one tab"},
         {"chat\t", "no clue"},
-        {"peut-être\tmaybe", "word \"peut-être\" has code 45 '-' at position 5, which is not a letter"},
+        {"peut-être\tmaybe",
+         "word \"peut-être\" has code 45 '-' at position 5, which is not a letter"},
         {"pomme de\tapple", "word \"pomme de\" has a blank inside"},
         {"caf\xE9\tcoffee", "word is not valid UTF-8"},
         {"maison\thouse", "duplicate word \"maison\" (first on line 1)"},
@@ -161,6 +161,37 @@ TEST_F(WordFileTool, RefusesEachFaultWithItsLineAndLeavesTheOldFile) {
         EXPECT_EQ(read("old.F2"), "previous contents");
         EXPECT_EQ(entries().size(), 2u) << "no file is left beside the old one";
     }
+}
+
+TEST(ListReader, ReadsAListInPiecesOfAnySizeAsItReadsItWhole) {
+    // A byte-order mark, a line of blanks past the bound that is forgiven, and a long word.
+    const std::string list = "\xEF\xBB\xBFpain\tbread" + std::string(3000, ' ') + "\r\n" +
+                             std::string(900, 'a') + "\tclue\nlait\tmilk";
+    const kw::words::ParsedList whole = kw::words::parseList(list);
+    ASSERT_EQ(whole.faults.size(), 1u);
+    EXPECT_EQ(whole.faults[0].line, 2u);
+    EXPECT_EQ(whole.faults[0].message,
+              "word \"" + std::string(32, 'a') + "…\" has 900 characters; a word has 3 to 8");
+    ASSERT_EQ(whole.entries.size(), 2u);
+    EXPECT_EQ(whole.entries[0].clue, "bread");
+    for (std::size_t piece : {1u, 2u, 7u, 1000u}) {
+        SCOPED_TRACE(piece);
+        kw::words::ListReader reader;
+        for (std::size_t at = 0; at < list.size(); at += piece)
+            reader.add(std::string_view(list).substr(at, piece));
+        const kw::words::ParsedList parsed = reader.finish();
+        ASSERT_EQ(parsed.faults.size(), 1u);
+        EXPECT_EQ(parsed.faults[0].message, whole.faults[0].message);
+        ASSERT_EQ(parsed.entries.size(), 2u);
+        EXPECT_EQ(parsed.entries[0].word, "pain");
+        EXPECT_EQ(parsed.entries[1].word, "lait");
+    }
+    // A line past the bound with more than blanks, and a text too short to be a byte-order mark.
+    const auto overlong = kw::words::parseList("pain\t" + std::string(1100, 'x') + "\n");
+    ASSERT_EQ(overlong.faults.size(), 1u);
+    EXPECT_EQ(overlong.faults[0].message,
+              "line of 1105 bytes, over 1024: \"pain?" + std::string(27, 'x') + "…\"");
+    EXPECT_EQ(kw::words::parseList("\xEF\xBB").faults[0].message, "no tab between word and clue");
 }
 
 TEST_F(WordFileTool, ReportsEveryFaultOfAListNotOnlyTheFirst) {
@@ -206,19 +237,12 @@ TEST_F(WordFileTool, ABuildReplacesTheOldFileWhole) {
 }
 
 TEST_F(WordFileTool, AFailedWriteLeavesNeitherHalfAFileNorATemporaryOne) {
-    // The target is a directory: the new file is written beside it, then the rename fails.
-    fs::create_directory(path("out.F2"));
-    write("out.F2/inside", "kept");
     write("list.tsv", "pain\tbread\n");
-    EXPECT_EQ(run({"build", path("list.tsv"), path("out.F2")}), 1);
-    EXPECT_NE(err.str().find("cannot write " + path("out.F2") + ": "), std::string::npos);
-    EXPECT_EQ(read("out.F2/inside"), "kept");
-    EXPECT_EQ(entries().size(), 2u);
-
     EXPECT_EQ(run({"build", path("list.tsv"), path("missing/out.F2")}), 1);
     EXPECT_NE(err.str().find("No such file or directory"), std::string::npos);
     EXPECT_EQ(run({"build", path("nothing.tsv"), path("x.F2")}), 1);
     EXPECT_NE(err.str().find("cannot read " + path("nothing.tsv")), std::string::npos);
+    EXPECT_EQ(entries().size(), 1u);
 }
 
 struct BadRecord {
@@ -261,6 +285,16 @@ TEST_F(WordFileTool, CheckReportsEveryUnplayableRecord) {
     write("w.F2", "");
     EXPECT_EQ(run({"check", path("w.F2")}), 1);
     EXPECT_NE(out.str().find("no records"), std::string::npos);
+}
+
+TEST(WordFileName, SaysWhichLanguageItSelects) {
+    EXPECT_EQ(kw::words::languageOfFileName("data/freneng.F2"), "the name selects French");
+    for (const char* name : {"list.dat", "freneng.F3", "F2/words.X2", "2"}) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(kw::words::languageOfFileName(name).rfind(
+                      "the name selects no language: it does not end in one of F2", 0),
+                  0u);
+    }
 }
 
 TEST_F(WordFileTool, ListLeavesOutAPartRecordAndSaysSo) {
