@@ -7,6 +7,7 @@
 
 #include "console/console.h"
 #include "game/game.h"
+#include "words/hidden_row.h"
 
 namespace {
 
@@ -27,13 +28,15 @@ private:
 struct Composer {
     Composer(kw::RandomSource& random, int letters) : random_(random) {
         game.setUpLanguage();
-        game.state().word = std::string("maisonne").substr(0, static_cast<std::size_t>(letters));
-        game.state().clue = "indice";
+        word = std::string("maisonne").substr(0, static_cast<std::size_t>(letters));
     }
     void compose() {
-        game.state().hiddenRow.clear();
-        game.composeHiddenRow();
+        console.reseed(console.clockSeconds());
+        hiddenRow = kw::composeHiddenRow(word, game.language().fillerPool,
+                                         [this] { return console.random(); });
     }
+    std::string word;
+    std::string hiddenRow;
     kw::VirtualEvents events;
     kw::SilentSink sound;
     kw::PosixFileSystem files;
@@ -48,7 +51,7 @@ void composeHiddenRow(benchmark::State& state) {
     Composer composer(random, letters);
     for (auto _ : state) {
         composer.compose();
-        benchmark::DoNotOptimize(composer.game.state().hiddenRow.data());
+        benchmark::DoNotOptimize(composer.hiddenRow.data());
     }
 
     CountingRandom counting;

@@ -1,11 +1,12 @@
-// Time to draw the play page into the page model, and to judge a correct letter with its
-// completion test, without a terminal.
+// Time to draw the play page into the page model, and to judge a correct letter and show it,
+// without a terminal.
 #include <benchmark/benchmark.h>
 
 #include <string>
 
 #include "console/console.h"
-#include "game/game.h"
+#include "play/round.h"
+#include "screens/play_page.h"
 
 namespace {
 
@@ -15,54 +16,41 @@ struct Model {
     kw::PosixFileSystem files{"."};
     kw::RandomGenerator random;
     kw::Console console{kw::ConsoleBackends{events, sound, files, random, nullptr}};
-    kw::Game game{console};
+    kw::PlayPageView page{console};
+    const kw::PlayPageContent content{"qelrephaxnktuvwzp", "pachyderme d'Afrique", "8", 12, 987.5f};
+    const std::string word = "elephant";
+    static constexpr int kFirstBoxColour = 5;
 
     Model() {
         console.setTextWidth(40);
         console.hideSoftKeyLine();
-        kw::GameState& s = game.state();
-        s.word = "elephant";
-        s.clue = "pachyderme d'Afrique";
-        s.hiddenRow = "qelrephaxnktuvwzp";
-        s.rowLength = static_cast<int>(s.hiddenRow.size());
-        s.clueLength = static_cast<int>(s.clue.size());
-        s.letterCount = 8;
-        s.letterCountText = "8";
-        s.wordsPlayed = 12;
-        s.scoreTotal = 987.5f;
-        s.gridTop = 8;
-        s.firstBoxColour = 5;
     }
 };
 
 void DrawPlayPage(benchmark::State& state) {
     Model m;
     for (auto _ : state) {
-        m.game.preparePlayPage();
-        m.game.drawPlayPage();
+        m.page.preparePlayPage();
+        m.page.drawPlayPage(m.content);
         benchmark::DoNotOptimize(m.console.screen().version());
     }
 }
 BENCHMARK(DrawPlayPage);
 
-void JudgeCorrectLetterAndTestCompletion(benchmark::State& state) {
+// A correct first letter: the round's judgement, the drop and the typed-letters box shown.
+void JudgeCorrectLetterAndShowIt(benchmark::State& state) {
     Model m;
-    m.game.preparePlayPage();
-    m.game.drawPlayPage();
+    m.page.preparePlayPage();
+    m.page.drawPlayPage(m.content);
     for (auto _ : state) {
-        state.PauseTiming();
-        kw::GameState& s = m.game.state();
-        s.searchStart = 0;
-        s.placedCount = 0;
-        s.keyText = "e";
-        m.console.moveCursor(13, 5);
-        m.console.write(" ");
-        state.ResumeTiming();
-        m.game.judgeKey();
-        benchmark::DoNotOptimize(m.game.checkWordComplete());
+        kw::Round round(m.word, m.content.hiddenRow, 8);
+        const kw::Judgement j = round.judge(kw::Key::character('e'));
+        m.page.showDrop(j.position, j.letter);
+        m.page.showTypedLetters(round.placedLetters(), Model::kFirstBoxColour);
+        benchmark::DoNotOptimize(m.console.screen().version());
     }
 }
-BENCHMARK(JudgeCorrectLetterAndTestCompletion);
+BENCHMARK(JudgeCorrectLetterAndShowIt);
 
 }  // namespace
 

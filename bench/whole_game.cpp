@@ -27,12 +27,13 @@ void WholeScriptedGameOf100Words(benchmark::State& state) {
         state.PauseTiming();
         {
             kw::testing::GameHarness h(std::vector<kw::testing::WordEntry>{{"elephant", "pachyderme"}});
+            h.display.keepScreens = false;
             scriptGame(h.events);
             state.ResumeTiming();
             benchmark::DoNotOptimize(h.run());
             state.PauseTiming();
             virtualSeconds = h.events.now();
-            wordsPlayed = h.state().wordsPlayed;
+            wordsPlayed = h.game.wordsPlayed();
         }
         state.ResumeTiming();
     }

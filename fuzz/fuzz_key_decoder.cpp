@@ -35,7 +35,7 @@ KeyDecoder makeDecoder(std::string_view extra) {
 }
 
 void take(KeyQueue& keys, std::vector<std::string>& out) {
-    for (std::string k = keys.poll(); !k.empty(); k = keys.poll()) {
+    for (std::string k = keys.poll().pcForm(); !k.empty(); k = keys.poll().pcForm()) {
         check(k.size() == 1 || (k.size() == 2 && k[0] == '\0'));
         out.push_back(k);
     }

@@ -22,11 +22,15 @@ public:
     void waitUntil(double deadline, WakeOn wake, KeyQueue& keys) override {
         if (++waits_ > 100000) std::abort();  // the game waits without end
         if (wake != WakeOn::idleKeyWait) return VirtualEvents::waitUntil(deadline, wake, keys);
-        const GameState& s = game_->state();
-        if (s.wordsPlayed >= 2 || ++keysSent_ > 64) throw ScriptEnded();
+        if (game_->wordsPlayed() >= 2 || ++keysSent_ > 64) {
+            endInput();
+            return;
+        }
+        const Round* round = game_->round();
         std::string key = "\r";
-        if (!s.word.empty() && keysSent_ % 5 != 0)
-            key = std::string(1, s.word[static_cast<std::size_t>(s.placedCount) % s.word.size()]);
+        if (round && keysSent_ % 5 != 0)
+            key = std::string(1, round->word()[static_cast<std::size_t>(round->placedCount()) %
+                                               round->word().size()]);
         else if (keysSent_ % 5 == 0)
             key = "x";
         keys.push(key);
@@ -53,9 +57,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Console console{ConsoleBackends{events, sound, files, random, nullptr}};
     Game g{console};
     game = &g;
-    try {
-        g.run();
-    } catch (const ScriptEnded&) {
-    }
+    g.run();
     return 0;
 }

@@ -87,7 +87,7 @@ void Console::waitUntil(double deadline, WakeOn wake) {
     events_.waitUntil(deadline, wake, keys_);
 }
 
-std::string Console::pollKey() {
+Key Console::pollKey() {
     events_.collectKeys(keys_);
     if (keys_.empty()) {
         // The first empty poll answers at once, so emptying the queue costs nothing; a loop
@@ -96,11 +96,20 @@ std::string Console::pollKey() {
         if (++emptyPolls_ >= 2) waitUntil(events_.now() + 0.5, WakeOn::idleKeyWait);
         if (keys_.empty()) {
             present();
+            if (events_.inputEnded()) return Key::endOfInput();
             return {};
         }
     }
     emptyPolls_ = 0;
     return keys_.poll();
+}
+
+Key Console::waitForKey() {
+    Key key;
+    do {
+        key = pollKey();
+    } while (key.isNone());
+    return key;
 }
 
 // A sound after a quiet spell may first have to open the audio device, which takes longer than

@@ -18,6 +18,9 @@
 
 namespace kw {
 
+// What a game returns when its input ended before the game did (only a script's input ends).
+constexpr int kInputEndedStatus = -1;
+
 struct ConsoleBackends {
     EventSource& events;
     AudioSink& audio;
@@ -53,7 +56,10 @@ public:
     void assignSoftKey(int n, std::string_view text);
     // Never waits for a key: empty text when none waits. A poll loop that keeps finding none
     // gives the processor away until a key comes, so a key is still taken up at once.
-    std::string pollKey();
+    Key pollKey();
+    // Polls until a key comes; the end of the input when none ever will.
+    Key waitForKey();
+    bool inputEnded() const { return events_.inputEnded(); }
 
     // Sound, time, random numbers and files.
     void tone(double frequencyHz, double durationTicks);

@@ -37,7 +37,8 @@ PlatformError::PlatformError(int errorNumber)
     : std::runtime_error("platform error " + std::to_string(errorNumber)),
       errorNumber_(errorNumber) {}
 
-void ErrorChannel::report(int errorNumber) {
+bool ErrorChannel::report(int errorNumber) {
+    if (retriesStopped_) return false;
     if (!handler_ || handling_) throw PlatformError(errorNumber);
     handling_ = true;
     try {
@@ -47,6 +48,7 @@ void ErrorChannel::report(int errorNumber) {
         throw;
     }
     handling_ = false;
+    return !retriesStopped_;
 }
 
 void ErrorChannel::reportOnce(int errorNumber) {

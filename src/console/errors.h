@@ -35,12 +35,6 @@ private:
     int errorNumber_;
 };
 
-// Thrown to end the program from deep inside the game (the closing screen, a word file that
-// cannot be played). `run` catches it and returns the status.
-struct ProgramEnd {
-    int exitStatus = 0;
-};
-
 class ErrorChannel {
 public:
     using Handler = std::function<void(int errorNumber)>;
@@ -52,7 +46,13 @@ public:
     // tries its operation again. A report made while the handler is already running is not
     // shown again (that would recurse without end): it throws PlatformError instead, as does a
     // report with no handler installed.
-    void report(int errorNumber);
+    // Returns whether to try again: not once retries have been stopped.
+    bool report(int errorNumber);
+
+    // No failed operation is tried again from here on, and no error is shown any more: once the
+    // input has ended nobody can answer the screen, and the game returns up its stack.
+    void stopRetries() { retriesStopped_ = true; }
+    bool retriesStopped() const { return retriesStopped_; }
 
     // For an argument error the operation cannot succeed on a retry, so it is reported once and
     // then skipped. A nested report is dropped; with no handler installed it throws.
@@ -63,6 +63,7 @@ public:
 private:
     Handler handler_;
     bool handling_ = false;
+    bool retriesStopped_ = false;
 };
 
 }  // namespace kw

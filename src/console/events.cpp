@@ -8,6 +8,7 @@ namespace kw {
 void VirtualEvents::keyAt(double seconds, std::string pcForm) {
     lastScriptedAt_ = seconds;
     script_.push_back(Scripted{false, seconds, std::move(pcForm)});
+    ended_ = false;
 }
 
 void VirtualEvents::keyAfter(double delaySeconds, std::string pcForm) {
@@ -16,6 +17,7 @@ void VirtualEvents::keyAfter(double delaySeconds, std::string pcForm) {
 
 void VirtualEvents::keyWhenIdle(std::string pcForm) {
     script_.push_back(Scripted{true, 0, std::move(pcForm)});
+    ended_ = false;
 }
 
 void VirtualEvents::typeWhenIdle(std::string_view characters) {
@@ -39,7 +41,10 @@ void VirtualEvents::waitUntil(double deadline, WakeOn wake, KeyQueue& keys) {
     deliverDue(keys);
     if (wake == WakeOn::idleKeyWait) {
         ++idleWaits_;
-        if (script_.empty()) throw ScriptEnded();
+        if (script_.empty()) {
+            ended_ = true;
+            return;
+        }
         if (script_.front().whenIdle) {
             keys.push(script_.front().key);
             script_.pop_front();

@@ -33,6 +33,9 @@ public:
     // Waits until the deadline (seconds on the `now` clock), collecting keys that arrive;
     // with keyOrTime or idleKeyWait a key that arrives ends the wait early.
     virtual void waitUntil(double deadline, WakeOn wake, KeyQueue& keys) = 0;
+    // No key will ever come again. Only a script's input ends: a terminal that goes away ends
+    // the program as a hang-up does.
+    virtual bool inputEnded() const { return false; }
 };
 
 // Shows the visible page of the screen model. The real one draws the changed cells on the
@@ -43,15 +46,10 @@ public:
     virtual void present(const TextScreen& screen) = 0;
 };
 
-// Thrown by VirtualEvents when the game waits for a key and the script has none left:
-// the scripted game is over.
-class ScriptEnded : public std::runtime_error {
-public:
-    ScriptEnded() : std::runtime_error("the key script has ended") {}
-};
-
 // A virtual clock with a script of keys. Each key is delivered either at a virtual time, or
-// when the game next sits idle waiting for a key. Keys are delivered in script order.
+// when the game next sits idle waiting for a key. Keys are delivered in script order. When the
+// game waits idle and the script has none left, the input has ended: the scripted game is over,
+// and the game returns up its stack. Keys scripted after that take the input up again.
 class VirtualEvents : public EventSource {
 public:
     // Virtual time starts at `startSeconds` after local midnight.
@@ -66,6 +64,9 @@ public:
     // Several keys, each typed when the game waits idle.
     void typeWhenIdle(std::string_view characters);
     bool scriptEmpty() const { return script_.empty(); }
+    bool inputEnded() const override { return ended_; }
+    // Ends the input now, as a script that has run out does.
+    void endInput() { ended_ = true; }
 
     // Moves the clock by hand.
     void advance(double seconds) { now_ += seconds; }
@@ -91,6 +92,7 @@ private:
     double midnightOffset_ = 0;
     double lastScriptedAt_ = 0;
     std::uint64_t idleWaits_ = 0;
+    bool ended_ = false;
 };
 
 }  // namespace kw

@@ -8,10 +8,6 @@ namespace kw {
 namespace {
 
 constexpr char kEsc = '\x1b';
-// The one-character keys the game takes as commands, never as letters.
-constexpr std::uint8_t kBackspace = 8;
-constexpr std::uint8_t kTab = 9;
-constexpr std::uint8_t kEscape = 27;
 // A sequence longer than this without its final byte is junk, not a key still arriving.
 constexpr std::size_t kLongestSequence = 32;
 
@@ -88,7 +84,7 @@ std::optional<std::uint8_t> withModifier(std::optional<std::uint8_t> key, bool m
 // may begin a sequence, and the signal keys are dealt with before this is asked.
 std::optional<std::uint8_t> singleByteKey(std::uint8_t b) {
     switch (b) {
-        case 0x7f: case 0x08: return kBackspace;  // terminals send either for Backspace
+        case 0x7f: case 0x08: return kBackspaceCode;  // terminals send either for Backspace
         // Ctrl-Space: a lone zero would read as the start of an extended key.
         case 0x00: return std::nullopt;
         default: return b < 0x80 ? std::optional<std::uint8_t>(b) : std::nullopt;
@@ -103,7 +99,8 @@ bool glyphGivesCode(std::uint8_t code) { return code >= 0x20 && code != 0x7f; }
 }  // namespace
 
 bool isTypableCode(std::uint8_t code) {
-    if (code == kBackspace || code == kTab || code == kEscape) return false;
+    // The one-character keys the game takes as commands, never as letters.
+    if (code == kBackspaceCode || code == kTabCode || code == kEscapeCode) return false;
     for (std::uint8_t b : kUsualSignalBytes)
         if (code == b) return false;
     for (int b = 0; b < 0x80; ++b) {
@@ -173,7 +170,7 @@ void KeyDecoder::run(double now, KeyQueue& keys) {
         while (!buffer_.empty() && !pendingSignal_ && decodeOne(keys, true) == Step::consumed) {
         }
         if (pendingSignal_) break;
-        if (buffer_.size() == 1 && buffer_[0] == kEsc) keys.pushCharacter(kEscape);
+        if (buffer_.size() == 1 && buffer_[0] == kEsc) keys.pushCharacter(kEscapeCode);
         buffer_.clear();
     }
     heldSince_.reset();

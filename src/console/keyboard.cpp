@@ -2,23 +2,23 @@
 
 namespace kw {
 
-void KeyQueue::enqueue(std::string key) {
+void KeyQueue::enqueue(Key key) {
     ++arrivals_;
     if (keys_.size() >= kCapacity) return;
     keys_.push_back(std::move(key));
 }
 
-void KeyQueue::pushCharacter(std::uint8_t code) { enqueue(std::string(1, static_cast<char>(code))); }
+void KeyQueue::pushCharacter(std::uint8_t code) { enqueue(Key::character(code)); }
 
 void KeyQueue::pushExtended(std::uint8_t scanCode) {
     if (scanCode >= scan::kF1 && scanCode <= scan::kF10) {
         const std::string& text = softKeys_[scanCode - scan::kF1];
         if (!text.empty()) {
-            for (char c : text) enqueue(std::string(1, c));
+            for (char c : text) enqueue(Key::character(static_cast<std::uint8_t>(c)));
             return;
         }
     }
-    enqueue(extendedKey(scanCode));
+    enqueue(Key::extended(scanCode));
 }
 
 void KeyQueue::push(std::string_view pcForm) {
@@ -29,9 +29,9 @@ void KeyQueue::push(std::string_view pcForm) {
     }
 }
 
-std::string KeyQueue::poll() {
+Key KeyQueue::poll() {
     if (keys_.empty()) return {};
-    std::string key = std::move(keys_.front());
+    const Key key = keys_.front();
     keys_.pop_front();
     return key;
 }

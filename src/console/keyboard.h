@@ -1,6 +1,7 @@
 #pragma once
-// The keyboard queue: keys wait here in typing order until `pollKey` takes them. Keys are in
-// the PC forms: one CP437 character, or NUL followed by a scan code for an extended key.
+// The keyboard queue: keys wait here in typing order until `pollKey` takes them, each a
+// character or an extended key. Scripts and tests write keys in the PC forms: one CP437
+// character, or NUL followed by a scan code for an extended key.
 
 #include <array>
 #include <cstdint>
@@ -8,30 +9,10 @@
 #include <string>
 #include <string_view>
 
+#include "console/key.h"
+
 namespace kw {
 
-// Scan codes of the extended keys the terminal can deliver.
-namespace scan {
-constexpr std::uint8_t kF1 = 59;  // F1 to F10 are 59 to 68
-constexpr std::uint8_t kF10 = 68;
-constexpr std::uint8_t kF11 = 133;
-constexpr std::uint8_t kF12 = 134;
-constexpr std::uint8_t kHome = 71;
-constexpr std::uint8_t kUp = 72;
-constexpr std::uint8_t kPageUp = 73;
-constexpr std::uint8_t kLeft = 75;
-constexpr std::uint8_t kRight = 77;
-constexpr std::uint8_t kEnd = 79;
-constexpr std::uint8_t kDown = 80;
-constexpr std::uint8_t kPageDown = 81;
-constexpr std::uint8_t kInsert = 82;
-constexpr std::uint8_t kDelete = 83;
-constexpr std::uint8_t kShiftTab = 15;
-// Alt with any key, and Shift, Ctrl or Alt with an extended key: each is an extended key of its
-// own on the PC keyboard, none of them one the game knows. They share this one code, so that no
-// such key can be taken for the plain key it was pressed with.
-constexpr std::uint8_t kModifiedKey = 255;
-}  // namespace scan
 
 // The two-character text of an extended key.
 inline std::string extendedKey(std::uint8_t scanCode) {
@@ -52,8 +33,8 @@ public:
     // A key in either PC form ("a", or NUL + scan code).
     void push(std::string_view pcForm);
 
-    // Never waits: empty when no key waits.
-    std::string poll();
+    // Never waits: no key (Key::Kind::none) when none waits.
+    Key poll();
     bool empty() const { return keys_.empty(); }
     std::size_t size() const { return keys_.size(); }
     void clear() { keys_.clear(); }
@@ -65,9 +46,9 @@ public:
     const std::string& softKey(int n) const { return softKeys_[n - 1]; }
 
 private:
-    void enqueue(std::string key);
+    void enqueue(Key key);
 
-    std::deque<std::string> keys_;
+    std::deque<Key> keys_;
     std::array<std::string, kSoftKeys> softKeys_{};
     std::uint64_t arrivals_ = 0;
 };

@@ -132,7 +132,8 @@ void RecordFiles::openRecordFile(const std::string& name, int file, int recordLe
     for (;;) {
         const int e = files_.open(name, handle);
         if (e == 0) break;
-        errors_.report(errorNumberForErrno(e));
+        // Given up (nobody can answer the screen any more): the file stays closed.
+        if (!errors_.report(errorNumberForErrno(e))) return;
     }
     open_[file] = Open{handle, recordLength, std::vector<std::uint8_t>(recordLength, 0)};
 }
@@ -147,7 +148,7 @@ std::int64_t RecordFiles::fileLength(int file) {
     for (;;) {
         const int e = files_.length(f->handle, bytes);
         if (e == 0) return bytes;
-        errors_.report(errorNumberForErrno(e));
+        if (!errors_.report(errorNumberForErrno(e))) return 0;
     }
 }
 
@@ -162,7 +163,7 @@ void RecordFiles::readRecord(int file, std::int64_t n) {
         std::size_t got = 0;
         const int e = files_.read(f->handle, (n - 1) * f->recordLength, f->buffer, got);
         if (e == 0) return;
-        errors_.report(errorNumberForErrno(e));
+        if (!errors_.report(errorNumberForErrno(e))) return;
     }
 }
 

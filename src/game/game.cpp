@@ -1,28 +1,80 @@
 #include "game/game.h"
 
+#include "words/hidden_row.h"
+
 namespace kw {
 
+Game::Game(Console& console)
+    : c_(console),
+      notices_(console),
+      playPage_(console),
+      help_(console),
+      special_(console),
+      closing_(console),
+      diskError_(console),
+      words_(console),
+      keyLoop_(console, KeyLoopViews{playPage_, help_, special_, closing_}),
+      wordEnd_(console, playPage_) {}
+
 int Game::run() {
-    try {
-        start();
-        // The cycle of turns is a loop: a turn never starts the next one from inside itself.
-        for (;;) playTurn();
-    } catch (const ProgramEnd& end) {
-        return end.exitStatus;
+    if (const auto status = start()) return *status;
+    // The cycle of turns is a loop: a turn never starts the next one from inside itself.
+    for (;;) {
+        if (const auto status = playTurn()) return *status;
     }
 }
 
-void Game::playTurn() {
-    startNextWord();
-    showSettingUpGrid();
-    preparePlayPage();
-    composeHiddenRow();
-    drawPlayPage();
-    if (runKeyLoop() == WordOutcome::solved) {
-        celebrateSolvedWord();  // ends with finishWord
-    } else {
-        finishWord();
-    }
+std::optional<int> Game::endedInput() const {
+    if (c_.inputEnded()) return kInputEndedStatus;
+    return std::nullopt;
+}
+
+std::optional<int> Game::playTurn() {
+    if (const auto status = beginTurn()) return status;
+    return playWord();
+}
+
+std::optional<int> Game::beginTurn() {
+    const std::optional<DrawnWord> drawn = words_.chooseWord();
+    // A read that failed with no key left to answer its screen gives no word to play.
+    if (const auto ended = endedInput()) return ended;
+    if (!drawn) return showUnplayableFile("has no word of 3 to 8 letters.");
+    drawn_ = *drawn;
+    ++wordsPlayed_;
+
+    notices_.showSettingUpGrid();
+    playPage_.preparePlayPage();
+    c_.reseed(c_.clockSeconds());
+    std::string hiddenRow =
+        composeHiddenRow(drawn_.word, language_.fillerPool, [this] { return c_.random(); });
+    // Only a playable word is ever drawn, so this is met only if the file changed under the game.
+    if (hiddenRow.empty())
+        return showUnplayableFile("has changed: record " + std::to_string(drawn_.recordNumber) +
+                                  " is too short.");
+    round_.emplace(drawn_.word, hiddenRow, drawn_.letterCount);
+    playPage_.drawPlayPage(PlayPageContent{std::move(hiddenRow), drawn_.clue,
+                                           drawn_.letterCountText, wordsPlayed_, scoreTotal_});
+    return std::nullopt;
+}
+
+std::optional<int> Game::playWord() {
+    const WordOutcome outcome = keyLoop_.runKeyLoop(*round_, drawn_.firstBoxColour);
+    if (outcome == WordOutcome::quit) return ClosingScreen::kExitStatus;
+    if (outcome == WordOutcome::inputEnded) return kInputEndedStatus;
+    if (outcome == WordOutcome::solved) wordEnd_.celebrateSolvedWord(*round_);
+    wordEnd_.finishWord(*round_);
+
+    // The word is over: its score joins the total, and the round goes before the blank second
+    // that follows a lost word.
+    scoreTotal_ = scoreTotal_ + round_->wordScore();
+    const RoundOutcome ended = round_->outcome();
+    round_.reset();
+    wordEnd_.pauseAfterWord(ended);
+    return endedInput();
+}
+
+int Game::showUnplayableFile(const std::string& fault) {
+    return diskError_.showUnplayableFile(language_.wordFileName, fault);
 }
 
 }  // namespace kw

@@ -1,68 +1,92 @@
 #pragma once
-// The game: its procedures work on the shared state and the console. Each procedure is
-// defined in the folder of the subsystem that owns it (words/, play/, screens/).
+// The game: it owns the word source, the views of the pages, the key loop and the end of a
+// word, and runs the cycle of turns between them. It holds what belongs to the whole game: the
+// language, the totals, and the round of the word being played.
+
+#include <array>
+#include <optional>
+#include <string>
 
 #include "console/console.h"
-#include "game/state.h"
+#include "play/key_loop.h"
+#include "play/round.h"
+#include "play/word_end.h"
+#include "screens/closing_screen.h"
+#include "screens/disk_error.h"
+#include "screens/help_pages.h"
+#include "screens/notices.h"
+#include "screens/play_page.h"
+#include "screens/special_page.h"
+#include "words/word_source.h"
 
 namespace kw {
 
+// The language the game is set up for.
+struct Language {
+    std::string wordFileName;
+    std::string languageLetter;
+    std::string fillerPool;
+};
+
 class Game {
 public:
-    explicit Game(Console& console) : c_(console) {}
+    explicit Game(Console& console);
+    Game(const Game&) = delete;
+    Game& operator=(const Game&) = delete;
 
     // Runs the program from start-up until it ends; returns the exit status.
     int run();
 
-    GameState& state() { return s_; }
-    const GameState& state() const { return s_; }
-    Console& console() { return c_; }
-
-    // One turn: the play of one word, from startNextWord to finishWord.
-    void playTurn();
-
-    // words/: start-up and language, word choice, hidden row.
-    void start();  // steps 1 to 14 of start-up; `run` then plays turn after turn
+    // Steps 1 to 14 of start-up; an exit status when the program ends there.
+    std::optional<int> start();
     void setUpLanguage();
     void assignSpecialKeys();
-    void startNextWord();
-    void chooseWord();
-    bool checkRecentWords();  // false: the draw is abandoned
-    void trimWordAndClue();
-    void composeHiddenRow();
-    void findPlayableRecords();
+    // One turn: the play of one word, from the draw to its end; an exit status when the
+    // program ends in it. It is the two halves below, one after the other.
+    std::optional<int> playTurn();
+    // The draw of a word, the notice, its hidden row and its page shown: the round begins.
+    std::optional<int> beginTurn();
+    // The key loop until the word is over, and its end.
+    std::optional<int> playWord();
 
-    // screens/: notices, play page, help and special pages, closing screen, disk error.
-    void showPleaseWait();
-    void writePleaseWaitBox();  // the box alone: no clearing, no wait; colours 7 on 0 after
-    void showSettingUpGrid();
-    void preparePlayPage();  // step 1 of the drawing, before the hidden row is composed
-    void drawPlayPage();     // the rest of the drawing
-    void chooseBorderChar();
-    void writeHelpPages();
-    void buildSpecialPage();
-    void showHelp();
-    void showSpecialPage();
-    [[noreturn]] void showClosingScreen();
-    void showDiskError(int errorNumber);
-    [[noreturn]] void showUnplayableFile(const std::string& fault);
-
-    // play/: key loop, judging, end of a word.
-    enum class WordOutcome { solved, lost };
-    WordOutcome runKeyLoop();
-    void drainKeys();
-    void judgeKey();
-    void markWrongKey();
-    bool checkWordComplete();
-    void redrawTypedLettersBox();
-    void celebrateSolvedWord();
-    void finishWord();
-    void playLostSweep();
-    void revealWord();
+    Console& console() { return c_; }
+    const Console& console() const { return c_; }
+    const Language& language() const { return language_; }
+    const SpecialKeys& specialKeys() const { return specialKeys_; }
+    WordSource& words() { return words_; }
+    const WordSource& words() const { return words_; }
+    PlayPageView& playPage() { return playPage_; }
+    const PlayPageView& playPage() const { return playPage_; }
+    DiskErrorScreen& diskError() { return diskError_; }
+    const DiskErrorScreen& diskError() const { return diskError_; }
+    // The round of the word on the play page; none between words.
+    const Round* round() const { return round_ ? &*round_ : nullptr; }
+    const DrawnWord& drawnWord() const { return drawn_; }
+    int wordsPlayed() const { return wordsPlayed_; }
+    float scoreTotal() const { return scoreTotal_; }
 
 private:
+    int showUnplayableFile(const std::string& fault);
+    // The input's end, once the game has met it: then it returns instead of going on.
+    std::optional<int> endedInput() const;
+
     Console& c_;
-    GameState s_;
+    Language language_;
+    SpecialKeys specialKeys_;
+    Notices notices_;
+    PlayPageView playPage_;
+    HelpPages help_;
+    SpecialPage special_;
+    ClosingScreen closing_;
+    DiskErrorScreen diskError_;
+    WordSource words_;
+    KeyLoop keyLoop_;
+    WordEnd wordEnd_;
+
+    DrawnWord drawn_;
+    std::optional<Round> round_;
+    int wordsPlayed_ = 0;
+    float scoreTotal_ = 0;
 };
 
 }  // namespace kw

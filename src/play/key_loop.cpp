@@ -1,80 +1,106 @@
-// The key loop: the only place where keys are read while a word is played.
-#include <cstdint>
+#include "play/key_loop.h"
 
-#include "game/game.h"
-#include "screens/play_page_layout.h"
+#include "screens/closing_screen.h"
+#include "screens/help_pages.h"
+#include "screens/play_page.h"
+#include "screens/special_page.h"
 
 namespace kw {
 
 namespace {
 
-constexpr std::uint8_t kBackspace = 8;
-constexpr std::uint8_t kTab = 9;
-constexpr std::uint8_t kEscape = 27;
-constexpr std::uint8_t kPageUpScan = 73;
-constexpr std::uint8_t kPageDownScan = 81;
-
 constexpr double kRejectedHz = 3000;
 constexpr double kRejectedTicks = 2.0;
 constexpr double kJudgedHz = 50;
 constexpr double kJudgedTicks = 1.0;
+constexpr double kWrongKeyHz = 150;
+constexpr double kWrongKeyTicks = 3.0;
+constexpr int kIllegalNoticeSeconds = 1;
 
 }  // namespace
 
-void Game::drainKeys() {
+void drainKeys(Console& console) {
     // Polls only while a key waits: an empty poll right after another one would make the
     // console wait for the next key, and a drain must never wait (nor swallow that key).
     for (;;) {
-        c_.events().collectKeys(c_.keys());
-        if (c_.keys().empty()) return;
-        c_.pollKey();
+        console.events().collectKeys(console.keys());
+        if (console.keys().empty()) return;
+        console.pollKey();
     }
 }
 
-Game::WordOutcome Game::runKeyLoop() {
+KeyAction keyActionFor(const Key& key) {
+    if (key.isExtended(scan::kPageUp)) return KeyAction::showHelp;
+    if (key.isExtended(scan::kPageDown)) return KeyAction::showSpecialPage;
+    if (key.isCharacter(kEscapeCode)) return KeyAction::quit;
+    return KeyAction::judge;
+}
+
+WordOutcome KeyLoop::runKeyLoop(Round& round, int firstBoxColour) {
     for (;;) {
-        s_.keyText = c_.pollKey();
+        const Key key = c_.pollKey();
         // An empty poll goes straight back to polling; the console gives the processor away
         // when polls keep finding nothing.
-        if (s_.keyText.empty()) continue;
-        const auto code = [this](std::size_t i) {
-            return static_cast<std::uint8_t>(s_.keyText[i]);
-        };
-        const bool extended = s_.keyText.size() == 2;
+        if (key.isNone()) continue;
+        if (key.isEnd()) return WordOutcome::inputEnded;
 
-        if (code(0) == kBackspace || code(0) == kTab) {
+        switch (keyActionFor(key)) {
+            case KeyAction::showHelp:
+                views_.help.showHelp();
+                continue;
+            case KeyAction::showSpecialPage:
+                views_.special.showSpecialPage();
+                continue;
+            case KeyAction::quit:
+                if (views_.closing.showClosingScreen() == kInputEndedStatus)
+                    return WordOutcome::inputEnded;
+                return WordOutcome::quit;
+            case KeyAction::judge:
+                break;
+        }
+
+        const Judgement judgement = round.judge(key);
+        if (judgement.verdict == Verdict::rejected) {
             c_.tone(kRejectedHz, kRejectedTicks);
-            drainKeys();
+            drainKeys(c_);
             continue;
         }
-        if (extended && code(1) == kPageUpScan) {
-            showHelp();
-            continue;
+        views_.playPage.echoKey(static_cast<char>(key.code));
+        showJudgement(judgement);
+        if (judgement.outcome == RoundOutcome::lost) return WordOutcome::lost;
+        if (judgement.outcome == RoundOutcome::solved) {
+            views_.playPage.redrawTypedLettersBox(round.placedLetters(), firstBoxColour);
+            return WordOutcome::solved;
         }
-        if (extended && code(1) == kPageDownScan) {
-            showSpecialPage();
-            continue;
-        }
-        if (!extended && code(0) == kEscape) showClosingScreen();
-        if (extended) {
-            c_.tone(kRejectedHz, kRejectedTicks);
-            drainKeys();
-            continue;
-        }
-
-        // The key is echoed as typed, before the judging folds its case.
-        s_.savedCursorRow = c_.cursorRow();
-        s_.savedCursorColumn = c_.cursorColumn();
-        c_.setColour(playpage::kEchoColour, playpage::kBlack);
-        c_.moveCursor(playpage::kEchoRow, playpage::kEchoColumn);
-        c_.writeLine(s_.keyText);
-        c_.moveCursor(s_.savedCursorRow, s_.savedCursorColumn);
-
-        judgeKey();
-        if (s_.wordLost == 1) return WordOutcome::lost;
-        if (checkWordComplete()) return WordOutcome::solved;
+        views_.playPage.showTypedLetters(round.placedLetters(), firstBoxColour);
         c_.tone(kJudgedHz, kJudgedTicks);
     }
+}
+
+void KeyLoop::showJudgement(const Judgement& judgement) {
+    PlayPageView& page = views_.playPage;
+    switch (judgement.verdict) {
+        case Verdict::correct:
+            page.showDrop(judgement.position, judgement.letter);
+            return;
+        case Verdict::illegalEntry:
+            c_.beep();
+            page.showIllegalEntry();
+            c_.pause(kIllegalNoticeSeconds);
+            page.clearIllegalEntry();
+            break;
+        case Verdict::wrong:
+            page.showWrongLetter(judgement.letter, judgement.wrongPositions);
+            break;
+        case Verdict::outOfTurn:
+        case Verdict::rejected:
+            break;
+    }
+    // Every miss, and an illegal entry too, shows WORD% again and sounds the low tone; keys
+    // typed meanwhile are thrown away.
+    page.showWordScore(judgement.wordScore);
+    c_.tone(kWrongKeyHz, kWrongKeyTicks);
+    drainKeys(c_);
 }
 
 }  // namespace kw

@@ -5,7 +5,6 @@
 
 #include "console/colours.h"
 #include "console/glyphs.h"
-#include "game/game.h"
 
 namespace kw {
 namespace closing {
@@ -90,7 +89,7 @@ int centredColumn(int length) {
 
 }  // namespace closing
 
-void Game::showClosingScreen() {
+int ClosingScreen::showClosingScreen() {
     using namespace closing;
 
     c_.clearPage();
@@ -142,9 +141,8 @@ void Game::showClosingScreen() {
     }
 
     // A key already waiting ends the program at once: the keyboard is not emptied first.
-    while (c_.pollKey().empty()) {
-    }
-    throw ProgramEnd{0};
+    if (c_.waitForKey().isEnd()) return kInputEndedStatus;
+    return kExitStatus;
 }
 
 }  // namespace kw

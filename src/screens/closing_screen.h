@@ -5,6 +5,8 @@
 #include <array>
 #include <string_view>
 
+#include "console/console.h"
+
 namespace kw::closing {
 
 constexpr int kNoticeLines = 21;
@@ -30,3 +32,20 @@ extern const std::array<Highlight, 7> kHighlights;
 int centredColumn(int length);
 
 }  // namespace kw::closing
+
+namespace kw {
+
+// The farewell drawn over the play page; any key then ends the program.
+class ClosingScreen {
+public:
+    explicit ClosingScreen(Console& console) : c_(console) {}
+    // Returns the exit status the program ends with once a key has come.
+    int showClosingScreen();
+
+    static constexpr int kExitStatus = 0;
+
+private:
+    Console& c_;
+};
+
+}  // namespace kw

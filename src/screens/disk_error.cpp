@@ -1,10 +1,9 @@
 // The disk-error screen: how to mend the common disk troubles, shown on the top rows of the
-// special-character page; after a key the failed operation is tried again. Also the screen for
-// a word file that holds nothing to play, which ends the program.
+// special-character page.
+#include "screens/disk_error.h"
+
 #include <string>
 #include <vector>
-
-#include "game/game.h"
 
 namespace kw {
 namespace {
@@ -47,12 +46,12 @@ constexpr int kUnplayableExitStatus = 1;
 // A failure while this screen runs (its own key read, say) is not shown again: the error
 // channel throws PlatformError out of the handler, which ends the program with the terminal
 // restored, instead of opening the screen inside itself without end.
-void Game::showDiskError(int errorNumber) {
+void DiskErrorScreen::showDiskError(int errorNumber) {
     c_.selectPages(kErrorPage, kErrorPage);
     c_.setColour(kMessageForeground, kMessageBackground);
     c_.moveCursor(1, 1);
-    s_.diskErrorCode = errorNumber;
-    const std::vector<std::string> lines = messageFor(s_.diskErrorCode);
+    diskErrorCode = errorNumber;
+    const std::vector<std::string> lines = messageFor(diskErrorCode);
     for (std::size_t i = 0; i < lines.size(); ++i) {
         if (i + 1 < lines.size())
             c_.writeLine(lines[i]);
@@ -61,31 +60,34 @@ void Game::showDiskError(int errorNumber) {
     }
     c_.setCursorVisible(true);
     c_.setCursorShape(kBlockCursorFirstLine, kBlockCursorLastLine);
-    while (c_.pollKey().empty()) {
+    // With no key to come, the failed operation is not tried again and the screen stays.
+    if (c_.waitForKey().isEnd()) {
+        c_.errors().stopRetries();
+        return;
     }
     c_.setCursorVisible(false);
-    for (s_.errorRow = 1; s_.errorRow <= kMessageRows; ++s_.errorRow) {
-        c_.moveCursor(s_.errorRow, 1);
+    for (errorRow = 1; errorRow <= kMessageRows; ++errorRow) {
+        c_.moveCursor(errorRow, 1);
         c_.write(std::string(kRowWidth, ' '));
     }
     c_.selectPages(kAfterErrorPage, kAfterErrorPage);
     // The platform now tries the failed operation again; if it fails once more, it comes back.
 }
 
-void Game::showUnplayableFile(const std::string& fault) {
+int DiskErrorScreen::showUnplayableFile(const std::string& wordFileName,
+                                        const std::string& fault) {
     c_.selectPages(kUnplayablePage, kUnplayablePage);
     c_.setColour(kUnplayableForeground, kUnplayableBackground);
     c_.clearPage();
-    const std::vector<std::string> lines{"The word file " + s_.wordFileName, fault, "",
+    const std::vector<std::string> lines{"The word file " + wordFileName, fault, "",
                                          "It cannot be played.", "Press any key to end."};
     for (std::size_t i = 0; i < lines.size(); ++i) {
         c_.moveCursor(kUnplayableRow + static_cast<int>(i), kUnplayableColumn);
         c_.write(lines[i]);
     }
     c_.setCursorVisible(true);
-    while (c_.pollKey().empty()) {
-    }
-    throw ProgramEnd{kUnplayableExitStatus};
+    if (c_.waitForKey().isEnd()) return kInputEndedStatus;
+    return kUnplayableExitStatus;
 }
 
 }  // namespace kw

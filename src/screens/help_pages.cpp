@@ -1,9 +1,10 @@
-// The two help pages, written once at start-up, and the viewer that shows them on PgUp.
+#include "screens/help_pages.h"
+
 #include <string_view>
 
 #include "console/colours.h"
 #include "console/glyphs.h"
-#include "game/game.h"
+#include "console/key.h"
 
 namespace kw {
 namespace {
@@ -26,7 +27,6 @@ constexpr std::string_view kBeginPrompt = "PgUp Begin ";
 
 constexpr double kRejectToneHz = 3000;
 constexpr double kRejectToneTicks = 2;
-constexpr char kPageUpScanCode = 73;
 
 enum class Ending { none, newLine };
 
@@ -90,13 +90,10 @@ constexpr HelpText kSecondPage[] = {
     {kGreen, "the noted function keys to type them."},
 };
 
-bool isPageUp(const std::string& key) {
-    return key.size() == 2 && key[1] == kPageUpScanCode;
-}
 
 }  // namespace
 
-void Game::writeHelpPages() {
+void HelpPages::writeHelpPages() {
     const auto writeTexts = [this](auto& texts) {
         int colour = -1;
         for (const HelpText& t : texts) {
@@ -136,17 +133,16 @@ void Game::writeHelpPages() {
     c_.write(std::string_view{&glyph::kBlock, 1});
 }
 
-void Game::showHelp() {
+void HelpPages::showHelp() {
     for (int page : {kFirstHelpPage, kSecondHelpPage}) {
         c_.selectPages(page, page);
         for (;;) {
-            do {
-                s_.keyText = c_.pollKey();
-            } while (s_.keyText.empty());
-            if (isPageUp(s_.keyText)) break;
+            const Key key = c_.waitForKey();
+            if (key.isEnd()) return;
+            if (key.isExtended(scan::kPageUp)) break;
             // One tone for the wrong key, and whatever else was typed ahead is thrown away.
             c_.tone(kRejectToneHz, kRejectToneTicks);
-            while (!c_.pollKey().empty()) {
+            for (Key ahead = c_.pollKey(); !ahead.isNone() && !ahead.isEnd(); ahead = c_.pollKey()) {
             }
         }
     }

@@ -1,7 +1,6 @@
-// The two notices on page 0: PLEASE WAIT at start-up and SETTING UP GRID before every word.
-#include <string>
+#include "screens/notices.h"
 
-#include "game/game.h"
+#include <string>
 
 namespace kw {
 namespace {
@@ -38,12 +37,12 @@ void writeBox(Console& console, const NoticeBox& box) {
 
 }  // namespace
 
-void Game::writePleaseWaitBox() {
+void Notices::writePleaseWaitBox() {
     writeBox(c_, kPleaseWait);
     c_.setColour(kPlainForeground, kPlainBackground);
 }
 
-void Game::showPleaseWait() {
+void Notices::showPleaseWait() {
     c_.setCursorVisible(false);
     c_.clearPage();
     writeBox(c_, kPleaseWait);
@@ -52,7 +51,7 @@ void Game::showPleaseWait() {
     c_.setColour(kPlainForeground, kPlainBackground);
 }
 
-void Game::showSettingUpGrid() {
+void Notices::showSettingUpGrid() {
     c_.selectPages(kNoticePage, kNoticePage);
     c_.clearPage();
     c_.hideSoftKeyLine();

@@ -1,12 +1,13 @@
 // The play page: drawn on page 1 for every word while the notice stays in view, then shown
-// all at once. Its cells are also the game's memory of what has been typed.
+// all at once.
 #include <array>
 #include <cmath>
 #include <string>
 
 #include "console/glyphs.h"
-#include "game/game.h"
+#include "screens/play_page.h"
 #include "screens/play_page_layout.h"
+#include "words/rules.h"
 
 namespace kw {
 
@@ -20,10 +21,9 @@ std::string one(char c) {
     return std::string(1, c);
 }
 
-// An integer from 1 to r: the integer part of (random value x r), plus 1. The product is formed
-// exactly, so a value just below 1 never rounds up to r + 1.
+// An integer from 1 to r, drawn as the word choice draws its numbers.
 int draw(Console& console, int r) {
-    return static_cast<int>(std::floor(static_cast<double>(console.random()) * r)) + 1;
+    return words::drawBelow(console.random(), r) + 1;
 }
 
 // The border patterns; some codes stand more than once and so come up more often.
@@ -71,27 +71,27 @@ const std::array<std::array<Piece, kPiecesPerRow>, kScoreBoxRows> kScoreBoxes = 
 
 }  // namespace
 
-void Game::preparePlayPage() {
+void PlayPageView::preparePlayPage() {
     c_.selectPages(kPage, kNotice);
     c_.setColour(kWhite, kBlack);
     c_.clearPage();
 }
 
-void Game::chooseBorderChar() {
+void PlayPageView::chooseBorderChar() {
     const int k = draw(c_, static_cast<int>(kBorderChars.size()));
-    s_.borderChar = kBorderChars[k - 1];
+    borderChar = kBorderChars[k - 1];
 }
 
-void Game::drawPlayPage() {
+void PlayPageView::drawPlayPage(const PlayPageContent& content) {
     auto at = [this](int row, int column, std::string_view text) {
         c_.moveCursor(row, column);
         c_.write(text);
     };
-    const int length = s_.rowLength;
+    const int length = static_cast<int>(content.hiddenRow.size());
     const int right = 2 * length + 2;  // the grid's right wall
 
-    s_.gridColour = draw(c_, kColourCount);
-    c_.setColour(s_.gridColour, kBlack);
+    gridColour = draw(c_, kColourCount);
+    c_.setColour(gridColour, kBlack);
 
     // The grid frame: top line, first level and the line under it.
     at(kGridTop, kGridLeftWall, "\xC9\xCD");
@@ -126,8 +126,8 @@ void Game::drawPlayPage() {
     // The border's colour differs from the grid's; the generator is reseeded before each draw.
     do {
         c_.reseed(c_.clockSeconds());
-        s_.borderColour = draw(c_, kColourCount);
-    } while (s_.borderColour == s_.gridColour);
+        borderColour = draw(c_, kColourCount);
+    } while (borderColour == gridColour);
 
     chooseBorderChar();
 
@@ -144,8 +144,8 @@ void Game::drawPlayPage() {
     c_.writeLine(one(glyph::kDoubleBottomRight));
 
     // The pattern border around the grid.
-    c_.setForeground(s_.borderColour);
-    const std::string pattern = one(static_cast<char>(s_.borderChar));
+    c_.setForeground(borderColour);
+    const std::string pattern = one(static_cast<char>(borderChar));
     const int borderRight = right + 1;
     for (int r = kBorderTop; r <= kBorderBottom; ++r) at(r, kBorderLeft, pattern);
     for (int r = kBorderTop; r <= kBorderBottom; ++r) at(r, borderRight, pattern);
@@ -156,20 +156,20 @@ void Game::drawPlayPage() {
     for (int i = 1; i <= length; ++i) {
         c_.setColour(kHiddenLetterColour, kBlack);
         c_.moveCursor(kHiddenRowRow, cellColumn(i));
-        c_.writeGlyphs(s_.hiddenRow.substr(i - 1, 1));
+        c_.writeGlyphs(content.hiddenRow.substr(i - 1, 1));
     }
 
     // The clue box, centred; a half-way column goes to the even neighbour.
     c_.setColour(kClueForeground, kClueBackground);
-    const int clueLength = s_.clueLength;
+    const int clueLength = static_cast<int>(content.clue.size());
     const float centre = static_cast<float>(2 * length + 6 - clueLength) / 2.0f - 1.0f;
-    s_.clueColumn = static_cast<int>(std::nearbyint(centre));
-    const int f = s_.clueColumn;
+    clueColumn = static_cast<int>(std::nearbyint(centre));
+    const int f = clueColumn;
     at(kClueTop, f - 1, one(glyph::kDoubleTopLeft));
     at(kClueRow, f - 1, one(glyph::kDoubleVertical));
     at(kClueBottom, f - 1, one(glyph::kDoubleBottomLeft));
     c_.moveCursor(kClueRow, f);
-    c_.writeGlyphs(s_.clue);
+    c_.writeGlyphs(content.clue);
     for (int k = 1; k <= clueLength; ++k) at(kClueTop, f + k - 1, one(glyph::kDoubleHorizontal));
     for (int k = 1; k <= clueLength; ++k) at(kClueBottom, f + k - 1, one(glyph::kDoubleHorizontal));
     at(kClueTop, f + clueLength, one(glyph::kDoubleTopRight));
@@ -180,8 +180,8 @@ void Game::drawPlayPage() {
     c_.moveCursor(kFirstLevelRow, cellColumn(1));
     c_.setColour(kBlinkingRed, kBlack);
     c_.write(" ");
-    s_.savedCursorRow = c_.cursorRow();
-    s_.savedCursorColumn = c_.cursorColumn();
+    const int restRow = c_.cursorRow();
+    const int restColumn = c_.cursorColumn();
 
     // The frames of the WORD%, letter-count and GAME% boxes, row by row.
     for (int r = 0; r < kScoreBoxRows; ++r) {
@@ -200,8 +200,8 @@ void Game::drawPlayPage() {
     }
 
     // The word-count box ends in its column and grows to the left with the digits.
-    s_.wordsPlayedText = std::to_string(s_.wordsPlayed);
-    const int n = static_cast<int>(s_.wordsPlayedText.size());
+    wordsPlayedText = std::to_string(content.wordsPlayed);
+    const int n = static_cast<int>(wordsPlayedText.size());
     const int left = kWordCountRight - 1 - n;
     const std::string bar(n, glyph::kDoubleHorizontal);
     c_.setColour(kWordCountForeground, kWordCountBackground);
@@ -209,17 +209,17 @@ void Game::drawPlayPage() {
     at(kTypedBoxMiddle, left,
        one(glyph::kDoubleVertical) + std::string(n, ' ') + one(glyph::kDoubleVertical));
     at(kTypedBoxBottom, left, one(glyph::kDoubleBottomLeft) + bar + one(glyph::kDoubleBottomRight));
-    at(kTypedBoxMiddle, left + 1, s_.wordsPlayedText);
+    at(kTypedBoxMiddle, left + 1, wordsPlayedText);
 
     // GAME%: the average of the finished words, from the second word on.
-    if (s_.showGameScore == 1) {
-        const float finished = static_cast<float>(s_.wordsPlayed - 1);
-        s_.gameScore = s_.scoreTotal / finished;
+    if (showGameScore == 1) {
+        const float finished = static_cast<float>(content.wordsPlayed - 1);
+        gameScore = content.scoreTotal / finished;
         c_.setColour(kGameScoreForeground, kGameScoreBackground);
         c_.moveCursor(kGameScoreRow, kGameScoreColumn);
-        c_.writeScore(s_.gameScore);
+        c_.writeScore(gameScore);
     }
-    s_.showGameScore = 1;
+    showGameScore = 1;
 
     // The typed-letters box, the labels and the first values.
     c_.setColour(kTypedBoxColour, kBlack);
@@ -229,16 +229,16 @@ void Game::drawPlayPage() {
     c_.setColour(kWordScoreForeground, kWordScoreBackground);
     at(kWordScoreLabelRow, kWordScoreLabelColumn, "WORD%");
     c_.setColour(kLetterCountForeground, kLetterCountBackground);
-    at(kLetterCountRow, kLetterCountColumn, s_.letterCountText);
+    at(kLetterCountRow, kLetterCountColumn, content.letterCountText);
     c_.setColour(kGameScoreForeground, kGameScoreBackground);
     at(kGameScoreLabelRow, kGameScoreLabelColumn, "GAME%");
     c_.setColour(kWordScoreForeground, kWordScoreBackground);
     at(kWordScoreRow, kWordScoreColumn, "100.0");
-    if (s_.gameZeroShown != 1) {
+    if (gameZeroShown != 1) {
         c_.setColour(kGameScoreForeground, kGameScoreBackground);
         at(kGameScoreRow, kGameScoreColumn, "000.0");
         c_.setColour(kWhite, kBlack);
-        s_.gameZeroShown = 1;
+        gameZeroShown = 1;
     }
 
     // The key legend, then the hand-over to the key loop with the page shown all at once.
@@ -259,7 +259,7 @@ void Game::drawPlayPage() {
     legend(kLegendBottomRow, 1, " PgDn ", " See Special Characters", End::none);
     legend(kLegendTopRow, kLegendQuitColumn, " Esc ", " Quit", End::newLine);
     c_.setColour(kWhite, kBlack);
-    c_.moveCursor(s_.savedCursorRow, s_.savedCursorColumn);
+    c_.moveCursor(restRow, restColumn);
     c_.selectPages(kPage, kPage);
     c_.setCursorVisible(false);
 }

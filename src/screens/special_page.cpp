@@ -1,11 +1,12 @@
-// The special-character page, written once at start-up, and the viewer that shows it on PgDn.
+#include "screens/special_page.h"
+
 #include <algorithm>
 #include <string>
 #include <string_view>
 
 #include "console/colours.h"
 #include "console/glyphs.h"
-#include "game/game.h"
+#include "console/key.h"
 
 namespace kw {
 namespace {
@@ -31,11 +32,6 @@ constexpr std::string_view kReturnText = " = Return";
 
 constexpr double kRejectToneHz = 3000;
 constexpr double kRejectToneTicks = 2;
-constexpr char kPageDownScanCode = 81;
-
-bool isPageDown(const std::string& key) {
-    return key.size() == 2 && key[1] == kPageDownScanCode;
-}
 
 std::string frameRow(char left, char right) {
     return left + std::string(kFrameInnerWidth, glyph::kDoubleHorizontal) + right;
@@ -43,9 +39,9 @@ std::string frameRow(char left, char right) {
 
 }  // namespace
 
-void Game::buildSpecialPage() {
+void SpecialPage::buildSpecialPage(const SpecialKeys& s) {
     // Never more lines than there are key texts.
-    const int keys = std::min(s_.specialKeyCount, static_cast<int>(s_.specialKeyText.size()) - 1);
+    const int keys = std::min(s.specialKeyCount, static_cast<int>(s.specialKeyText.size()) - 1);
     const int frameBottom = kFrameTop + keys + 1;
 
     c_.selectPages(kSpecialPage, kNoticePage);
@@ -67,7 +63,7 @@ void Game::buildSpecialPage() {
     c_.setColour(kGreen, kBlack);
     for (int k = 1; k <= keys; ++k) {
         c_.moveCursor(kFrameTop + k, kKeyLinesColumn);
-        c_.writeLine("F" + std::to_string(k) + " = " + s_.specialKeyText[k]);
+        c_.writeLine("F" + std::to_string(k) + " = " + s.specialKeyText[k]);
     }
     c_.writeLine("");
 
@@ -80,15 +76,13 @@ void Game::buildSpecialPage() {
     c_.selectPages(kNoticePage, kNoticePage);
 }
 
-void Game::showSpecialPage() {
+void SpecialPage::showSpecialPage() {
     // The notice page is active while page 4 is shown, so nothing can write over the list.
     c_.selectPages(kNoticePage, kSpecialPage);
     for (;;) {
-        std::string key;
-        do {
-            key = c_.pollKey();
-        } while (key.empty());
-        if (isPageDown(key)) break;
+        const Key key = c_.waitForKey();
+        if (key.isEnd()) return;
+        if (key.isExtended(scan::kPageDown)) break;
         // Keys typed ahead are not thrown away here: each one sounds its own tone.
         c_.tone(kRejectToneHz, kRejectToneTicks);
     }

@@ -18,12 +18,12 @@ TEST(KeyQueue, FunctionKeyTextsComeOneCharacterPerPollBeforeLaterKeys) {
     keys.pushExtended(scan::kF1);
     keys.pushCharacter('z');
     keys.pushExtended(static_cast<std::uint8_t>(scan::kF1 + 1));  // no text: stays an extended key
-    EXPECT_EQ(keys.poll(), "\x85");
-    EXPECT_EQ(keys.poll(), "x");
-    EXPECT_EQ(keys.poll(), "y");
-    EXPECT_EQ(keys.poll(), "z");
-    EXPECT_EQ(keys.poll(), extendedKey(static_cast<std::uint8_t>(scan::kF1 + 1)));
-    EXPECT_EQ(keys.poll(), "");
+    EXPECT_EQ(keys.poll().pcForm(), "\x85");
+    EXPECT_EQ(keys.poll().pcForm(), "x");
+    EXPECT_EQ(keys.poll().pcForm(), "y");
+    EXPECT_EQ(keys.poll().pcForm(), "z");
+    EXPECT_EQ(keys.poll().pcForm(), extendedKey(static_cast<std::uint8_t>(scan::kF1 + 1)));
+    EXPECT_EQ(keys.poll().pcForm(), "");
 }
 
 TEST(KeyQueue, SoftKeyTextsAreCutTo15AndKeysOutOfRangeRefused) {
@@ -75,7 +75,7 @@ TEST_F(ConsoleTest, PauseLastsItsTicksUnlessAKeyComes) {
     events.keyAfter(0.3, "q");
     console.pause(2);
     EXPECT_NEAR(events.now() - before, 0.3, 1e-9);
-    EXPECT_EQ(console.pollKey(), "q");  // the key that ended the pause stays queued
+    EXPECT_EQ(console.pollKey().pcForm(), "q");  // the key that ended the pause stays queued
 }
 
 // A key typed just before the pause is waiting in the terminal, not yet read, when the pause
@@ -86,17 +86,17 @@ TEST_F(ConsoleTest, AKeyTypedBeforeThePauseDoesNotEndIt) {
     const double before = events.now();
     console.pause(1);
     EXPECT_NEAR(events.now() - before, 18 / 18.2, 1e-9);
-    EXPECT_EQ(console.pollKey(), "a");
+    EXPECT_EQ(console.pollKey().pcForm(), "a");
 }
 
 TEST_F(ConsoleTest, PollingGivesTheProcessorAwayOnlyWhenNothingWaits) {
     console.keys().pushCharacter('a');
-    EXPECT_EQ(console.pollKey(), "a");
-    EXPECT_EQ(console.pollKey(), "");  // emptying the queue answers at once
+    EXPECT_EQ(console.pollKey().pcForm(), "a");
+    EXPECT_EQ(console.pollKey().pcForm(), "");  // emptying the queue answers at once
     EXPECT_EQ(events.idleWaits(), 0u);
     events.keyAt(10.0, "b");
     std::string key;
-    while ((key = console.pollKey()).empty()) {
+    while ((key = console.pollKey().pcForm()).empty()) {
     }
     EXPECT_EQ(key, "b");
     EXPECT_GE(events.idleWaits(), 1u);
@@ -194,11 +194,13 @@ TEST_F(ConsoleTest, MissingFileIsFoundOnceItAppears) {
 
 TEST_F(ConsoleTest, ADirectoryIsNoWordFile) {
     std::filesystem::create_directory(dir.path() / "folder.dat");
+    // The handler gives up on the second report, or the open would be tried again for ever.
+    struct GiveUp {};
     console.errors().install([&](int e) {
         reported.push_back(e);
-        if (reported.size() == 2) throw ProgramEnd{1};
+        if (reported.size() == 2) throw GiveUp{};
     });
-    EXPECT_THROW(console.openRecordFile("folder.dat", 1, 33), ProgramEnd);
+    EXPECT_THROW(console.openRecordFile("folder.dat", 1, 33), GiveUp);
     EXPECT_EQ(reported, (std::vector<int>{53, 53}));
 }
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "startup/rig.h"
+#include "support/harness.h"
 
 namespace kw {
 namespace {
@@ -15,12 +15,12 @@ namespace {
 using testing::GameHarness;
 using testing::ScratchDirectory;
 using testing::Seen;
-using testing::StartupRig;
+using testing::GameHarness;
 using testing::WordEntry;
 using testing::wordFileBytes;
 
 TEST(WordFileFaults, ADirectoryInItsPlaceIsAskedForAsAMissingFileUntilAFileIsThere) {
-    StartupRig rig;
+    GameHarness rig;
     const auto path = rig.dir.path() / GameHarness::kWordFile;
     rig.removeWordFile();
     std::filesystem::create_directory(path);
@@ -38,8 +38,8 @@ TEST(WordFileFaults, ADirectoryInItsPlaceIsAskedForAsAMissingFileUntilAFileIsThe
     EXPECT_EQ(shown[0].rfind("File Not Found.", 0), 0u) << shown[0];
     EXPECT_EQ(shown[1].rfind("Put Program Disk in drive,", 0), 0u) << shown[1];
     EXPECT_EQ(shown[2].rfind("and hit any key.", 0), 0u) << shown[2];
-    EXPECT_EQ(rig.state().diskErrorCode, 53);
-    EXPECT_EQ(rig.state().wordCount, 1);
+    EXPECT_EQ(rig.game.diskError().diskErrorCode, 53);
+    EXPECT_EQ(rig.game.words().wordCount, 1);
 }
 
 // A player who only ever types letters of the hidden row that are not the one expected, so
@@ -52,18 +52,24 @@ public:
     Game* game = nullptr;
 
     void waitUntil(double deadline, WakeOn wake, KeyQueue& keys) override {
-        const GameState& s = game->state();
-        if (!s.word.empty() && static_cast<int>(words.size()) < s.wordsPlayed)
-            words.push_back(s.word);
+        const Round* round = game->round();
+        const int wordsPlayed = game->wordsPlayed();
+        if (round && static_cast<int>(words.size()) < wordsPlayed) words.push_back(round->word());
         if (wake != WakeOn::idleKeyWait) return VirtualEvents::waitUntil(deadline, wake, keys);
-        if (s.wordsPlayed == 2 && change) std::exchange(change, nullptr)();
-        if (s.wordsPlayed > 6 || ++keys_ > 1000) throw ScriptEnded();
-        const char expected = s.word.empty() ? '\0' : s.word[s.placedCount % s.word.size()];
+        if (wordsPlayed == 2 && change) std::exchange(change, nullptr)();
+        if (wordsPlayed > 6 || ++keys_ > 1000) {
+            endInput();
+            return;
+        }
+        const std::string word = round ? round->word() : "";
+        const std::string hiddenRow = round ? round->hiddenRow() : "";
+        const char expected =
+            word.empty() ? '\0' : word[static_cast<std::size_t>(round->placedCount()) % word.size()];
         // A typed letter takes the case of the one expected, so only a letter already in that
         // case (or an accented one, which has none) stays a letter of the row.
         const bool lower = static_cast<std::uint8_t>(expected) > 96;
         std::string key = "\r";
-        for (const char c : s.hiddenRow) {
+        for (const char c : hiddenRow) {
             const bool keepsCase = static_cast<std::uint8_t>(c) >= 128 ||
                                    (lower ? !(c >= 'A' && c <= 'Z') : !(c >= 'a' && c <= 'z'));
             if (c != expected && keepsCase) key = std::string(1, c);
@@ -119,30 +125,25 @@ TEST(WordFileFaults, AFileChangedUnderTheGameLeavesOnlyWordsThatCanStillBePlayed
         Game game{console};
         events.game = &game;
         events.change = [&] { c.change(dir); };
-        bool scriptEnded = false;
-        int status = 0;
-        try {
-            status = game.run();
-        } catch (const ScriptEnded&) {
-            scriptEnded = true;
-        }
+        const int status = game.run();
+        const bool scriptEnded = events.inputEnded();
         if (c.possible.empty()) {
             // Nothing left to play: the message, a key, and the end with status 1.
             EXPECT_FALSE(scriptEnded);
             EXPECT_EQ(status, 1);
-            EXPECT_EQ(game.state().wordsPlayed, 2);
+            EXPECT_EQ(game.wordsPlayed(), 2);
             const std::string page = console.screen().pageText(0);
             EXPECT_NE(page.find("has no word of 3 to 8 letters."), std::string::npos) << page;
             continue;
         }
         EXPECT_TRUE(scriptEnded);
-        EXPECT_EQ(game.state().wordsPlayed, 7);
+        EXPECT_EQ(game.wordsPlayed(), 7);
         ASSERT_EQ(events.words.size(), 7u);
         for (std::size_t i = 2; i < events.words.size(); ++i)
             EXPECT_NE(std::find(c.possible.begin(), c.possible.end(), events.words[i]), c.possible.end())
                 << "word " << i + 1 << ": " << ::testing::PrintToString(events.words[i]);
         // Every word was played to its end: its misses make the total fall by 100 each.
-        EXPECT_EQ(game.state().scoreTotal, 0.0f);
+        EXPECT_EQ(game.scoreTotal(), 0.0f);
     }
 }
 

@@ -14,7 +14,7 @@ namespace {
 
 std::vector<std::string> drain(KeyQueue& keys) {
     std::vector<std::string> out;
-    for (std::string k = keys.poll(); !k.empty(); k = keys.poll()) out.push_back(k);
+    for (std::string k = keys.poll().pcForm(); !k.empty(); k = keys.poll().pcForm()) out.push_back(k);
     return out;
 }
 

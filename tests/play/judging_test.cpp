@@ -82,9 +82,9 @@ TEST(Judging, KeysAgainstTheWordAndTheHiddenRow) {
         EXPECT_EQ(h.gridRow(11), c.hiddenLevel);
         EXPECT_EQ(h.gridRow(13), c.thirdLevel);
         EXPECT_EQ(h.text(17, 2, 2), c.echo);
-        EXPECT_EQ(h.state().missCount, c.misses);
+        EXPECT_EQ(h.round->missCount(), c.misses);
         EXPECT_EQ(h.text(4, 21, 25), c.wordScore);
-        EXPECT_EQ(h.state().wordLost, 0);
+        EXPECT_NE(h.round->outcome(), RoundOutcome::lost);
         EXPECT_EQ(h.text(20, 1, 7) + h.text(21, 1, 7), std::string(14, ' '));
     }
 }
@@ -126,42 +126,25 @@ TEST(Judging, WordScoreAfterEachMissForEveryLetterCount) {
             EXPECT_EQ(h.text(4, 21, 25), table[n - 1][k]) << n << " letters, " << k << " misses";
             // The word is lost at the n-th miss, and only then.
             EXPECT_EQ(ended, k == n ? Ended::lost : Ended::scriptOut) << n << ", " << k;
-            EXPECT_EQ(h.state().wordLost, k == n ? 1 : 0) << n << ", " << k;
+            EXPECT_EQ(h.round->outcome() == RoundOutcome::lost, k == n) << n << ", " << k;
         }
     }
 }
 
 TEST(Judging, IllegalEntryIsAnnouncedForOneSecond) {
-    // A display that keeps what the visible page showed of rows 20 and 21, and when.
+    // What the visible page showed of rows 20 and 21 each time it was shown, and when.
     PlayHarness h;
-    struct Snapshots : Display {
-        explicit Snapshots(VirtualEvents& e) : events(e) {}
-        void present(const TextScreen& screen) override {
-            shown.push_back(screen.rowText(screen.visiblePage(), 20).substr(0, 5) + "/" +
-                            screen.rowText(screen.visiblePage(), 21).substr(0, 7));
-            times.push_back(events.now());
-        }
-        VirtualEvents& events;
+    struct Shown {
         std::vector<std::string> shown;
         std::vector<double> times;
-    } display{h.events};
-    Console console{ConsoleBackends{h.events, h.sound, h.files, h.random, &display}};
-    Game game{console};
-    console.setTextWidth(40);
-    console.hideSoftKeyLine();
-    GameState& s = game.state();
-    s.word = "chat";
-    s.hiddenRow = "kcbhmabtnpbqgrws";
-    s.rowLength = 16;
-    s.letterCount = 4;
-    s.letterCountText = "4";
-    s.wordScore = 100;
-    s.wordsPlayed = 1;
-    h.random.push(0.1f, 0.7f, 0.35f);
-    game.preparePlayPage();
-    game.drawPlayPage();
+    } display;
+    h.display.onPresent = [&](const testing::Seen& seen) {
+        display.shown.push_back(seen.row(20).substr(0, 5) + "/" + seen.row(21).substr(0, 7));
+        display.times.push_back(h.events.now());
+    };
+    h.startWord({"chat", "kcbhmabtnpbqgrws", ""});
     h.events.typeWhenIdle("7");
-    EXPECT_THROW(game.runKeyLoop(), ScriptEnded);
+    EXPECT_EQ(h.playKeys(), Ended::scriptOut);
     const auto& shown = display.shown;
     const auto notice = std::find(shown.begin(), shown.end(), "Entry/Illegal");
     ASSERT_NE(notice, shown.end());
@@ -169,7 +152,7 @@ TEST(Judging, IllegalEntryIsAnnouncedForOneSecond) {
     ASSERT_NE(gone, shown.end());
     EXPECT_NEAR(display.times[gone - shown.begin()] - display.times[notice - shown.begin()],
                 18 / 18.2, 1e-9);
-    EXPECT_EQ(console.screen().cell(1, 20, 1).foreground, 30);
+    EXPECT_EQ(h.console.screen().cell(1, 20, 1).foreground, 30);
 }
 
 }  // namespace

@@ -22,42 +22,23 @@ const std::string kLeave = "q";
 const std::vector<testing::WordEntry> kChatFile{{"chat", "matou"}};
 
 // Keeps the GAME% field each time a play page with its boxes is shown and the value changed.
-struct GameScoresShown : Display {
-    void present(const TextScreen& screen) override {
-        if (screen.visiblePage() != 1 || screen.cell(1, 2, 33).code != 'G') return;
-        std::string field;
-        for (int c = 33; c <= 37; ++c) field += static_cast<char>(screen.cell(1, 4, c).code);
-        if (values.empty() || values.back() != field) values.push_back(field);
+struct GameScoresShown {
+    explicit GameScoresShown(GameHarness& game) {
+        game.display.onPresent = [this, &game](const testing::Seen&) {
+            const TextScreen& screen = game.console.screen();
+            if (screen.visiblePage() != 1 || screen.cell(1, 2, 33).code != 'G') return;
+            std::string field;
+            for (int c = 33; c <= 37; ++c) field += static_cast<char>(screen.cell(1, 4, c).code);
+            if (values.empty() || values.back() != field) values.push_back(field);
+        };
     }
     std::vector<std::string> values;
 };
 
-// The scripted game of the harness, with a display.
-struct ShownGame {
-    explicit ShownGame(const std::vector<testing::WordEntry>& words) {
-        dir.writeFile(GameHarness::kWordFile, testing::wordFileBytes(words));
-    }
-    int run() {
-        try {
-            return game.run();
-        } catch (const ScriptEnded&) {
-            return -1;
-        }
-    }
-    testing::ScratchDirectory dir;
-    VirtualEvents events;
-    RecorderSink sound;
-    PosixFileSystem realFiles{dir.path()};
-    FaultPlan files{realFiles};
-    ScriptedRandom random;
-    GameScoresShown display;
-    Console console{ConsoleBackends{events, sound, files, random, &display}};
-    Game game{console};
-};
-
 TEST(WholeGame, GameScoreIsTheAverageOfTheFinishedWords) {
     // One word in the file, so it comes back every turn.
-    ShownGame g(std::vector<testing::WordEntry>{{"elephant", "pachyderme"}});
+    GameHarness g(std::vector<testing::WordEntry>{{"elephant", "pachyderme"}});
+    const GameScoresShown shown(g);
     g.events.typeWhenIdle("ttt");  // three misses out of eight letters, then solved: 62.5
     g.events.typeWhenIdle("elephant");
     g.events.typeWhenIdle("elephant");  // solved without a miss: 100
@@ -66,10 +47,10 @@ TEST(WholeGame, GameScoreIsTheAverageOfTheFinishedWords) {
     g.events.keyWhenIdle(kEsc);
     g.events.keyWhenIdle(kLeave);
     EXPECT_EQ(g.run(), 0);
-    EXPECT_EQ(g.game.state().wordsPlayed, 4);
-    EXPECT_EQ(g.game.state().scoreTotal, 162.5f);
+    EXPECT_EQ(g.game.wordsPlayed(), 4);
+    EXPECT_EQ(g.game.scoreTotal(), 162.5f);
     // 000.0 on the first word, then 62.5 / 1, 162.5 / 2 and 162.5 / 3.
-    EXPECT_EQ(g.display.values, (std::vector<std::string>{"000.0", " 62.5", " 81.3", " 54.2"}));
+    EXPECT_EQ(shown.values, (std::vector<std::string>{"000.0", " 62.5", " 81.3", " 54.2"}));
 }
 
 std::vector<SoundEvent> matching(const std::vector<SoundEvent>& all, double hz, double ticks) {
@@ -116,7 +97,7 @@ TEST(WholeGame, SoundsOfASolvedWordAndOfALostOne) {
     // nothing (misses included).
     EXPECT_EQ(matching(all, 150, 3.0).size(), 4u);
     EXPECT_EQ(matching(all, 50, 1.0).size(), 3u + 2u + 3u);  // c h a; c h, t t t
-    EXPECT_EQ(h.state().scoreTotal, 100.0f);
+    EXPECT_EQ(h.game.scoreTotal(), 100.0f);
 }
 
 TEST(WholeGame, KeyTypedInTheLastBlankSecondIsTheFirstKeyOfTheNextWord) {
@@ -147,7 +128,7 @@ TEST(WholeGame, KeyTypedInTheLastBlankSecondIsTheFirstKeyOfTheNextWord) {
         h.events.keyWhenIdle(kEsc);
         h.events.keyWhenIdle(kLeave);
         EXPECT_EQ(h.run(), 0);
-        EXPECT_EQ(h.state().scoreTotal, c.scoreTotal) << c.at;
+        EXPECT_EQ(h.game.scoreTotal(), c.scoreTotal) << c.at;
     }
 }
 

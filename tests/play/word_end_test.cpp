@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
+#include <vector>
 
 #include "support/play_fixture.h"
 
@@ -20,37 +22,32 @@ double ticks(double n) {
     return n / 18.2;
 }
 
-TEST(WordEnd, CompletionIsReadFromTheThirdLevelAlone) {
+TEST(WordEnd, TypedLettersBoxFollowsTheLettersPlaced) {
     struct Case {
         const char* name;
-        std::string thirdLevel;  // written straight on the page, one character per grid cell
+        const char* keys;  // typed one by one
         bool complete;
         const char* typedBox;  // rows 2 to 4, columns 3 to 8
     };
     const Case cases[] = {
-        {"nothing placed", std::string(16, ' '), false, "┌┐    |││    |└┘    "},
-        {"two letters anywhere", "      c    h    ", false, "┌──┐  |│ch│  |└──┘  "},
-        // Solved: the frame is widened and the letters are left to the celebration.
-        {"the word, spread out", "c   h a       t ", true, "┌────┐|││   │|└────┘"},
-        {"the word in another case", "  C H A T       ", false, "┌────┐|│CHAT│|└────┘"},
+        {"nothing placed", "", false, "┌┐    |││    |└┘    "},
+        {"two letters", "ch", false, "┌──┐  |│ch│  |└──┘  "},
+        {"a miss leaves the letters", "chb", false, "┌──┐  |│ch│  |└──┘  "},
+        // Solved: the frame is widened over the letters shown so far, and the whole word is
+        // left to the celebration.
+        {"the word", "chat", true, "┌────┐|│cha││|└────┘"},
+        {"the word in another case", "CHAT", true, "┌────┐|│cha││|└────┘"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         PlayHarness h;
         h.startWord(kChat);
-        for (int p = 1; p <= 16; ++p) {
-            h.console.moveCursor(13, 2 * p + 1);
-            h.console.write(c.thirdLevel.substr(p - 1, 1));
-        }
-        h.console.moveCursor(9, 4);
-        EXPECT_EQ(h.game.checkWordComplete(), c.complete);
+        h.events.typeWhenIdle(c.keys);
+        EXPECT_EQ(h.playKeys(), c.complete ? Ended::solved : Ended::scriptOut);
         const std::string box = h.text(2, 3, 8) + "|" + h.text(3, 3, 8) + "|" + h.text(4, 3, 8);
         EXPECT_EQ(box, c.typedBox);
-        EXPECT_EQ(h.cell(2, 3).foreground, 13) << "the frame takes the word's box colour";
-        if (!c.complete) {
-            EXPECT_EQ(h.state().placedLetters, "");
-            EXPECT_EQ(h.console.cursorRow(), 9);
-            EXPECT_EQ(h.console.cursorColumn(), 4);
+        if (*c.keys) {
+            EXPECT_EQ(h.cell(2, 3).foreground, 13) << "the frame takes the word's box colour";
         }
     }
 }
@@ -60,7 +57,7 @@ TEST(WordEnd, SolvedWordIsCelebratedAndScoresItsWordPercent) {
     h.startWord(kChat);
     h.events.typeWhenIdle("chbat");  // one miss
     ASSERT_EQ(h.playKeys(), Ended::solved);
-    h.game.celebrateSolvedWord();
+    h.celebrateSolvedWord();
 
     // The page stays as the pause left it: the word blinking and " is correct".
     EXPECT_EQ(h.text(3, 3, 8), "│chat│");
@@ -68,13 +65,35 @@ TEST(WordEnd, SolvedWordIsCelebratedAndScoresItsWordPercent) {
     EXPECT_EQ(h.text(5, 1, 12), " is correct ");
     EXPECT_EQ(h.cell(5, 2).foreground, 4);
 
-    const GameState& s = h.state();
-    EXPECT_EQ(s.scoreTotal, 75.0f);
-    EXPECT_EQ(s.word, "");
-    EXPECT_EQ(s.hiddenRow, "");
-    EXPECT_EQ(s.keyText, "");
-    EXPECT_EQ(s.placedLetters, "");
-    EXPECT_EQ(s.placedCount + s.searchStart + s.missCount + s.tuneDelay + s.wordLost, 0);
+    EXPECT_EQ(h.scoreTotal, 75.0f);
+    EXPECT_FALSE(h.round) << "the round ends with its word";
+    EXPECT_EQ(h.wordEnd.tuneDelay, 0);
+}
+
+TEST(WordEnd, TheIdleCountsAfterTheTunesAreWaitsTheClockSees) {
+    // Every timed wait of the celebration, by its length.
+    struct TimedWaits : VirtualEvents {
+        void waitUntil(double deadline, WakeOn wake, KeyQueue& keys) override {
+            if (wake == WakeOn::time) lengths.push_back(deadline - now());
+            VirtualEvents::waitUntil(deadline, wake, keys);
+        }
+        std::vector<double> lengths;
+    } events;
+    SilentSink sound;
+    PosixFileSystem files{"."};
+    ScriptedRandom random;
+    Console console{ConsoleBackends{events, sound, files, random, nullptr}};
+    PlayPageView page{console};
+    WordEnd end{console, page};
+    Round round(kChat.word, kChat.hiddenRow, 4);
+    for (char c : kChat.word) round.judge(Key::character(static_cast<std::uint8_t>(c)));
+    end.celebrateSolvedWord(round);
+    // The counts run to 425, 350, 275, 200, 125 and 50 after the first six tunes, one
+    // microsecond a step; the last four tunes have none. The speaker's own waits are ticks long.
+    std::vector<double> counts;
+    for (double length : events.lengths)
+        if (length < 1e-3) counts.push_back(std::round(length * 1e6));
+    EXPECT_EQ(counts, (std::vector<double>{425, 350, 275, 200, 125, 50}));
 }
 
 TEST(WordEnd, LostWordRevealsOnlyTheMissingLettersThenClearsThePage) {
@@ -83,7 +102,7 @@ TEST(WordEnd, LostWordRevealsOnlyTheMissingLettersThenClearsThePage) {
     h.events.typeWhenIdle("cbbab");  // c placed, then misses b, b, a (out of turn), b
     ASSERT_EQ(h.playKeys(), Ended::lost);
     const double lostAt = h.events.now();
-    h.game.revealWord();
+    h.page.revealWord(h.round->word(), h.round->hiddenRow(), h.round->placedCount());
 
     // Letters already placed are passed over; the missing ones blink yellow on the third level.
     EXPECT_EQ(h.gridRow(13), " c h a t        ");
@@ -117,7 +136,7 @@ TEST(WordEnd, RevealPassesOverABlankOfTheWordPlacedOrNot) {
         ASSERT_EQ(h.playKeys(), Ended::lost);
         const double lostAt = h.events.now();
         const std::size_t soundsBefore = h.sound.events.size();
-        h.game.revealWord();
+        h.page.revealWord(h.round->word(), h.round->hiddenRow(), h.round->placedCount());
         const auto revealTones = std::count_if(
             h.sound.events.begin() + static_cast<std::ptrdiff_t>(soundsBefore),
             h.sound.events.end(), [](const SoundEvent& e) { return e.frequencyHz == 3000; });
@@ -131,7 +150,7 @@ TEST(WordEnd, LostWordAddsNothingAndLeavesABlankPageForASecond) {
     h.startWord({"chat", "kcbhmabtnpbqgrws", "indice", 3, 150});
     h.events.typeWhenIdle("bbbb");
     ASSERT_EQ(h.playKeys(), Ended::lost);
-    h.game.finishWord();
+    h.finishWord();
     // From the moment the last tone of the sweep begins: the reveal (1 s, and 1 s for each of
     // the four letters), 2 s, then the blank second.
     ASSERT_FALSE(h.sound.events.empty());
@@ -142,9 +161,8 @@ TEST(WordEnd, LostWordAddsNothingAndLeavesABlankPageForASecond) {
     EXPECT_NEAR(h.events.now() - lastSweepTone->startSeconds, 5 * ticks(18) + ticks(36) + ticks(18),
                 1e-9);
     for (int r = 1; r <= 25; ++r) EXPECT_EQ(h.row(1, r), std::string(40, ' ')) << r;
-    EXPECT_EQ(h.state().scoreTotal, 150.0f);
-    EXPECT_EQ(h.state().wordLost, 0);
-    EXPECT_EQ(h.state().word, "");
+    EXPECT_EQ(h.scoreTotal, 150.0f);
+    EXPECT_FALSE(h.round) << "the round ends with its word";
 }
 
 // How long the end of a lost word takes, from a twin game that nobody touches.
@@ -154,7 +172,7 @@ double lostWordEndSeconds() {
     h.events.typeWhenIdle("bbbb");
     h.playKeys();
     const double lostAt = h.events.now();
-    h.game.finishWord();
+    h.finishWord();
     return h.events.now() - lostAt;
 }
 
@@ -177,7 +195,7 @@ TEST(WordEnd, KeysTypedDuringTheEndAreDiscardedExceptInTheLastBlankSecond) {
         h.events.typeWhenIdle("bbbb");
         ASSERT_EQ(h.playKeys(), Ended::lost);
         h.events.keyAt(h.events.now() + end - c.beforeEnd, "q");
-        h.game.finishWord();
+        h.finishWord();
         h.console.events().collectKeys(h.console.keys());
         EXPECT_EQ(h.console.keys().size(), c.stays ? 1u : 0u);
     }
@@ -188,7 +206,7 @@ TEST(WordEnd, KeysTypedDuringTheEndAreDiscardedExceptInTheLastBlankSecond) {
     h.events.typeWhenIdle("chat");
     ASSERT_EQ(h.playKeys(), Ended::solved);
     h.events.keyAt(h.events.now() + 0.5, "q");
-    h.game.celebrateSolvedWord();
+    h.celebrateSolvedWord();
     h.console.events().collectKeys(h.console.keys());
     EXPECT_TRUE(h.console.keys().empty());
 }

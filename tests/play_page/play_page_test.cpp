@@ -155,7 +155,7 @@ TEST(PlayPage, EveryCellForEachRowLengthAndClueLength) {
         h.startWord(w);
         SCOPED_TRACE("row length " + std::to_string(c.rowLength) + ", clue length " +
                      std::to_string(c.clue.size()));
-        EXPECT_EQ(h.state().clueColumn, c.clueColumn);
+        EXPECT_EQ(h.page.clueColumn, c.clueColumn);
         EXPECT_EQ(h.pageWithColours(1), playPage(w, {2, 11, 42, 1}));
         // Shown all at once, with the cursor hidden and waiting at (9, 4).
         EXPECT_EQ(h.console.screen().visiblePage(), 1);
@@ -163,8 +163,6 @@ TEST(PlayPage, EveryCellForEachRowLengthAndClueLength) {
         EXPECT_FALSE(h.console.screen().cursorVisible());
         EXPECT_EQ(h.console.cursorRow(), 9);
         EXPECT_EQ(h.console.cursorColumn(), 4);
-        EXPECT_EQ(h.state().savedCursorRow, 9);
-        EXPECT_EQ(h.state().savedCursorColumn, 4);
     }
 }
 
@@ -173,21 +171,15 @@ TEST(PlayPage, NothingOfThePreviousWordSurvivesAndTheNoticeStaysUntilTheEnd) {
     h.startWord({"chat", "chat" + filler(14), "x"});
     h.console.moveCursor(13, 5);
     h.console.write("c");  // a letter placed on the old page
-    h.game.preparePlayPage();
+    h.page.preparePlayPage();
     EXPECT_EQ(h.console.screen().visiblePage(), 0);
     EXPECT_EQ(h.console.screen().activePage(), 1);
     for (int r = 1; r <= 25; ++r) EXPECT_EQ(h.row(1, r), std::string(40, ' ')) << r;
 
     const PlayWord second{"loup", "loup" + filler(12), "animal", 2, 100};
     h.random.push(0.1f, 0.7f, 0.35f);
-    h.state().word = second.word;
-    h.state().hiddenRow = second.hiddenRow;
-    h.state().rowLength = 16;
-    h.state().clue = second.clue;
-    h.state().clueLength = 6;
-    h.state().wordsPlayed = 2;
-    h.state().scoreTotal = 100;
-    h.game.drawPlayPage();
+    h.page.drawPlayPage(
+        PlayPageContent{second.hiddenRow, second.clue, "4", second.wordsPlayed, second.scoreTotal});
     EXPECT_EQ(h.pageWithColours(1), playPage(second, {2, 11, 42, 0}));
 }
 
@@ -224,10 +216,10 @@ TEST(PlayPage, BorderColourIsRedrawnFromAReseededGeneratorUntilItDiffersFromTheG
     // Grid 2; the border draws 2 (again), 2 (again), then 9; then the pattern without reseeding.
     const int reseedsBefore = h.random.reseeds();
     h.startWord({"chat", "chat" + filler(12), "chat"}, PageDraws{{0.1f, 0.1f, 0.1f, 0.55f, 0.99f}});
-    EXPECT_EQ(h.state().gridColour, 2);
-    EXPECT_EQ(h.state().borderColour, 9);
+    EXPECT_EQ(h.page.gridColour, 2);
+    EXPECT_EQ(h.page.borderColour, 9);
     EXPECT_EQ(h.random.reseeds() - reseedsBefore, 3);
-    EXPECT_EQ(h.state().borderChar, 254);
+    EXPECT_EQ(h.page.borderChar, 254);
     EXPECT_EQ(h.cell(7, 1).foreground, 9);
     EXPECT_EQ(h.cell(15, 35).code, 254);
     EXPECT_EQ(h.cell(8, 2).foreground, 2);
@@ -245,8 +237,8 @@ TEST(PlayPage, BorderCharacterComesFromItsTableOfTwentyEight) {
     for (const Case& c : cases) {
         PlayHarness h;
         h.random.push(c.random);
-        h.game.chooseBorderChar();
-        EXPECT_EQ(h.state().borderChar, c.code) << c.random;
+        h.page.chooseBorderChar();
+        EXPECT_EQ(h.page.borderChar, c.code) << c.random;
         EXPECT_EQ(h.random.reseeds(), 0);
     }
 }

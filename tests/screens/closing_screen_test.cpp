@@ -45,13 +45,7 @@ class ClosingScreenTest : public PagesTest {
     // Draws the closing screen on the play page and returns the exit status it ends with.
     int close() {
         console().selectPages(1, 1);
-        try {
-            game().showClosingScreen();
-        } catch (const ProgramEnd& end) {
-            return end.exitStatus;
-        }
-        ADD_FAILURE() << "the closing screen returned";
-        return -1;
+        return closing.showClosingScreen();
     }
 };
 
@@ -168,13 +162,7 @@ TEST_F(ClosingScreenTest, AnyKeyEndsTheProgram) {
         } else {
             fresh.events.keyWhenIdle(c.key);
         }
-        int status = -1;
-        try {
-            fresh.game.showClosingScreen();
-        } catch (const ProgramEnd& end) {
-            status = end.exitStatus;
-        }
-        EXPECT_EQ(status, 0);
+        EXPECT_EQ(ClosingScreen(fresh.console).showClosingScreen(), 0);
         EXPECT_TRUE(fresh.console.keys().empty());
         // A key typed ahead is taken at once, without waiting for another.
         EXPECT_EQ(fresh.events.idleWaits(), c.waiting ? 0u : 1u);
@@ -198,8 +186,8 @@ TEST(ClosingScreenInAGame, EscDuringAWordAddsNothingToTheTotal) {
 
     EXPECT_EQ(game.run(), 0);
     EXPECT_TRUE(game.events.scriptEmpty());
-    EXPECT_EQ(game.state().wordsPlayed, 2);
-    EXPECT_EQ(game.state().scoreTotal, 100.0f);
+    EXPECT_EQ(game.game.wordsPlayed(), 2);
+    EXPECT_EQ(game.game.scoreTotal(), 100.0f);
     EXPECT_EQ(game.row(1, 2), "±±±±±±± KALDERWINKLE - French ±±±±±±±±±±");
     // The viewers sounded nothing: every 3000 Hz tone would be a rejected key.
     for (const SoundEvent& sound : game.sound.events) EXPECT_NE(sound.frequencyHz, 3000);

@@ -102,7 +102,7 @@ constexpr const char* kSpecialPage = R"(
 )";
 
 TEST_F(PagesTest, HelpPagesComeOutAsTabled) {
-    game().writeHelpPages();
+    help.writeHelpPages();
     EXPECT_EQ(harness.pageWithColours(2), golden(kFirstHelpPage));
     EXPECT_EQ(harness.pageWithColours(3), golden(kSecondHelpPage));
     // What start-up finds afterwards: the notice still shown, page 3 active, blinking green.
@@ -117,7 +117,7 @@ TEST_F(PagesTest, HelpPagesComeOutAsTabled) {
 // The texts that fill a whole row are where a wrong wrap rule shows: the next text must start
 // on the very next row, not leave a blank one.
 TEST_F(PagesTest, FullRowsOfTheHelpPagesLeaveNoBlankRow) {
-    game().writeHelpPages();
+    help.writeHelpPages();
     const struct {
         int page;
         int row;
@@ -130,7 +130,7 @@ TEST_F(PagesTest, FullRowsOfTheHelpPagesLeaveNoBlankRow) {
 }
 
 TEST_F(PagesTest, SpecialPageComesOutAsTabled) {
-    game().buildSpecialPage();
+    special.buildSpecialPage(keys);
     EXPECT_EQ(harness.pageWithColours(4), golden(kSpecialPage));
     EXPECT_EQ(screen().activePage(), 0);
     EXPECT_EQ(screen().visiblePage(), 0);
@@ -159,36 +159,27 @@ class ViewerTest : public PagesTest, public ::testing::WithParamInterface<Viewer
 
 TEST_P(ViewerTest, KeysTurnPagesOrSoundTheRejectTone) {
     const ViewerCase& v = GetParam();
-    game().buildSpecialPage();
-    game().writeHelpPages();
-    // Something on the notice and play pages, the play page's own cursor and colours, and a word in progress.
+    special.buildSpecialPage(keys);
+    help.writeHelpPages();
+    // Something on the notice and play pages, and the play page's own cursor and colours.
     console().selectPages(0, 0);
     console().write("PLEASE WAIT");
     console().selectPages(1, 1);
     console().setColour(12, 3);
     console().moveCursor(13, 5);
     console().write("CH");
-    GameState& s = harness.state();
-    s.word = "CHAT";
-    s.wordScore = 75;
-    s.scoreTotal = 180;
-    s.placedCount = 2;
-    const GameState before = s;
     std::vector<std::string> pagesBefore;
     for (int page = 0; page <= 4; ++page) pagesBefore.push_back(harness.pageWithColours(page));
 
     for (const std::string& key : v.waiting) console().keys().push(key);
     for (const std::string& key : v.typed) harness.events.keyWhenIdle(key);
-    bool returned = true;
-    try {
-        if (v.viewer == Viewer::help) {
-            game().showHelp();
-        } else {
-            game().showSpecialPage();
-        }
-    } catch (const ScriptEnded&) {
-        returned = false;
+    if (v.viewer == Viewer::help) {
+        help.showHelp();
+    } else {
+        special.showSpecialPage();
     }
+    // The viewer returns either way: at the key that leaves it, or at the end of the script.
+    const bool returned = !harness.events.inputEnded();
 
     EXPECT_EQ(harness.sound.events.size(), static_cast<std::size_t>(v.tones));
     for (const SoundEvent& tone : harness.sound.events) {
@@ -203,9 +194,6 @@ TEST_P(ViewerTest, KeysTurnPagesOrSoundTheRejectTone) {
         EXPECT_EQ(screen().pageCursorColumn(1), 7);
         EXPECT_EQ(screen().foreground(), 12);
         EXPECT_EQ(screen().background(), 3);
-        if (v.viewer == Viewer::help) {
-            EXPECT_EQ(s.keyText, kPgUp);
-        }
     } else {
         ASSERT_FALSE(returned);
         EXPECT_EQ(screen().visiblePage(), v.stuckOnPage);
@@ -214,10 +202,6 @@ TEST_P(ViewerTest, KeysTurnPagesOrSoundTheRejectTone) {
     }
     for (int page = 0; page <= 4; ++page)
         EXPECT_EQ(harness.pageWithColours(page), pagesBefore[page]) << "page " << page;
-    EXPECT_EQ(s.word, before.word);
-    EXPECT_EQ(s.wordScore, before.wordScore);
-    EXPECT_EQ(s.scoreTotal, before.scoreTotal);
-    EXPECT_EQ(s.placedCount, before.placedCount);
 }
 
 INSTANTIATE_TEST_SUITE_P(

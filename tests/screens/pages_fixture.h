@@ -6,6 +6,9 @@
 
 #include <string>
 
+#include "screens/closing_screen.h"
+#include "screens/help_pages.h"
+#include "screens/special_page.h"
 #include "support/harness.h"
 
 namespace kw::testing {
@@ -16,17 +19,19 @@ class PagesTest : public ::testing::Test {
         console().setTextWidth(40);
         console().hideSoftKeyLine();
         console().setColour(7, 0);
-        GameState& s = harness.state();
-        s.specialKeyCount = 10;
-        const std::string keys = "\x85\x83\x8A\x82\x88\x8C\x93\x96\x87\x80";  // à â è é ê î ô û ç Ç
-        for (int k = 1; k <= 10; ++k) s.specialKeyText[k] = std::string(1, keys[k - 1]);
+        keys.specialKeyCount = 10;
+        const std::string letters = "\x85\x83\x8A\x82\x88\x8C\x93\x96\x87\x80";  // à â è é ê î ô û ç Ç
+        for (int k = 1; k <= 10; ++k) keys.specialKeyText[k] = std::string(1, letters[k - 1]);
     }
 
     Console& console() { return harness.console; }
-    Game& game() { return harness.game; }
     const TextScreen& screen() const { return harness.console.screen(); }
 
     GameHarness harness;
+    SpecialKeys keys;
+    HelpPages help{harness.console};
+    SpecialPage special{harness.console};
+    ClosingScreen closing{harness.console};
 };
 
 }  // namespace kw::testing

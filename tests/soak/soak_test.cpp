@@ -29,7 +29,7 @@ extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
 #include <malloc.h>
 #endif
 
-#include "play/third_level.h"
+#include "screens/play_page.h"
 #include "screens/play_page_layout.h"
 #include "support/harness.h"
 
@@ -106,7 +106,10 @@ public:
     void waitUntil(double deadline, WakeOn wake, KeyQueue& keys) override {
         check();
         if (wake == WakeOn::idleKeyWait) {
-            if (keysLeft_ <= 0) throw ScriptEnded();
+            if (keysLeft_ <= 0) {
+                endInput();
+                return;
+            }
             // Mostly one key, sometimes a burst that the drains after a judged key must eat.
             const int burst = rng_() % 16 == 0 ? 2 + static_cast<int>(rng_() % 3) : 1;
             for (int i = 0; i < burst && keysLeft_ > 0; ++i) send(keys);
@@ -137,20 +140,22 @@ private:
     }
 
     std::string randomKey() {
-        const GameState& s = game_->state();
+        const Round* round = game_->round();
+        const std::string word = round ? round->word() : "";
+        const std::string hiddenRow = round ? round->hiddenRow() : "";
         const auto kind = static_cast<unsigned>(rng_() % 100);
-        if (kind < 40 && !s.word.empty()) {
+        if (kind < 40 && !word.empty()) {
             // A letter of the word: mostly the one expected next, sometimes another one,
             // sometimes in the other case.
-            std::size_t at = std::min<std::size_t>(s.placedCount, s.word.size() - 1);
-            if (rng_() % 4 == 0) at = rng_() % s.word.size();
-            char c = s.word[at];
+            std::size_t at = std::min<std::size_t>(round->placedCount(), word.size() - 1);
+            if (rng_() % 4 == 0) at = rng_() % word.size();
+            char c = word[at];
             if (rng_() % 6 == 0 && ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')))
                 c = static_cast<char>(c ^ 0x20);
             return std::string(1, c);
         }
-        if (kind < 55 && !s.hiddenRow.empty())
-            return std::string(1, s.hiddenRow[rng_() % s.hiddenRow.size()]);
+        if (kind < 55 && !hiddenRow.empty())
+            return std::string(1, hiddenRow[rng_() % hiddenRow.size()]);
         if (kind < 65) return std::string(1, static_cast<char>('a' + rng_() % 26));
         if (kind < 70) return std::string(1, static_cast<char>('A' + rng_() % 26));
         if (kind < 76) return std::string(1, static_cast<char>(128 + rng_() % 128));
@@ -174,7 +179,7 @@ private:
 
     void fail(const std::string& what) {
         if (failure.empty())
-            failure = what + " (word " + std::to_string(game_->state().wordsPlayed) +
+            failure = what + " (word " + std::to_string(game_->wordsPlayed()) +
                       ", after " + std::to_string(keysSent) + " keys)";
     }
 
@@ -189,19 +194,20 @@ private:
 
     void check() {
         if (!game_ || !failure.empty()) return;
-        const GameState& s = game_->state();
-        if (s.wordsPlayed != lastWord_) {
+        const int wordsPlayed = game_->wordsPlayed();
+        if (wordsPlayed != lastWord_) {
             // The word before has ended with the WORD% last seen on its page.
             if (lastWord_ > 0) finishedTotal_ = finishedTotal_ + lastWordScore_;
             if (lastWord_ > 0 && lastWordScore_ > 0) ++wordsSolved;
-            lastWord_ = s.wordsPlayed;
-            sampleMemory(s.wordsPlayed);
+            lastWord_ = wordsPlayed;
+            sampleMemory(wordsPlayed);
         }
         const TextScreen& screen = game_->console().screen();
         // Only while a word stands on the play page and the key loop owns it.
-        if (s.word.empty() || s.hiddenRow.empty() || s.letterCount == 0 ||
-            screen.visiblePage() != playpage::kPage)
+        const Round* round = game_->round();
+        if (!round || round->letterCount() == 0 || screen.visiblePage() != playpage::kPage)
             return;
+        const Round& s = *round;
         ++checks;
         auto shown = [&](int row, int column, int width) {
             std::string text;
@@ -210,12 +216,12 @@ private:
             return text;
         };
 
-        float q = static_cast<float>(s.missCount) / static_cast<float>(s.letterCount);
+        float q = static_cast<float>(s.missCount()) / static_cast<float>(s.letterCount());
         q = q * 100.0f;
         const float word = 100.0f - q;
-        if (s.wordScore != word)
-            fail("WORD% is " + std::to_string(s.wordScore) + ", not " + std::to_string(word));
-        lastWordScore_ = s.wordScore;
+        if (s.wordScore() != word)
+            fail("WORD% is " + std::to_string(s.wordScore()) + ", not " + std::to_string(word));
+        lastWordScore_ = s.wordScore();
         if (shown(playpage::kWordScoreRow, playpage::kWordScoreColumn, 5) != formatScore(word))
             fail("the WORD% box shows '" + shown(playpage::kWordScoreRow, playpage::kWordScoreColumn, 5) + "'");
 
@@ -223,25 +229,25 @@ private:
         // word leaves the word's blanks as empty cells); a drop at position 0 lands on the
         // border cell, which then no longer holds the border's own character.
         std::string third;
-        for (int p = 1; p <= static_cast<int>(s.hiddenRow.size()); ++p) {
+        for (int p = 1; p <= static_cast<int>(s.hiddenRow().size()); ++p) {
             const std::uint8_t code = screen.cell(playpage::kPage, playpage::kThirdLevelRow,
                                                   playpage::cellColumn(p)).code;
             if (code != 32 && code != 0) third += static_cast<char>(code);
         }
-        const std::string target = thirdLevelForm(s.word);
+        const std::string target = thirdLevelForm(s.word());
         const bool dropAtZero = screen.cell(playpage::kPage, playpage::kThirdLevelRow,
-                                            playpage::cellColumn(0)).code != s.borderChar;
-        if (s.wordLost == 0 && target.compare(0, third.size(), third) != 0 && !dropAtZero)
-            fail("the third level '" + third + "' is no prefix of the word '" + s.word + "'");
+                                            playpage::cellColumn(0)).code != game_->playPage().borderChar;
+        if (s.outcome() != RoundOutcome::lost && target.compare(0, third.size(), third) != 0 && !dropAtZero)
+            fail("the third level '" + third + "' is no prefix of the word '" + s.word() + "'");
 
-        if (s.wordsPlayed > 1) {
+        if (wordsPlayed > 1) {
             // The total is also kept here, from what each finished word showed.
-            if (s.scoreTotal != finishedTotal_)
-                fail("scoreTotal is " + std::to_string(s.scoreTotal) + ", the words scored " +
+            if (game_->scoreTotal() != finishedTotal_)
+                fail("scoreTotal is " + std::to_string(game_->scoreTotal()) + ", the words scored " +
                      std::to_string(finishedTotal_));
-            const float game = s.scoreTotal / static_cast<float>(s.wordsPlayed - 1);
-            if (s.gameScore != game)
-                fail("GAME% is " + std::to_string(s.gameScore) + ", not " + std::to_string(game));
+            const float game = game_->scoreTotal() / static_cast<float>(wordsPlayed - 1);
+            if (game_->playPage().gameScore != game)
+                fail("GAME% is " + std::to_string(game_->playPage().gameScore) + ", not " + std::to_string(game));
             const std::string box = shown(playpage::kGameScoreRow, playpage::kGameScoreColumn, 5);
             if (box != formatScore(game)) fail("the GAME% box shows '" + box + "'");
         }
@@ -281,28 +287,24 @@ TEST(Soak, RandomKeysAndFailingReadsOverThousandsOfWordsKeepTheInvariantsAndTheM
     Game game{console};
     events.attach(game);
 
-    bool scriptEnded = false;
-    try {
-        game.run();
-    } catch (const ScriptEnded&) {
-        scriptEnded = true;
-    }
-    const GameState& s = game.state();
+    const int status = game.run();
+    const bool scriptEnded = events.inputEnded();
+    EXPECT_EQ(status, kInputEndedStatus);
     EXPECT_TRUE(scriptEnded) << "the game ended before the keys ran out";
     EXPECT_EQ(events.failure, "");
     EXPECT_EQ(events.keysSent, keys);
 
     // The last block may be short; a block needs a few hundred words to say anything.
     std::vector<std::size_t> peaks = events.blockPeaks;
-    if (peaks.size() > 2 && s.wordsPlayed % kWordsPerBlock < kWordsPerBlock / 2) peaks.pop_back();
+    if (peaks.size() > 2 && game.wordsPlayed() % kWordsPerBlock < kWordsPerBlock / 2) peaks.pop_back();
     const auto failedReads = std::count_if(faultyReads.begin(), faultyReads.end(),
                                            [&](int n) { return n <= files.reads(); });
     std::printf("[ soak ] %ld keys, %d words (%d solved), %.0f virtual hours, invariants checked %ld times,"
                 " %ld reads failed\n",
-                events.keysSent, s.wordsPlayed, events.wordsSolved, events.now() / 3600.0, events.checks,
+                events.keysSent, game.wordsPlayed(), events.wordsSolved, events.now() / 3600.0, events.checks,
                 static_cast<long>(failedReads));
     EXPECT_GT(failedReads, 0);
-    EXPECT_GT(events.wordsSolved, s.wordsPlayed / 10);
+    EXPECT_GT(events.wordsSolved, game.wordsPlayed() / 10);
     EXPECT_GT(events.checks, events.keysSent / 2);
     if (peaks.size() >= 2) {
         std::printf("[ soak ] peak heap in use: %zu bytes in the first %d words, %zu in the last\n",

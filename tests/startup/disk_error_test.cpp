@@ -6,13 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "startup/rig.h"
+#include "support/harness.h"
 
 namespace kw {
 namespace {
 
 using testing::Seen;
-using testing::StartupRig;
+using testing::GameHarness;
 
 std::string padded(const std::string& text) { return text + std::string(40 - text.size(), ' '); }
 
@@ -40,7 +40,7 @@ TEST(DiskError, EachCodeShowsItsMessageWithTheBlockCursorBehindIt) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.code);
-        StartupRig rig;
+        GameHarness rig;
         rig.files.failOpen(testing::GameHarness::kWordFile, c.errnoValue);
         rig.events.keyWhenIdle("k");
         rig.game.start();
@@ -66,21 +66,21 @@ TEST(DiskError, EachCodeShowsItsMessageWithTheBlockCursorBehindIt) {
         EXPECT_EQ(screen.cursorColumn, lastColumn);
 
         // Retried after the key: the file is open and start-up went on to the end.
-        EXPECT_EQ(rig.state().diskErrorCode, c.code);
-        EXPECT_EQ(rig.state().wordCount, 1);
+        EXPECT_EQ(rig.game.diskError().diskErrorCode, c.code);
+        EXPECT_EQ(rig.game.words().wordCount, 1);
         EXPECT_TRUE(rig.events.scriptEmpty());
     }
 }
 
 TEST(DiskError, CleanUpLeavesPage4AsItWasAndSelectsPage0) {
-    StartupRig rig;
+    GameHarness rig;
     rig.game.start();  // page 4 now holds the special-character page
     Console& c = rig.console;
     const std::string before = c.screen().pageText(4);
     const std::string coloursBelow = rowsFrom(4, c.screen().pageTextWithColours(4));
     c.selectPages(2, 3);
     rig.events.keyWhenIdle("k");
-    rig.game.showDiskError(53);
+    rig.game.diskError().showDiskError(53);
 
     EXPECT_EQ(c.screen().pageText(4), before);
     EXPECT_EQ(rowsFrom(4, c.screen().pageTextWithColours(4)), coloursBelow);  // untouched
@@ -92,7 +92,7 @@ TEST(DiskError, CleanUpLeavesPage4AsItWasAndSelectsPage0) {
 }
 
 TEST(DiskError, AMissingWordFileIsAskedForUntilItIsThere) {
-    StartupRig rig;
+    GameHarness rig;
     rig.removeWordFile();
     // The player presses a key twice before putting the file in place, then once more.
     int asked = 0;
@@ -105,7 +105,7 @@ TEST(DiskError, AMissingWordFileIsAskedForUntilItIsThere) {
     rig.events.typeWhenIdle("abc");
     rig.game.start();
     EXPECT_EQ(asked, 2);
-    EXPECT_EQ(rig.state().wordCount, 1);
+    EXPECT_EQ(rig.game.words().wordCount, 1);
     EXPECT_EQ(rig.events.scriptEmpty(), false);  // the third key is left for play
     // After the screen the notice went up again on page 0.
     EXPECT_EQ(rig.console.screen().visiblePage(), 0);
@@ -113,22 +113,23 @@ TEST(DiskError, AMissingWordFileIsAskedForUntilItIsThere) {
 }
 
 TEST(DiskError, AFailingReadOfTheWordIsRetriedAsOftenAsItFails) {
-    StartupRig rig({{"chat", "cat"}, {"chien", "dog"}});
+    GameHarness rig({{"chat", "cat"}, {"chien", "dog"}});
     rig.game.start();
     // Start-up read both records once; the word's read is the third.
     rig.files.failRead(3, ENXIO, 2);
     rig.events.typeWhenIdle("xy");
     rig.random.push(0.75f, 0.0f);  // record 2, box colour 1
-    rig.game.startNextWord();
+    const std::optional<DrawnWord> drawn = rig.game.words().chooseWord();
     EXPECT_EQ(rig.display.onPage(4).size(), 2u);
-    EXPECT_EQ(rig.state().diskErrorCode, 71);
-    EXPECT_EQ(rig.state().word, "chien");
-    EXPECT_EQ(rig.state().wordsPlayed, 1);
+    EXPECT_EQ(rig.game.diskError().diskErrorCode, 71);
+    ASSERT_TRUE(drawn);
+    EXPECT_EQ(drawn->word, "chien");
+    EXPECT_EQ(rig.game.words().recentFill, 1) << "the word is given once";
     EXPECT_EQ(rig.console.screen().activePage(), 0);
 }
 
 TEST(DiskError, AFailureWhileTheScreenWaitsEndsTheProgramInsteadOfRecursing) {
-    StartupRig rig;
+    GameHarness rig;
     rig.files.failOpen(testing::GameHarness::kWordFile, ENOENT);
     // The key reading of the screen itself fails: the screen is not opened inside itself.
     rig.events.failWhile = [&] { return rig.console.errors().handling(); };

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "startup/rig.h"
+#include "support/harness.h"
 #include "support/harness.h"
 
 namespace kw {
@@ -41,7 +41,7 @@ void expectNoticeBox(const TextScreen& screen, int page, int firstRow, int colum
 TEST(StartUp, HandsOverThePagesKeysAndCountsTheFirstTurnNeeds) {
     GameHarness h({{"chat", "cat"}, {"chien", "dog"}, {"oiseau", "bird"}});
     h.game.start();
-    const GameState& s = h.state();
+    const Language& s = h.game.language();
     const TextScreen& screen = h.console.screen();
 
     EXPECT_EQ(screen.visiblePage(), 0);
@@ -59,20 +59,20 @@ TEST(StartUp, HandsOverThePagesKeysAndCountsTheFirstTurnNeeds) {
     EXPECT_EQ(s.fillerPool.size(), 78u);
 
     // F1 to F10 type à â è é ê î ô û ç Ç, as typed letters.
-    EXPECT_EQ(s.specialKeyCount, 10);
+    EXPECT_EQ(h.game.specialKeys().specialKeyCount, 10);
     const std::vector<int> codes{133, 131, 138, 130, 136, 140, 147, 150, 135, 128};
     for (int k = 1; k <= 10; ++k) {
         const std::string letter(1, static_cast<char>(codes[k - 1]));
-        EXPECT_EQ(s.specialKeyText[k], letter) << "F" << k;
+        EXPECT_EQ(h.game.specialKeys().specialKeyText[k], letter) << "F" << k;
         EXPECT_EQ(h.console.keys().softKey(k), letter) << "F" << k;
         h.console.keys().pushExtended(static_cast<std::uint8_t>(scan::kF1 + k - 1));
-        EXPECT_EQ(h.console.pollKey(), letter) << "F" << k;
+        EXPECT_EQ(h.console.pollKey().pcForm(), letter) << "F" << k;
     }
 
-    EXPECT_EQ(s.wordCount, 3);
-    EXPECT_EQ(s.recentWords, std::vector<int>(5, 0));
-    EXPECT_EQ(s.playableRecords, (std::vector<int>{1, 2, 3}));
-    EXPECT_EQ(s.wordsPlayed, 0);
+    EXPECT_EQ(h.game.words().wordCount, 3);
+    EXPECT_EQ(h.game.words().recentWords, std::vector<int>(5, 0));
+    EXPECT_EQ(h.game.words().playableRecords, (std::vector<int>{1, 2, 3}));
+    EXPECT_EQ(h.game.wordsPlayed(), 0);
     EXPECT_TRUE(h.console.errors().installed());
 }
 
@@ -87,13 +87,13 @@ TEST(StartUp, FirstNoticeWaitsOneSecondUnlessAKeyComes) {
         h.events.keyAt(0.25, "x");
         h.game.start();
         EXPECT_NEAR(h.events.now(), 0.25, 1e-9);
-        EXPECT_EQ(h.console.pollKey(), "x");  // the key that cut the wait short is not lost
+        EXPECT_EQ(h.console.pollKey().pcForm(), "x");  // the key that cut the wait short is not lost
     }
     {
         // The notice as it stands during the wait, cursor hidden.
         GameHarness h;
         h.console.setTextWidth(40);
-        h.game.showPleaseWait();
+        Notices(h.console).showPleaseWait();
         expectNoticeBox(h.console.screen(), 0, 11, 13, " PLEASE  WAIT ", 20, 2);
         EXPECT_FALSE(h.console.screen().cursorVisible());
         EXPECT_EQ(h.console.screen().foreground(), 7);
@@ -113,8 +113,8 @@ TEST(StartUp, RecordCountRoundsPartRecords) {
         while (bytes.size() < c.bytes) bytes += testing::wordFileBytes({{"chat", "cat"}});
         h.dir.writeFile(GameHarness::kWordFile, bytes.substr(0, c.bytes));
         h.game.start();
-        EXPECT_EQ(h.state().wordCount, c.wordCount) << c.bytes << " bytes";
-        EXPECT_EQ(h.state().recentWords.size(), static_cast<std::size_t>(c.wordCount) + 2);
+        EXPECT_EQ(h.game.words().wordCount, c.wordCount) << c.bytes << " bytes";
+        EXPECT_EQ(h.game.words().recentWords.size(), static_cast<std::size_t>(c.wordCount) + 2);
     }
 }
 
@@ -125,13 +125,13 @@ TEST(StartUp, AFileOfMoreThan32767RecordsIsPlayedFromItsFirst32767) {
     for (int n = 0; n < 32767 + 3; ++n) bytes += record;
     h.dir.writeFile(GameHarness::kWordFile, bytes);
     h.game.start();
-    EXPECT_EQ(h.state().wordCount, 32767);
-    EXPECT_EQ(h.state().playableRecords.size(), 32767u);
-    EXPECT_EQ(h.state().playableRecords.back(), 32767);
+    EXPECT_EQ(h.game.words().wordCount, 32767);
+    EXPECT_EQ(h.game.words().playableRecords.size(), 32767u);
+    EXPECT_EQ(h.game.words().playableRecords.back(), 32767);
     h.random.push(0.99999994f);  // the largest value below 1 draws the last record
-    h.game.chooseWord();
-    EXPECT_EQ(h.state().recordNumber, 32767);
-    EXPECT_EQ(h.state().recentWindow, 29490);
+    ASSERT_TRUE(h.game.words().chooseWord());
+    EXPECT_EQ(h.game.words().recordNumber, 32767);
+    EXPECT_EQ(h.game.words().recentWindow, 29490);
 }
 
 TEST(StartUp, WordsThatNoKeyCanTypeAreLeftOutOfTheDraw) {
@@ -141,8 +141,8 @@ TEST(StartUp, WordsThatNoKeyCanTypeAreLeftOutOfTheDraw) {
                    {"ch∟t", "ctrl-backslash"}, {"ch→t", "ctrl-z"}, {"ch⌂t", "127"},
                    {"ch☺t", "ctrl-a"}, {"ch◙t", "ctrl-j"}, {"chat", "cat"}});
     h.game.start();
-    EXPECT_EQ(h.state().wordCount, 10);
-    EXPECT_EQ(h.state().playableRecords, (std::vector<int>{8, 9, 10}));
+    EXPECT_EQ(h.game.words().wordCount, 10);
+    EXPECT_EQ(h.game.words().playableRecords, (std::vector<int>{8, 9, 10}));
 }
 
 TEST(StartUp, AWordFileWithNothingToPlayEndsWithAMessage) {
@@ -184,32 +184,31 @@ TEST(Turns, EveryWordStartsAtFullScoreBehindTheSettingUpNotice) {
     GameHarness h({{"chat", "cat"}, {"chien", "dog"}});
     h.game.start();
     for (int turn = 1; turn <= 3; ++turn) {
-        h.state().wordScore = 12.5f;  // whatever the last word left
-        h.game.startNextWord();
-        EXPECT_EQ(h.state().wordScore, 100.0f);
-        EXPECT_EQ(h.state().wordsPlayed, turn);
-        h.game.showSettingUpGrid();
+        h.display.seen.clear();
+        ASSERT_EQ(h.game.beginTurn(), std::nullopt);
+        ASSERT_NE(h.game.round(), nullptr);
+        EXPECT_EQ(h.game.round()->wordScore(), 100.0f);
+        EXPECT_EQ(h.game.wordsPlayed(), turn);
+        // The notice stays on page 0 behind the play page.
         expectNoticeBox(h.console.screen(), 0, 11, 10, " SETTING UP GRID... ", 18, 4);
-        EXPECT_EQ(h.console.screen().activePage(), 0);
-        EXPECT_EQ(h.console.screen().foreground(), 7);
-        EXPECT_EQ(h.console.screen().background(), 0);
-        h.game.composeHiddenRow();
-        EXPECT_GE(h.state().rowLength, 16);
-        EXPECT_LE(h.state().rowLength, 18);
+        EXPECT_GE(h.game.round()->hiddenRow().size(), 16u);
+        EXPECT_LE(h.game.round()->hiddenRow().size(), 18u);
     }
+    // The notice leaves page 0 active in white on black.
+    Notices(h.console).showSettingUpGrid();
+    expectNoticeBox(h.console.screen(), 0, 11, 10, " SETTING UP GRID... ", 18, 4);
+    EXPECT_EQ(h.console.screen().activePage(), 0);
+    EXPECT_EQ(h.console.screen().foreground(), 7);
+    EXPECT_EQ(h.console.screen().background(), 0);
 }
 
 // Nothing waits between the notice and the play page, so the notice must be shown on its own.
 TEST(Turns, TheSettingUpNoticeReachesTheScreenBeforeEveryPlayPage) {
-    testing::StartupRig rig({{"chat", "cat"}, {"chien", "dog"}});
+    testing::GameHarness rig({{"chat", "cat"}, {"chien", "dog"}});
     rig.game.start();
     for (int turn = 1; turn <= 2; ++turn) {
         rig.display.seen.clear();
-        rig.game.startNextWord();
-        rig.game.showSettingUpGrid();
-        rig.game.preparePlayPage();
-        rig.game.composeHiddenRow();
-        rig.game.drawPlayPage();
+        ASSERT_EQ(rig.game.beginTurn(), std::nullopt);
         rig.console.present();
         const std::vector<testing::Seen> notices = rig.display.onPage(0);
         ASSERT_EQ(notices.size(), 1u) << "turn " << turn;
@@ -223,11 +222,20 @@ TEST(Turns, TheProgramRunsATurnAndEndsOnEsc) {
     h.events.keyWhenIdle("\x1b");
     h.events.keyWhenIdle(" ");  // the closing screen's key
     EXPECT_EQ(h.run(), 0);
-    EXPECT_EQ(h.state().wordsPlayed, 1);
-    EXPECT_EQ(h.state().word, "chat");
-    EXPECT_EQ(h.state().clue, "cat");
-    EXPECT_EQ(h.state().gridTop, 8);
-    EXPECT_EQ(h.state().rowLength, static_cast<int>(h.state().hiddenRow.size()));
+    EXPECT_EQ(h.game.wordsPlayed(), 1);
+    EXPECT_EQ(h.game.drawnWord().word, "chat");
+    EXPECT_EQ(h.game.drawnWord().clue, "cat");
+    // The grid stood from row 8 down, as wide as the hidden row.
+    const std::vector<testing::Seen> play = h.display.onPage(1);
+    ASSERT_FALSE(play.empty());
+    const std::string top = play.front().row(8);
+    EXPECT_NE(top.find("╔═"), std::string::npos) << top;
+    EXPECT_NE(top.find("═╗"), std::string::npos) << top;
+    ASSERT_NE(h.game.round(), nullptr);
+    // One wall between each two positions of the hidden row.
+    std::size_t walls = 0;
+    for (std::size_t at = top.find("╦"); at != std::string::npos; at = top.find("╦", at + 1)) ++walls;
+    EXPECT_EQ(walls + 1, h.game.round()->hiddenRow().size());
 }
 
 }  // namespace

@@ -1,11 +1,13 @@
 #pragma once
-// A scripted game: a word file made by the test in a scratch directory, a key script on the
-// virtual clock, the sound recorder, and the page model read back.
+// The one rig of the scripted games: a word file made by the test in a scratch directory, a key
+// script on the virtual clock (whose key reading can be made to fail), the sound recorder, the
+// files with their fault plan, and every screen the player saw each time the game waited.
 
 #include <stdlib.h>
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -50,6 +52,60 @@ private:
     std::filesystem::path path_;
 };
 
+struct Seen {
+    int visiblePage = 0;
+    std::string page;  // the visible page as text
+    std::string pageWithColours;
+    bool cursorVisible = false;
+    int cursorFirstLine = 0;
+    int cursorLastLine = 0;
+    int cursorRow = 0;
+    int cursorColumn = 0;
+    std::string row(int n) const {
+        std::size_t at = 0;
+        for (int r = 1; r < n; ++r) at = page.find('\n', at) + 1;
+        return page.substr(at, page.find('\n', at) - at);
+    }
+};
+
+class SnapshotDisplay : public Display {
+public:
+    void present(const TextScreen& screen) override {
+        if (!keepScreens) return;
+        const int page = screen.visiblePage();
+        seen.push_back(Seen{page, screen.pageText(page), screen.pageTextWithColours(page),
+                            screen.cursorVisible(), screen.cursorShapeFirst(),
+                            screen.cursorShapeLast(), screen.pageCursorRow(page),
+                            screen.pageCursorColumn(page)});
+        if (onPresent) onPresent(seen.back());
+    }
+    // The screens that showed the given page.
+    std::vector<Seen> onPage(int page) const {
+        std::vector<Seen> out;
+        for (const Seen& s : seen)
+            if (s.visiblePage == page) out.push_back(s);
+        return out;
+    }
+    std::vector<Seen> seen;
+    std::function<void(const Seen&)> onPresent;
+    // Off where only the time of a game counts (the benchmarks).
+    bool keepScreens = true;
+};
+
+// Virtual events whose key reading can be made to fail, as a terminal that hangs up would.
+class FlakyEvents : public VirtualEvents {
+public:
+    void collectKeys(KeyQueue& keys) override {
+        if (failWhile && failWhile()) {
+            failWhile = nullptr;
+            errors->report(kDeviceIoError);
+        }
+        VirtualEvents::collectKeys(keys);
+    }
+    ErrorChannel* errors = nullptr;
+    std::function<bool()> failWhile;
+};
+
 class GameHarness {
 public:
     static constexpr const char* kWordFile = "freneng.F2";
@@ -57,35 +113,32 @@ public:
     explicit GameHarness(const std::vector<WordEntry>& words = {{"chat", "cat"}},
                          bool writeWordFile = true) {
         if (writeWordFile) dir.writeFile(kWordFile, wordFileBytes(words));
+        events.errors = &console.errors();
     }
+    void removeWordFile() const { std::filesystem::remove(dir.path() / kWordFile); }
 
     void writeWordFile(const std::vector<WordEntry>& words) const {
         dir.writeFile(kWordFile, wordFileBytes(words));
     }
 
-    // Runs the game until it ends (its exit status) or the key script runs out (-1).
-    int run() {
-        try {
-            return game.run();
-        } catch (const ScriptEnded&) {
-            return -1;
-        }
-    }
+    // Runs the game until it ends: its exit status, or kInputEndedStatus (-1) when the key
+    // script ran out first.
+    int run() { return game.run(); }
 
     std::string page(int number) const { return console.screen().pageText(number); }
     std::string pageWithColours(int number) const {
         return console.screen().pageTextWithColours(number);
     }
     std::string row(int page, int row) const { return console.screen().rowText(page, row); }
-    GameState& state() { return game.state(); }
 
     ScratchDirectory dir;
-    VirtualEvents events;
+    FlakyEvents events;
     RecorderSink sound;
     PosixFileSystem realFiles{dir.path()};
     FaultPlan files{realFiles};
     ScriptedRandom random;
-    Console console{ConsoleBackends{events, sound, files, random, nullptr}};
+    SnapshotDisplay display;
+    Console console{ConsoleBackends{events, sound, files, random, &display}};
     Game game{console};
 };
 

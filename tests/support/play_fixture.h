@@ -1,10 +1,18 @@
 #pragma once
 // A word set up by hand on a scripted console, for driving the play page and the play of a
-// word without the start-up: the state a turn would have when the page is drawn.
+// word without the start-up: the round and the page a turn would have before its key loop.
 
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "play/key_loop.h"
+#include "play/round.h"
+#include "play/word_end.h"
+#include "screens/closing_screen.h"
+#include "screens/help_pages.h"
+#include "screens/play_page.h"
+#include "screens/special_page.h"
 #include "support/harness.h"
 
 namespace kw::testing {
@@ -32,42 +40,48 @@ class PlayHarness : public GameHarness {
         console.hideSoftKeyLine();
     }
 
-    // Sets the state of a new word and draws its page, as a turn does before its key loop.
+    // Makes the round of a new word and draws its page, as a turn does before its key loop.
     void startWord(const PlayWord& w, const PageDraws& draws = {}) {
-        GameState& s = state();
-        s.word = w.word;
-        s.clue = w.clue;
-        s.hiddenRow = w.hiddenRow;
-        s.rowLength = static_cast<int>(w.hiddenRow.size());
-        s.clueLength = static_cast<int>(w.clue.size());
-        s.wordLength = static_cast<int>(w.word.size());
-        s.letterCount = static_cast<int>(w.word.size());
-        s.letterCountText = std::to_string(s.letterCount);
-        s.gridTop = 8;
-        s.wordsPlayed = w.wordsPlayed;
-        s.scoreTotal = w.scoreTotal;
-        s.firstBoxColour = w.firstBoxColour;
-        s.wordScore = 100;
-        s.placedLetters.clear();
+        firstBoxColour = w.firstBoxColour;
+        scoreTotal = w.scoreTotal;
+        hiddenRow = w.hiddenRow;
+        round.emplace(w.word, w.hiddenRow, static_cast<int>(w.word.size()));
         for (float v : draws.values) random.push(v);
-        game.preparePlayPage();
-        game.drawPlayPage();
+        page.preparePlayPage();
+        page.drawPlayPage(PlayPageContent{w.hiddenRow, w.clue, std::to_string(w.word.size()),
+                                          w.wordsPlayed, w.scoreTotal});
     }
 
     // Runs the key loop until the word ends or the key script runs out.
-    enum class Ended { solved, lost, scriptOut };
+    enum class Ended { solved, lost, quit, scriptOut };
     Ended playKeys() {
-        try {
-            return game.runKeyLoop() == Game::WordOutcome::solved ? Ended::solved : Ended::lost;
-        } catch (const ScriptEnded&) {
-            return Ended::scriptOut;
+        switch (keyLoop.runKeyLoop(*round, firstBoxColour)) {
+            case WordOutcome::solved: return Ended::solved;
+            case WordOutcome::lost: return Ended::lost;
+            case WordOutcome::quit: return Ended::quit;
+            case WordOutcome::inputEnded: break;
         }
+        return Ended::scriptOut;
     }
 
-    // The characters of row r at the grid cells of positions 1 to rowLength, as UTF-8.
+    // The end of the word as a turn has it: the celebration of a solved word, then what the
+    // page shows of the end, the score joining the total and the round gone.
+    void celebrateSolvedWord() {
+        wordEnd.celebrateSolvedWord(*round);
+        finishWord();
+    }
+    void finishWord() {
+        wordEnd.finishWord(*round);
+        scoreTotal = scoreTotal + round->wordScore();
+        const RoundOutcome ended = round->outcome();
+        round.reset();
+        wordEnd.pauseAfterWord(ended);
+    }
+
+    // The characters of row r at the grid cells of positions 1 to the row's length, as UTF-8.
     std::string gridRow(int r) const {
         std::string out;
-        for (int p = 1; p <= static_cast<int>(game.state().hiddenRow.size()); ++p)
+        for (int p = 1; p <= static_cast<int>(hiddenRow.size()); ++p)
             cp437::appendUtf8(out, cp437::toUnicode(console.screen().cell(1, r, 2 * p + 1).code));
         return out;
     }
@@ -79,6 +93,17 @@ class PlayHarness : public GameHarness {
             cp437::appendUtf8(out, cp437::toUnicode(cell(r, c).code));
         return out;
     }
+
+    std::optional<Round> round;
+    std::string hiddenRow;
+    int firstBoxColour = 5;
+    float scoreTotal = 0;
+    PlayPageView page{console};
+    HelpPages help{console};
+    SpecialPage special{console};
+    ClosingScreen closing{console};
+    KeyLoop keyLoop{console, KeyLoopViews{page, help, special, closing}};
+    WordEnd wordEnd{console, page};
 };
 
 }  // namespace kw::testing

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "support/harness.h"
+#include "words/hidden_row.h"
 
 namespace kw {
 namespace {
@@ -24,16 +25,16 @@ class HiddenRow : public ::testing::Test {
 protected:
     HiddenRow() { h.game.start(); }
     void compose(const std::string& word) {
-        h.state().word = word;
-        h.state().clue = "indice";
         // An 8-letter word needs about 500 attempts of 18 draws; a row that never comes out
         // makes the test fail here instead of hanging.
         h.random.limitDraws(kDrawsPerRow);
-        h.game.composeHiddenRow();
+        h.console.reseed(h.console.clockSeconds());
+        row_ = composeHiddenRow(word, h.game.language().fillerPool, [this] { return h.console.random(); });
     }
     static constexpr int kDrawsPerRow = 200000;
-    std::string row() const { return cp437::toUtf8(h.game.state().hiddenRow); }
+    std::string row() const { return cp437::toUtf8(row_); }
     GameHarness h;
+    std::string row_;
 };
 
 TEST_F(HiddenRow, ScriptedValuesGiveTheirExactRow) {
@@ -68,11 +69,7 @@ TEST_F(HiddenRow, ScriptedValuesGiveTheirExactRow) {
         for (float v : c.values) h.random.push(v);
         compose(c.word);
         EXPECT_EQ(row(), c.row);
-        EXPECT_EQ(h.state().rowLength, static_cast<int>(h.state().hiddenRow.size()));
         EXPECT_EQ(h.random.remaining(), 0u);
-        EXPECT_EQ(h.state().gridTop, 8);
-        EXPECT_EQ(h.state().wordLength, static_cast<int>(c.word.size()));
-        EXPECT_EQ(h.state().clueLength, 6);
     }
 }
 
@@ -84,19 +81,16 @@ TEST_F(HiddenRow, ARowOutsideSixteenToEighteenIsComposedAgainWithoutReseeding) {
     for (float v : {start(1), length(3), start(11), length(1), start(13), length(2), start(16),
                     length(3), start(9), length(1), start(9), leading(2)})
         h.random.push(v);
-    h.state().placedLetters = "MO";
-    h.state().hiddenRow = "left from the last word";
     const int reseedsBefore = h.random.reseeds();
     compose("MONDE");
     EXPECT_EQ(row(), "nyMàâeOaNbcDéèfEn");
     EXPECT_EQ(h.random.reseeds() - reseedsBefore, 1);
-    EXPECT_EQ(h.state().placedLetters, "");
 }
 
 // Real draws: the word's letters are capitals, which the pool never holds, so the fillers can
 // be told apart and every run checked.
 TEST_F(HiddenRow, EveryAcceptedRowHasTheShapeOfTheRules) {
-    const std::string pool = h.state().fillerPool;
+    const std::string pool = h.game.language().fillerPool;
     const std::string alphabet = "ABCDEFGH";
     for (int letters = 3; letters <= 8; ++letters) {
         SCOPED_TRACE(letters);
@@ -104,9 +98,8 @@ TEST_F(HiddenRow, EveryAcceptedRowHasTheShapeOfTheRules) {
         std::set<int> lengths;
         std::set<int> leadingLengths;
         for (int n = 0; n < 300; ++n) {
-            h.state().hiddenRow.clear();
             compose(word);
-            const std::string& r = h.state().hiddenRow;
+            const std::string& r = row_;
             ASSERT_GE(r.size(), 16u) << row();
             ASSERT_LE(r.size(), 18u) << row();
             lengths.insert(static_cast<int>(r.size()));
@@ -148,18 +141,11 @@ TEST_F(HiddenRow, EveryAcceptedRowHasTheShapeOfTheRules) {
     }
 }
 
-TEST_F(HiddenRow, AWordTooShortToPlaceEndsWithAMessageInsteadOfLoopingForever) {
+TEST_F(HiddenRow, AWordTooShortToPlaceGivesNoRowInsteadOfLoopingForever) {
     // Start-up offers only playable records; a file changed under the game can still give one.
-    h.events.keyWhenIdle(" ");
-    h.state().recordNumber = 1;
-    h.state().word = "ab";
-    try {
-        h.game.composeHiddenRow();
-        FAIL() << "composed a row for a two-letter word";
-    } catch (const ProgramEnd& end) {
-        EXPECT_EQ(end.exitStatus, 1);
-    }
-    EXPECT_NE(h.page(0).find("record 1 is too short"), std::string::npos) << h.page(0);
+    h.random.limitDraws(0);
+    EXPECT_EQ(composeHiddenRow("ab", h.game.language().fillerPool, [this] { return h.console.random(); }), "");
+    EXPECT_EQ(composeHiddenRow("", h.game.language().fillerPool, [this] { return h.console.random(); }), "");
 }
 
 }  // namespace

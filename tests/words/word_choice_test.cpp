@@ -25,6 +25,13 @@ std::vector<WordEntry> numberedWords(int count) {
 // A random value that draws the k-th of n choices.
 float pick(int k, int n) { return (static_cast<float>(k) - 0.5f) / static_cast<float>(n); }
 
+// The next word drawn; a draw that finds nothing fails the test.
+DrawnWord choose(GameHarness& h) {
+    const std::optional<DrawnWord> drawn = h.game.words().chooseWord();
+    EXPECT_TRUE(drawn);
+    return drawn.value_or(DrawnWord{});
+}
+
 TEST(RecentWords, WordsBetweenTwoEmptyingsAreAllDifferent) {
     struct Case {
         int records;
@@ -38,16 +45,16 @@ TEST(RecentWords, WordsBetweenTwoEmptyingsAreAllDifferent) {
         bool repeatedInARow = false;
         int last = 0;
         for (int word = 1; word <= 2 * c.window + 3; ++word) {
-            h.game.startNextWord();
-            const GameState& s = h.state();
+            const DrawnWord drawn = choose(h);
+            const WordSource& s = h.game.words();
             EXPECT_EQ(s.recentWindow, c.window);
-            EXPECT_EQ(s.wordsPlayed, word);
             // The list fills up to the window and is emptied at the check after that.
             EXPECT_EQ(s.recentFill, (word - 1) % c.window + 1);
             if (s.recentFill == 1) block.clear();
             EXPECT_EQ(std::count(block.begin(), block.end(), s.recordNumber), 0);
             block.push_back(s.recordNumber);
-            EXPECT_EQ(s.word, "mot" + std::to_string(s.recordNumber));
+            EXPECT_EQ(drawn.word, "mot" + std::to_string(s.recordNumber));
+            EXPECT_EQ(drawn.recordNumber, s.recordNumber);
             repeatedInARow = repeatedInARow || s.recordNumber == last;
             last = s.recordNumber;
         }
@@ -62,12 +69,11 @@ TEST(RecentWords, ARejectedDrawIsDrawnAgainAfterNewReseedsAndIsNotCounted) {
     GameHarness h(numberedWords(3));  // window 2
     h.game.start();
     h.random.push(pick(1, 3), 0.0f);  // record 1, colour 1
-    h.game.chooseWord();
+    choose(h);
     h.random.push(pick(1, 3), pick(2, 3), 0.0f);  // record 1 again: rejected; then record 2
-    h.game.chooseWord();
-    const GameState& s = h.state();
+    choose(h);
+    const WordSource& s = h.game.words();
     EXPECT_EQ(s.recordNumber, 2);
-    EXPECT_EQ(s.wordsPlayed, 2);
     EXPECT_EQ(h.random.reseeds(), 2 + 4);  // two reseeds before every draw
     EXPECT_EQ(s.recentFill, 2);
     EXPECT_EQ(std::vector<int>(s.recentWords.begin(), s.recentWords.begin() + 4),
@@ -75,7 +81,7 @@ TEST(RecentWords, ARejectedDrawIsDrawnAgainAfterNewReseedsAndIsNotCounted) {
 
     // The full list is emptied at the next check, so record 1 can come back at once.
     h.random.push(pick(1, 3), 0.0f);
-    h.game.chooseWord();
+    choose(h);
     EXPECT_EQ(s.recordNumber, 1);
     EXPECT_EQ(s.recentFill, 1);
     EXPECT_EQ(std::vector<int>(s.recentWords.begin(), s.recentWords.begin() + 4),
@@ -87,15 +93,13 @@ TEST(WordChoice, BoxColourIsNeverEight) {
     h.game.start();
     // 0.5 gives 8 twice; the draw is made again without reseeding until it is not 8.
     h.random.push(0.0f, 0.5f, 0.5f, 0.99f);
-    h.game.chooseWord();
-    EXPECT_EQ(h.state().firstBoxColour, 15);
+    EXPECT_EQ(choose(h).firstBoxColour, 15);
     EXPECT_EQ(h.random.reseeds(), 2);
     EXPECT_EQ(h.random.remaining(), 0u);
 
     std::set<int> seen;
     for (int word = 0; word < 600; ++word) {
-        h.game.chooseWord();
-        seen.insert(h.state().firstBoxColour);
+        seen.insert(choose(h).firstBoxColour);
     }
     EXPECT_EQ(seen, (std::set<int>{1, 2, 3, 4, 5, 6, 7, 9, 10, 11, 12, 13, 14, 15}));
 }
@@ -104,15 +108,13 @@ TEST(WordChoice, DrawsOnlyAmongPlayableRecords) {
     // Records 1, 2 and 4 can never give a hidden row.
     GameHarness h({{"", "blank"}, {"ab", "two"}, {"chat", "cat"}, {"x", "one"}, {"pomme", "apple"}});
     h.game.start();
-    EXPECT_EQ(h.state().wordCount, 5);
-    EXPECT_EQ(h.state().playableRecords, (std::vector<int>{3, 5}));
+    EXPECT_EQ(h.game.words().wordCount, 5);
+    EXPECT_EQ(h.game.words().playableRecords, (std::vector<int>{3, 5}));
     h.random.push(0.0f, 0.0f);
-    h.game.chooseWord();
-    EXPECT_EQ(h.state().word, "chat");
-    EXPECT_EQ(h.state().recentWindow, 1);  // from the two playable records, not the five
+    EXPECT_EQ(choose(h).word, "chat");
+    EXPECT_EQ(h.game.words().recentWindow, 1);  // from the two playable records, not the five
     h.random.push(0.6f, 0.0f);
-    h.game.chooseWord();
-    EXPECT_EQ(h.state().word, "pomme");
+    EXPECT_EQ(choose(h).word, "pomme");
 }
 
 TEST(WordChoice, WhenEveryRecordIsPlayableTheDrawIsThePlainOne) {
@@ -127,8 +129,8 @@ TEST(WordChoice, WhenEveryRecordIsPlayableTheDrawIsThePlainOne) {
         GameHarness h(numberedWords(10));
         h.game.start();
         h.random.push(c.value, 0.0f);
-        h.game.chooseWord();
-        EXPECT_EQ(h.state().recordNumber, c.record) << c.value;
+        choose(h);
+        EXPECT_EQ(h.game.words().recordNumber, c.record) << c.value;
     }
 }
 
@@ -153,13 +155,13 @@ TEST(WordChoice, OnlyTrailingBlanksAreTrimmed) {
         GameHarness h;
         h.dir.writeFile(GameHarness::kWordFile, testing::wordFileBytes({{"chien", "dog"}}) + c.record);
         h.game.start();
-        ASSERT_EQ(h.state().wordCount, 2);
+        ASSERT_EQ(h.game.words().wordCount, 2);
         h.random.push(pick(2, 2), 0.0f);
-        h.game.chooseWord();
-        EXPECT_EQ(h.state().word, c.word);
-        EXPECT_EQ(h.state().clue, c.clue);
-        EXPECT_EQ(h.state().letterCountText, c.count);
-        EXPECT_EQ(h.state().letterCount, c.count[0] - '0');
+        const DrawnWord drawn = choose(h);
+        EXPECT_EQ(drawn.word, c.word);
+        EXPECT_EQ(drawn.clue, c.clue);
+        EXPECT_EQ(drawn.letterCountText, c.count);
+        EXPECT_EQ(drawn.letterCount, c.count[0] - '0');
     }
 }
 

@@ -39,7 +39,7 @@ int glyphs(TerminalSession& session) {
     kw::KeyQueue keys;
     for (;;) {
         session.waitUntil(session.now() + 0.5, kw::WakeOn::idleKeyWait, keys);
-        for (std::string key = keys.poll(); !key.empty(); key = keys.poll())
+        for (std::string key = keys.poll().pcForm(); !key.empty(); key = keys.poll().pcForm())
             if (key == "q") return 0;
     }
 }
@@ -47,7 +47,7 @@ int glyphs(TerminalSession& session) {
 int keys(kw::Console& console) {
     console.writeLine("keys ready");
     for (;;) {
-        const std::string key = console.pollKey();
+        const std::string key = console.pollKey().pcForm();
         if (key.empty()) continue;
         console.writeLine(pcForm(key));
         if (key == "q") return 0;
@@ -59,7 +59,7 @@ int draw(kw::Console& console) {
     console.writeLine("draw ready");
     int round = 0;
     for (;;) {
-        const std::string key = console.pollKey();
+        const std::string key = console.pollKey().pcForm();
         if (key.empty()) continue;
         if (key == "q") return 0;
         ++round;

@@ -1,0 +1,104 @@
+// Word choice: a record drawn at random, kept from coming back too soon, read and trimmed.
+#include "words/word_source.h"
+
+#include <algorithm>
+#include <string>
+
+#include "words/rules.h"
+
+namespace kw {
+namespace {
+
+constexpr int kBoxColours = 15;        // frame colours 1 to 15 ...
+constexpr int kExcludedBoxColour = 8;  // ... but never dark grey
+
+}  // namespace
+
+// A record whose word is shorter than 3 characters can never give a hidden row, and a file
+// without records has nothing to read: the draw is made among the playable records only. When
+// every record is playable, the list is 1 to wordCount and the draws are the plain ones.
+WordSource::Opened WordSource::findPlayableRecords() {
+    wordCount = words::recordCountForLength(c_.fileLength(kWordFile));
+    recentWords.assign(static_cast<std::size_t>(wordCount) + 2, 0);
+    playableRecords.clear();
+    for (int n = 1; n <= wordCount; ++n) {
+        c_.readRecord(kWordFile, n);
+        const auto buffer = c_.recordBuffer(kWordFile);
+        const std::string_view field(reinterpret_cast<const char*>(buffer.data()),
+                                     words::kWordFieldLength);
+        if (words::isPlayableWord(words::withoutTrailingBlanks(field)))
+            playableRecords.push_back(n);
+    }
+    if (wordCount == 0) return Opened::noRecord;
+    if (playableRecords.empty()) return Opened::noPlayableWord;
+    return Opened::ready;
+}
+
+std::optional<DrawnWord> WordSource::chooseWord() {
+    for (;;) {
+        // A file with nothing playable is caught at start-up; here it can only be a file that
+        // changed under the game until no word of it is left.
+        if (playableRecords.empty()) return std::nullopt;
+        const int playable = static_cast<int>(playableRecords.size());
+        do {
+            c_.reseed(c_.clockSeconds());
+            // The word and clue fields are copied out of the record buffer once it is read.
+            c_.reseed(c_.clockSeconds());
+            recordNumber = playableRecords[words::drawBelow(c_.random(), playable)];
+        } while (!checkRecentWords());
+
+        int firstBoxColour = 0;
+        do {
+            firstBoxColour = words::drawBelow(c_.random(), kBoxColours) + 1;
+        } while (firstBoxColour == kExcludedBoxColour);
+
+        c_.readRecord(kWordFile, recordNumber);
+        const auto buffer = c_.recordBuffer(kWordFile);
+        const char* bytes = reinterpret_cast<const char*>(buffer.data());
+        DrawnWord drawn =
+            trimWordAndClue(std::string(bytes, words::kWordFieldLength),
+                            std::string(bytes + words::kWordFieldLength, words::kClueFieldLength));
+        drawn.recordNumber = recordNumber;
+        drawn.firstBoxColour = firstBoxColour;
+        if (words::isPlayableWord(drawn.word)) return drawn;
+
+        // The file changed under the game (cut short or overwritten) and this record no longer
+        // holds a word that can be finished: it leaves the draw, and the choice is made again
+        // as if it had never been given.
+        recentWords[static_cast<std::size_t>(recentFill)] = 0;
+        --recentFill;
+        playableRecords.erase(
+            std::find(playableRecords.begin(), playableRecords.end(), recordNumber));
+    }
+}
+
+bool WordSource::checkRecentWords() {
+    // The window comes from the number of playable records, which is wordCount when every
+    // record can be played.
+    recentWindow = words::recentWindowFor(static_cast<int>(playableRecords.size()));
+    const auto first = recentWords.begin() + 1;
+    // The list is full when it holds the window's count; it can hold more only when records
+    // have left the draw since (a file changed under the game), which must empty it as well.
+    if (recentFill >= recentWindow) {
+        std::fill(first, first + recentFill, 0);
+        recentFill = 0;
+    }
+    if (std::find(first, first + recentFill, recordNumber) != first + recentFill) return false;
+    ++recentFill;
+    recentWords[static_cast<std::size_t>(recentFill)] = recordNumber;
+    return true;
+}
+
+DrawnWord trimWordAndClue(std::string word, std::string clue) {
+    DrawnWord drawn;
+    drawn.word = words::withoutTrailingBlanks(word);
+    drawn.clue = words::withoutTrailingBlanks(clue);
+    // The digit is the last character of the number's decimal text, which has a leading blank
+    // for a number that is not negative ("5" from " 5").
+    const std::string lengthText = " " + std::to_string(drawn.word.size());
+    drawn.letterCountText = lengthText.substr(lengthText.size() - 1);
+    drawn.letterCount = drawn.letterCountText[0] - '0';
+    return drawn;
+}
+
+}  // namespace kw
