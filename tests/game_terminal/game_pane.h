@@ -284,6 +284,10 @@ public:
     }
 
     fs::path playDirectory() const { return dir() / "play"; }
+    // The game's state home: its learner's record stays in the test's folder.
+    fs::path stateHome() const { return dir() / "state"; }
+    // Arguments for the game's command line, for the next launch.
+    void setArguments(std::vector<std::string> arguments) { arguments_ = std::move(arguments); }
     void writeWordFile() const {
         std::ofstream(playDirectory() / "freneng.F2", std::ios::binary) << wordFileBytes(words_);
     }
@@ -297,7 +301,9 @@ public:
         height_ = height;
         PaneProgram game;
         game.argv = {KW_GAME_PATH};
-        game.environment = "TERM=tmux-256color LC_ALL=C.UTF-8 " +
+        game.argv.insert(game.argv.end(), arguments_.begin(), arguments_.end());
+        game.environment = "TERM=tmux-256color LC_ALL=C.UTF-8 XDG_STATE_HOME=" +
+                           shellQuote(stateHome().string()) + " " +
                            (environment.empty() ? std::string("SDL_AUDIODRIVER=dummy") : environment);
         game.workingDirectory = playDirectory();
         game.waitForGo = waitForGo;
@@ -358,6 +364,7 @@ public:
 
 private:
     std::vector<WordEntry> words_;
+    std::vector<std::string> arguments_;
     int width_ = 40;
     int height_ = 25;
 };
