@@ -43,6 +43,8 @@ std::variant<Options, int> parseOptions(int argc, char** argv) {
                                           {"stats", no_argument, nullptr, kStats},
                                           {nullptr, 0, nullptr, 0}};
     Options options;
+    // The messages name the program as its users call it, whatever path started it.
+    opterr = 0;
     for (;;) {
         const int found = getopt_long(argc, argv, "", kLongOptions, nullptr);
         if (found == -1) break;
@@ -56,9 +58,19 @@ std::variant<Options, int> parseOptions(int argc, char** argv) {
             case kStats:
                 options.action = Action::showStatistics;
                 break;
-            default:  // getopt_long has said what was wrong
+            default: {
+                const std::string given = argv[optind - 1];
+                const auto equals = given.find('=');
+                if (given.starts_with("--") && equals != std::string::npos) {
+                    std::fprintf(stderr, "%s: option '%s' takes no argument\n", kProgramName,
+                                 given.substr(0, equals).c_str());
+                } else {
+                    std::fprintf(stderr, "%s: unrecognized option '%s'\n", kProgramName,
+                                 given.c_str());
+                }
                 std::fprintf(stderr, "Try '%s --help'.\n", kProgramName);
                 return kUsageStatus;
+            }
         }
     }
     if (optind < argc) {

@@ -4,9 +4,13 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sqlite3.h>
+#include <sys/wait.h>
 
+#include <chrono>
+#include <sstream>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 #include "game_pane.h"
@@ -200,6 +204,105 @@ TEST(RecordedGame, NoRecordKeepsNothingAndSaysNothingOfIt) {
     const std::string after = game.shownAfterGame();
     EXPECT_NE(after.find("1 word played, 1 solved. GAME% 100.0"), std::string::npos) << after;
     EXPECT_EQ(after.find("record"), std::string::npos) << after;
+}
+
+// The program run without a terminal: its status and what it wrote on each stream.
+struct Ran {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+Ran runProgram(const std::string& arguments, const fs::path& stateHome) {
+    const fs::path errors = stateHome.parent_path() / "stderr";
+    const std::string command = "XDG_STATE_HOME=" + shellQuote(stateHome.string()) + " TZ=UTC0 " +
+                                shellQuote(KW_GAME_PATH) + " " + arguments + " </dev/null 2>" +
+                                shellQuote(errors.string());
+    Ran ran;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr) return ran;
+    char buffer[4096];
+    std::size_t n = 0;
+    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) ran.out.append(buffer, n);
+    const int status = pclose(pipe);
+    ran.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    ran.err = readTextFile(errors);
+    return ran;
+}
+
+std::string firstLine(const std::string& text) {
+    return text.substr(0, text.find('\n'));
+}
+
+TEST(RecordOptions, StatsAndWrongOptionsWithoutATerminal) {
+    ScratchDirectory scratch;
+    const fs::path stateHome = scratch.path() / "state";
+    const fs::path file = stateHome / "kalderwinkle" / "record.sqlite";
+    struct Case {
+        const char* arguments;
+        int status;
+        const char* outFirstLine;  // null: nothing on standard output
+        const char* errFirstLine;
+    };
+    const Case beforeAnyGame[] = {
+        {"--stats", 0, "The record holds no finished word yet.", nullptr},
+        {"--bogus", 2, nullptr, "kalderwinkle: unrecognized option '--bogus'"},
+        {"--stats extra", 2, nullptr, "kalderwinkle: unexpected argument 'extra'"},
+    };
+    for (const auto& c : beforeAnyGame) {
+        const Ran ran = runProgram(c.arguments, stateHome);
+        EXPECT_EQ(ran.status, c.status) << c.arguments;
+        EXPECT_EQ(firstLine(ran.out), c.outFirstLine ? c.outFirstLine : "") << c.arguments;
+        EXPECT_EQ(firstLine(ran.err), c.errFirstLine ? c.errFirstLine : "") << c.arguments;
+        if (c.status == 2) {
+            EXPECT_NE(ran.err.find("Try 'kalderwinkle --help'.\n"), std::string::npos);
+        }
+    }
+    // Looking changes nothing: no folder, no file.
+    EXPECT_FALSE(fs::exists(stateHome));
+
+    {
+        auto record = record::LearnerRecord::openForGame(file);
+        const auto now = std::chrono::system_clock::now();
+        record::FinishedWord word;
+        word.languageCode = "fr";
+        word.finishedAt = now - std::chrono::minutes(1);
+        for (const auto& [text, outcome, score] :
+             {std::tuple{"fen\x88tre", record::WordOutcome::lost, 0.0f},
+              std::tuple{"chat", record::WordOutcome::solved, 75.0f},
+              std::tuple{"fen\x88tre", record::WordOutcome::lost, 0.0f}}) {
+            word.word = text;
+            word.clue = "window";
+            word.outcome = outcome;
+            word.finalWordScorePercent = score;
+            record.add(word);
+        }
+    }
+    const Ran stats = runProgram("--stats", stateHome);
+    EXPECT_EQ(stats.status, 0) << stats.err;
+    EXPECT_EQ(stats.err, "");
+    std::istringstream lines(stats.out);
+    std::vector<std::string> shown;
+    for (std::string line; std::getline(lines, line);) shown.push_back(line);
+    ASSERT_EQ(shown.size(), 10u) << stats.out;
+    EXPECT_EQ(shown[0], "French: 2 words seen, 3 finished, 33% solved.");
+    EXPECT_EQ(shown[1], "Most missed:");
+    EXPECT_TRUE(shown[2].starts_with("  fen\u00EAtre \u2014 window ")) << shown[2];
+    EXPECT_TRUE(shown[2].ends_with("  lost 2 of 2")) << shown[2];
+    EXPECT_EQ(shown[3], "GAME% per day, the last 30 days:");
+    // Today, the last day, at 25%: one row of the chart filled, and marked on the axis.
+    EXPECT_TRUE(shown[7].ends_with("\u2588")) << stats.out;
+    EXPECT_TRUE(shown[8].ends_with("\u2534\u2500")) << stats.out;
+
+    // A damaged record: said on standard error, and left for the next game to move aside.
+    std::ofstream(file, std::ios::binary | std::ios::trunc)
+        << "damaged beyond reading, long enough";
+    const Ran damaged = runProgram("--stats", stateHome);
+    EXPECT_EQ(damaged.status, 1);
+    EXPECT_EQ(damaged.out, "");
+    EXPECT_NE(damaged.err.find("is damaged; the next game moves it aside"), std::string::npos)
+        << damaged.err;
+    EXPECT_EQ(readTextFile(file), "damaged beyond reading, long enough");
 }
 
 }  // namespace
