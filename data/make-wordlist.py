@@ -171,8 +171,27 @@ cualquier cualquiera demás muy más menos tan tanto tanta tantos tantas
                 "together (lastnight), gave \"to\" to verbs the generator missed, dropped\n"
                 "vulgar words and the feminine forms of listed words (española, amiga), and\n"
                 "told apart the clues two words shared (estar \"to be (a state)\", ser \"to be\n"
-                "(by nature)\"): no two entries share a clue. Still to come: a second reading\n"
-                "and a blind sample of 100.\n")),
+                "(by nature)\"): no two entries share a clue.\n"
+                "\n"
+                "Second reading, every entry again: 140 clues were changed to the sense a\n"
+                "learner meets first or mended where wrong (gripe flu, not grip; miedo fear,\n"
+                "not afraid; señorita miss, not madam; colegio a school, not college; metro the\n"
+                "underground), 23 words were dropped: nautical and rare words (babor, popa,\n"
+                "lastre, esclusa, cáliz, faz), feminine and diminutive forms and participles of\n"
+                "listed words (francesa, cerda, poquito, acabado, sabido), sólo beside solo,\n"
+                "báltico, taco (its clue was a rare sense) and concha, vulgar in parts of\n"
+                "Latin America. 229 everyday words the dictionary or the\n"
+                "ranking missed were added (feliz, comprar, semana, pie, pelo, tienda, mirar,\n"
+                "aquí, jardín, autobús, sábado, family, body, home and common verbs). Spelling\n"
+                "and accents were checked against wspanish; the words it lacks (reír, sonreír,\n"
+                "bebé, autobús, reflexive infinitives such as sentarse) were checked by hand.\n"
+                "Nationality adjectives are kept: Spanish writes them in lower case and they are\n"
+                "everyday words, not proper nouns.\n"
+                "\n"
+                "Blind sample after the second reading: 100 entries drawn at random (Python's\n"
+                "random.sample over the list's lines, seed 20261224) and read one by one: no\n"
+                "wrong clue; one weak clue (cigarro \"cigar\", which in Spain is as often a\n"
+                "cigarette) was then made \"cigar (also cigarette)\".\n")),
     "de": Language(
         clue_choice="common English",
         name="German", list_name="gereng.tsv",
