@@ -167,6 +167,7 @@ TEST(RecordedGame, CtrlCAndAHangUpStillPrintTheSummaryOfTheWordsFinished) {
         SCOPED_TRACE(signal == SIGINT ? "Ctrl-C" : "hang-up");
         RecordedGame game({{"arbre", "tree"}, {"fleur", "flower"}});
         game.play();
+        game.recordOutput(game.file("output"));
         Page shown;
         const WordEntry* first = game.waitForWord(1, shown);
         ASSERT_TRUE(first) << shown.dump();
@@ -181,6 +182,9 @@ TEST(RecordedGame, CtrlCAndAHangUpStillPrintTheSummaryOfTheWordsFinished) {
         EXPECT_TRUE(game.ttySettingsRestored());
         // The pane outlives the hang-up, so what the game printed on its way out is there.
         const std::string after = game.shownAfterGame();
+        const std::string output = readTextFile(game.file("output"));
+        SCOPED_TRACE("the last bytes written: " +
+                     output.substr(output.size() - std::min<std::size_t>(output.size(), 400)));
         EXPECT_NE(after.find("1 word played, 0 solved. GAME% 0.0\nMissed:\n  " + first->word +
                              " — " + first->clue + "\n"),
                   std::string::npos)

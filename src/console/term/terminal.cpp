@@ -104,20 +104,13 @@ volatile sig_atomic_t gTextAfterSignalReady = -1;
 
 bool endsTheGameWithWords(int sig) { return sig == SIGINT || sig == SIGTERM || sig == SIGHUP; }
 
-// Safe inside a signal handler: write(2) only. A terminal that is gone takes nothing, which is
-// no reason to wait.
+// Safe inside a signal handler: write(2) only. The text goes through the terminal's own
+// descriptor, as standard output was at start: standard output itself may be pointed at
+// /dev/null for the moment while the speaker opens its device.
 void writeTextAfterSignal() {
     const int ready = gTextAfterSignalReady;
     if (ready < 0) return;
-    const char* data = gTextAfterSignal[ready];
-    std::size_t length = gTextAfterSignalLength[ready];
-    while (length > 0) {
-        const ssize_t n = ::write(STDOUT_FILENO, data, length);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return;
-        data += n;
-        length -= static_cast<std::size_t>(n);
-    }
+    writeAll(gTextAfterSignal[ready], gTextAfterSignalLength[ready]);
 }
 
 void onFatal(int sig) {

@@ -38,9 +38,9 @@ public:
     // calling it again does nothing.
     void close();
 
-    // The text to write on standard output, once the terminal is given back, when Ctrl-C, a
-    // hang-up or a termination ends the game: the game keeps it up to date between turns, so
-    // that what it would have printed on a plain exit is printed on those roads too.
+    // The text to write on the terminal (standard output as it was at start) once it is given
+    // back, when Ctrl-C, a hang-up or a termination ends the game: the game keeps it up to date
+    // between turns, so that what it would have printed on a plain exit is printed then too.
     static void setTextAfterSignal(std::string_view text);
 
     double now() override;
