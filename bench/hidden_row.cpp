@@ -26,7 +26,7 @@ private:
 };
 
 struct Composer {
-    Composer(kw::RandomSource& random, int letters) : random_(random) {
+    Composer(kw::RandomSource& source, int letters) : random(source) {
         game.setUpLanguage();
         word = std::string("maisonne").substr(0, static_cast<std::size_t>(letters));
     }
@@ -40,8 +40,8 @@ struct Composer {
     kw::VirtualEvents events;
     kw::SilentSink sound;
     kw::PosixFileSystem files;
-    kw::RandomSource& random_;
-    kw::Console console{kw::ConsoleBackends{events, sound, files, random_, nullptr}};
+    kw::RandomSource& random;
+    kw::Console console{kw::ConsoleBackends{events, sound, files, random, nullptr}};
     kw::Game game{console};
 };
 

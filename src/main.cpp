@@ -1,14 +1,17 @@
 // Wires the real backends and runs the game.
-#include <getopt.h>
-
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <exception>
 #include <filesystem>
+#include <span>
 #include <string>
 #include <variant>
+#include <vector>
 
+#include "app/options.h"
 #include "console/console.h"
 #include "console/term/sdl_audio.h"
 #include "console/term/terminal.h"
@@ -19,66 +22,22 @@
 #include "record/learner_session.h"
 #include "record/record_location.h"
 #include "record/statistics.h"
-#include "words/language_set.h"
 
 namespace {
 
-constexpr const char* kProgramName = "kalderwinkle";
-constexpr int kUsageStatus = 2;
+int refuse(const std::string& problem) {
+    std::fprintf(stderr, "kalderwinkle: %s\n%s\n", problem.c_str(),
+                 std::string(kw::app::kTryHelpLine).c_str());
+    return kw::app::kUsageExitStatus;
+}
 
-enum class Action { play, showStatistics };
-enum class Recording { keep, skip };
-
-struct Options {
-    Action action = Action::play;
-    Recording recording = Recording::keep;
-    kw::record::ReviewMode review = kw::record::ReviewMode::off;
-};
-
-// The options in GNU style; a wrong one is said on standard error, with the status to end with.
-std::variant<Options, int> parseOptions(int argc, char** argv) {
-    enum : int { kReview = 256, kNoRecord, kStats };
-    static const option kLongOptions[] = {{"review", no_argument, nullptr, kReview},
-                                          {"no-record", no_argument, nullptr, kNoRecord},
-                                          {"stats", no_argument, nullptr, kStats},
-                                          {nullptr, 0, nullptr, 0}};
-    Options options;
-    // The messages name the program as its users call it, whatever path started it.
-    opterr = 0;
-    for (;;) {
-        const int found = getopt_long(argc, argv, "", kLongOptions, nullptr);
-        if (found == -1) break;
-        switch (found) {
-            case kReview:
-                options.review = kw::record::ReviewMode::on;
-                break;
-            case kNoRecord:
-                options.recording = Recording::skip;
-                break;
-            case kStats:
-                options.action = Action::showStatistics;
-                break;
-            default: {
-                const std::string given = argv[optind - 1];
-                const auto equals = given.find('=');
-                if (given.starts_with("--") && equals != std::string::npos) {
-                    std::fprintf(stderr, "%s: option '%s' takes no argument\n", kProgramName,
-                                 given.substr(0, equals).c_str());
-                } else {
-                    std::fprintf(stderr, "%s: unrecognized option '%s'\n", kProgramName,
-                                 given.c_str());
-                }
-                std::fprintf(stderr, "Try '%s --help'.\n", kProgramName);
-                return kUsageStatus;
-            }
-        }
-    }
-    if (optind < argc) {
-        std::fprintf(stderr, "%s: unexpected argument '%s'\nTry '%s --help'.\n", kProgramName,
-                     argv[optind], kProgramName);
-        return kUsageStatus;
-    }
-    return options;
+// Prints --help's or --version's text. A failed write (a full disk, a closed pipe) is an
+// error, as in GNU programs: status 1 and a line on standard error, never a silent success.
+int printToStandardOutput(const std::string& text) {
+    const bool written = std::fputs(text.c_str(), stdout) >= 0;
+    if (std::fflush(stdout) == 0 && written && !std::ferror(stdout)) return 0;
+    std::fprintf(stderr, "kalderwinkle: write error: %s\n", std::strerror(errno));
+    return 1;
 }
 
 std::string languageNameOf(const std::string& code) {
@@ -90,29 +49,26 @@ std::string languageNameOf(const std::string& code) {
 int showStatistics() {
     const auto location = kw::record::recordFileFromEnvironment();
     if (const auto* error = std::get_if<kw::record::RecordLocationError>(&location)) {
-        std::fprintf(stderr, "%s: the record cannot be found: %s.\n", kProgramName,
+        std::fprintf(stderr, "kalderwinkle: the record cannot be found: %s.\n",
                      error->reason.c_str());
         return 1;
     }
     const auto& file = std::get<std::filesystem::path>(location);
     std::error_code missing;
-    if (!std::filesystem::exists(file, missing)) {
-        std::fputs(kw::record::formatStatistics({}).c_str(), stdout);
-        return 0;
-    }
+    if (!std::filesystem::exists(file, missing))
+        return printToStandardOutput(kw::record::formatStatistics({}));
     const auto record = kw::record::LearnerRecord::openForReading(file);
     if (!record.isOpen()) {
-        std::fprintf(stderr, "%s: %s.\n", kProgramName, record.openFailure().c_str());
+        std::fprintf(stderr, "kalderwinkle: %s.\n", record.openFailure().c_str());
         return 1;
     }
     auto languages = kw::record::queryStatistics(record, std::chrono::system_clock::now());
     for (auto& language : languages) language.languageName = languageNameOf(language.languageCode);
-    std::fputs(kw::record::formatStatistics(languages).c_str(), stdout);
-    return std::fflush(stdout) == 0 ? 0 : 1;
+    return printToStandardOutput(kw::record::formatStatistics(languages));
 }
 
-kw::record::LearnerRecord openRecord(Recording recording) {
-    if (recording == Recording::skip) return {};
+kw::record::LearnerRecord openRecord(kw::app::Recording recording) {
+    if (recording == kw::app::Recording::skipped) return {};
     const auto location = kw::record::recordFileFromEnvironment();
     if (const auto* error = std::get_if<kw::record::RecordLocationError>(&location))
         return kw::record::LearnerRecord::notKept(error->reason);
@@ -122,23 +78,49 @@ kw::record::LearnerRecord openRecord(Recording recording) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const auto parsed = parseOptions(argc, argv);
-    if (const int* status = std::get_if<int>(&parsed)) return *status;
-    const Options& options = std::get<Options>(parsed);
-    if (options.action == Action::showStatistics) return showStatistics();
+    // The command line before the terminal: a bad option is refused without touching it.
+    const auto commandLine = kw::app::parseCommandLine(
+        std::span<const char* const>(argv, static_cast<std::size_t>(argc)));
+    switch (commandLine.outcome) {
+        case kw::app::ParsedCommandLine::Outcome::refuse:
+            return refuse(commandLine.problem);
+        case kw::app::ParsedCommandLine::Outcome::showHelp:
+            return printToStandardOutput(kw::app::helpText());
+        case kw::app::ParsedCommandLine::Outcome::showVersion:
+            return printToStandardOutput(kw::app::versionText());
+        case kw::app::ParsedCommandLine::Outcome::showStatistics:
+            return showStatistics();
+        case kw::app::ParsedCommandLine::Outcome::play:
+            break;
+    }
+    const auto resolved = kw::app::resolveGameChoice(commandLine.options);
+    if (!resolved.choice) return refuse(resolved.problem);
+    const kw::app::GameChoice& choice = *resolved.choice;
 
-    // The terminal first: without one there is nothing to do, and the message comes at once.
+    // The terminal next: without one there is nothing to do, and the message comes at once.
     auto terminal = kw::term::TerminalSession::open();
-    auto speaker = kw::term::openSpeakerSink();
-    kw::PosixFileSystem files(kw::wordFileDirectory());
+    kw::term::SpeakerSettings speakerSettings;
+    speakerSettings.output = commandLine.options.sound == kw::app::Sound::muted
+                                 ? kw::term::SpeakerOutput::silent
+                                 : kw::term::SpeakerOutput::device;
+    auto speaker = kw::term::openSpeakerSink(speakerSettings);
+    // A file named on the command line is opened as given; the language's own file is looked
+    // for in the usual places, afresh on every retry from the disk-error screen.
+    kw::PosixFileSystem files(choice.lookup == kw::app::WordFileLookup::asGiven
+                                  ? std::vector<std::filesystem::path>{"."}
+                                  : kw::wordFileSearchPath());
     kw::RandomGenerator random(static_cast<std::uint64_t>(std::time(nullptr)));
     kw::Console console{kw::ConsoleBackends{*terminal, *speaker, files, random, terminal.get()}};
-    kw::Game game(console);
+    kw::Game game(console, choice.wordFile);
 
     // The record is opened before the first word and written between words; whatever it
     // cannot do is said after the game, and never stops it.
-    const std::string languageCode(kw::words::defaultLanguageSet().code);
-    kw::record::LearnerSession learner(openRecord(options.recording), languageCode, options.review);
+    const std::string languageCode(choice.wordFile.language.code);
+    const auto review = commandLine.options.review == kw::app::Review::on
+                            ? kw::record::ReviewMode::on
+                            : kw::record::ReviewMode::off;
+    kw::record::LearnerSession learner(openRecord(commandLine.options.recording), languageCode,
+                                       review);
     kw::LearnerLink link(learner, languageCode, [](const std::string& summary) {
         kw::term::TerminalSession::setTextAfterSignal(summary);
     });
@@ -157,6 +139,8 @@ int main(int argc, char** argv) {
     // The terminal is given back before any message is printed, so the message stays readable.
     terminal->close();
     if (!failure.empty()) std::fprintf(stderr, "kalderwinkle: %s\n", failure.c_str());
+    // The lines after the game, from the words finished: on standard output, once the terminal
+    // is back to what it was.
     std::fputs(learner.summary().c_str(), stdout);
     std::fflush(stdout);
     return failure.empty() ? status : 1;

@@ -1,3 +1,5 @@
+#include <unistd.h>
+
 #include <iostream>
 #include <string>
 #include <vector>
@@ -6,5 +8,10 @@
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
-    return kw::words::runTool(args, std::cout, std::cerr);
+    const auto terminal = [](int descriptor) {
+        return ::isatty(descriptor) ? kw::words::IsTerminal::yes : kw::words::IsTerminal::no;
+    };
+    const kw::words::StandardStreams standard{STDIN_FILENO, terminal(STDIN_FILENO),
+                                              terminal(STDOUT_FILENO)};
+    return kw::words::runTool(args, std::cout, std::cerr, standard);
 }

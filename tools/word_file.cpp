@@ -75,8 +75,7 @@ std::string quoteLineStart(std::string_view utf8) {
         if (!decoded) break;
         if (cp437::fromUnicode(decoded->codePoint) && decoded->codePoint != U'\uFFFD')
             cp437::appendUtf8(shown, decoded->codePoint);
-        else
-            shown += '?';
+        else shown += '?';
         utf8.remove_prefix(decoded->used);
     }
     if (!utf8.empty()) shown += "…";

@@ -19,14 +19,44 @@ const char* kUsage =
     "Usage: kalderwinkle-words build LIST.tsv OUT.F2\n"
     "       kalderwinkle-words list FILE.F2\n"
     "       kalderwinkle-words check FILE.F2\n"
-    "       kalderwinkle-words --help\n"
+    "       kalderwinkle-words --help | --version\n"
     "\n"
     "build  makes a word file from a UTF-8 list of word<TAB>clue lines: words of 3 to 8\n"
     "       letters, clues of 1 to 25 characters, all in code page 437. A list with any\n"
     "       fault is refused whole, with one message per fault, and OUT is left as it was.\n"
     "       OUT must be a regular file or not exist yet; a symbolic link is followed.\n"
     "list   prints a word file as such a list (build takes it back unchanged).\n"
-    "check  reports every record the game cannot play; exits with 1 if there is one.\n";
+    "check  reports every record the game cannot play; exits with 1 if there is one.\n"
+    "\n"
+    "A file named - is standard input, or for OUT standard output (never a terminal).\n";
+
+// A name from the command line as messages show it: a control byte in it would act on the
+// terminal, so it is written as \xNN instead (a backslash too, so that nothing is ambiguous).
+std::string shownSafely(std::string_view text) {
+    static constexpr char kHex[] = "0123456789abcdef";
+    std::string shown;
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte == 0x7f || byte == '\\') {
+            shown.append("\\x").append(1, kHex[byte >> 4]).append(1, kHex[byte & 0x0f]);
+        } else {
+            shown += c;
+        }
+    }
+    return shown;
+}
+
+// What messages call a file: its name, shown safely, or what `-` stands for.
+std::string shownName(const std::string& name, const char* standardName) {
+    return name == "-" ? standardName : shownSafely(name);
+}
+constexpr const char* kStandardInputName = "(standard input)";
+constexpr const char* kStandardOutputName = "(standard output)";
+
+// "1 record", "2 records".
+std::string counted(std::size_t count, std::string_view thing) {
+    return std::to_string(count) + " " + std::string(thing) + (count == 1 ? "" : "s");
+}
 
 std::string errorText(int error) {
     return std::strerror(error);
@@ -77,10 +107,13 @@ int openRegularFile(const std::string& name, std::string& reason) {
 
 // Reads a regular file in pieces, so that no file needs to fit in memory whole. `use` gets each
 // piece and returns false to stop. Returns an empty text or the reason of a failed read.
-std::string readInPieces(const std::string& name, std::size_t pieceBytes,
+// `-` reads the standard input descriptor, whatever it is (a pipe most often), and leaves it
+// open.
+std::string readInPieces(const std::string& name, int standardInput, std::size_t pieceBytes,
                          const std::function<bool(std::string_view)>& use) {
     std::string reason;
-    int fd = openRegularFile(name, reason);
+    const bool standard = name == "-";
+    int fd = standard ? standardInput : openRegularFile(name, reason);
     if (fd < 0) return reason;
     std::string piece(pieceBytes, '\0');
     for (;;) {
@@ -92,23 +125,24 @@ std::string readInPieces(const std::string& name, std::size_t pieceBytes,
         }
         if (got == 0 || !use(std::string_view(piece.data(), static_cast<std::size_t>(got)))) break;
     }
-    ::close(fd);
+    if (!standard) ::close(fd);
     return reason;
 }
 
 // Reads exactly `pieceBytes` at a time where the file has them, so that records are never split
 // between pieces.
-std::string readRecordPieces(const std::string& name,
+std::string readRecordPieces(const std::string& name, int standardInput,
                              const std::function<bool(std::string_view)>& use) {
     constexpr std::size_t kPieceBytes = 4096 * kRecordBytes;
     std::string pending;
-    std::string reason = readInPieces(name, kPieceBytes, [&](std::string_view bytes) {
-        pending.append(bytes);
-        if (pending.size() < kPieceBytes) return true;
-        bool more = use(std::string_view(pending).substr(0, kPieceBytes));
-        pending.erase(0, kPieceBytes);
-        return more;
-    });
+    std::string reason =
+        readInPieces(name, standardInput, kPieceBytes, [&](std::string_view bytes) {
+            pending.append(bytes);
+            if (pending.size() < kPieceBytes) return true;
+            bool more = use(std::string_view(pending).substr(0, kPieceBytes));
+            pending.erase(0, kPieceBytes);
+            return more;
+        });
     if (reason.empty() && !pending.empty()) use(pending);
     return reason;
 }
@@ -152,11 +186,11 @@ bool followLinks(std::filesystem::path& path, std::string& reason) {
 
 // The new file being written, for the signal handler: it removes the file and lets the signal
 // end the program as it would have. Set and cleared only while those signals are blocked.
-char g_temporaryFile[PATH_MAX + 16] = {};
+char gTemporaryFile[PATH_MAX + 16] = {};
 constexpr std::array<int, 4> kEndingSignals{SIGINT, SIGTERM, SIGHUP, SIGXFSZ};
 
 extern "C" void removeTemporaryFileAndEnd(int signalNumber) {
-    if (g_temporaryFile[0] != '\0') ::unlink(g_temporaryFile);
+    if (gTemporaryFile[0] != '\0') ::unlink(gTemporaryFile);
     ::signal(signalNumber, SIG_DFL);
     ::raise(signalNumber);
 }
@@ -187,14 +221,14 @@ public:
 
     // Makes the new file; the handler knows its name before any signal can arrive.
     int create(std::string& name) {
-        if (name.size() >= sizeof g_temporaryFile) {
+        if (name.size() >= sizeof gTemporaryFile) {
             errno = ENAMETOOLONG;
             return -1;
         }
         sigset_t old;
         ::sigprocmask(SIG_BLOCK, &signals_, &old);
         int fd = ::mkstemp(name.data());
-        if (fd >= 0) std::memcpy(g_temporaryFile, name.c_str(), name.size() + 1);
+        if (fd >= 0) std::memcpy(gTemporaryFile, name.c_str(), name.size() + 1);
         int error = errno;
         ::sigprocmask(SIG_SETMASK, &old, nullptr);
         errno = error;
@@ -205,7 +239,7 @@ public:
     void forget() {
         sigset_t old;
         ::sigprocmask(SIG_BLOCK, &signals_, &old);
-        g_temporaryFile[0] = '\0';
+        gTemporaryFile[0] = '\0';
         ::sigprocmask(SIG_SETMASK, &old, nullptr);
     }
 
@@ -215,93 +249,115 @@ private:
 };
 
 int build(const std::string& listName, const std::string& outName, std::ostream& out,
-          std::ostream& err) {
+          std::ostream& err, const StandardStreams& standard) {
+    const std::string listShown = shownName(listName, kStandardInputName);
+    const std::string outShown = shownName(outName, kStandardOutputName);
     ListReader reader;
-    std::string reason = readInPieces(listName, 64 * 1024, [&](std::string_view bytes) {
-        reader.add(bytes);
-        return true;
-    });
+    std::string reason =
+        readInPieces(listName, standard.inputDescriptor, 64 * 1024, [&](std::string_view bytes) {
+            reader.add(bytes);
+            return true;
+        });
     if (!reason.empty()) {
-        err << "kalderwinkle-words: cannot read " << listName << ": " << reason << "\n";
+        err << "kalderwinkle-words: cannot read " << listShown << ": " << reason << "\n";
         return 1;
     }
     ParsedList parsed = reader.finish();
     if (parsed.faultCount > 0) {
         for (const auto& fault : parsed.faults) {
-            err << listName;
+            err << listShown;
             if (fault.line > 0) err << ":" << fault.line;
             err << ": " << fault.message << "\n";
         }
         if (parsed.faultCount > parsed.faults.size())
-            err << listName << ": " << parsed.faultCount - parsed.faults.size()
-                << " more faults not shown\n";
-        err << "kalderwinkle-words: " << parsed.faultCount
-            << (parsed.faultCount == 1 ? " fault" : " faults") << " in " << listName << "; "
-            << outName << " not written\n";
+            err << listShown << ": "
+                << counted(parsed.faultCount - parsed.faults.size(), "more fault")
+                << " not shown\n";
+        err << "kalderwinkle-words: " << counted(parsed.faultCount, "fault") << " in " << listShown
+            << "; " << outShown << " not written\n";
         return 1;
     }
-    std::string failure = writeFileAtomically(outName, encodeRecords(parsed.entries), listName);
+    const std::string bytes = encodeRecords(parsed.entries);
+    // Standard output carries the word file alone, so the count is not added to it.
+    if (outName == "-") {
+        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        return 0;
+    }
+    // A list read from standard input may be the very file named as OUT; /dev/fd/N names
+    // whatever the descriptor is, so the check that keeps the list from being overwritten
+    // sees it too.
+    const std::string listFile =
+        listName == "-" ? "/dev/fd/" + std::to_string(standard.inputDescriptor) : listName;
+    std::string failure = writeFileAtomically(outName, bytes, listFile);
     if (!failure.empty()) {
-        err << "kalderwinkle-words: cannot write " << outName << ": " << failure << "\n";
+        err << "kalderwinkle-words: cannot write " << outShown << ": " << failure << "\n";
         return 1;
     }
-    out << outName << ": " << parsed.entries.size() << " records\n";
+    out << outShown << ": " << counted(parsed.entries.size(), "record") << "\n";
     return 0;
 }
 
-int list(const std::string& fileName, std::ostream& out, std::ostream& err) {
+int list(const std::string& fileName, std::ostream& out, std::ostream& err,
+         const StandardStreams& standard) {
+    const std::string shown = shownName(fileName, kStandardInputName);
     std::size_t partRecord = 0;
     bool outputLost = false;
-    std::string reason = readRecordPieces(fileName, [&](std::string_view records) {
-        out << listText(records);
-        partRecord = records.size() % kRecordBytes;
-        outputLost = outputFailed(out);
-        return !outputLost;
-    });
+    std::string reason =
+        readRecordPieces(fileName, standard.inputDescriptor, [&](std::string_view records) {
+            out << listText(records);
+            partRecord = records.size() % kRecordBytes;
+            outputLost = outputFailed(out);
+            return !outputLost;
+        });
     if (outputLost) {
         reportOutputFailure(err);
         return 1;
     }
     if (!reason.empty()) {
-        err << "kalderwinkle-words: cannot read " << fileName << ": " << reason << "\n";
+        err << "kalderwinkle-words: cannot read " << shown << ": " << reason << "\n";
         return 1;
     }
     if (partRecord != 0) {
-        err << fileName << ": a part record of " << partRecord << " bytes at the end is left out\n";
+        err << shown << ": a part record of " << counted(partRecord, "byte")
+            << " at the end is left out\n";
         return 1;
     }
     return 0;
 }
 
-int check(const std::string& fileName, std::ostream& out, std::ostream& err) {
+int check(const std::string& fileName, std::ostream& out, std::ostream& err,
+          const StandardStreams& standard) {
+    const std::string shown = shownName(fileName, kStandardInputName);
     std::size_t records = 0, faults = 0;
     bool outputLost = false;
-    std::string reason = readRecordPieces(fileName, [&](std::string_view bytes) {
-        const auto problems = checkRecords(bytes, records + 1);
-        for (const auto& problem : problems) out << fileName << ": " << problem << "\n";
-        faults += problems.size();
-        records += (bytes.size() + kRecordBytes - 1) / kRecordBytes;
-        outputLost = outputFailed(out);
-        return !outputLost;
-    });
+    std::string reason =
+        readRecordPieces(fileName, standard.inputDescriptor, [&](std::string_view bytes) {
+            const auto problems = checkRecords(bytes, records + 1);
+            for (const auto& problem : problems) out << shown << ": " << problem << "\n";
+            faults += problems.size();
+            records += (bytes.size() + kRecordBytes - 1) / kRecordBytes;
+            outputLost = outputFailed(out);
+            return !outputLost;
+        });
     if (outputLost) {
         reportOutputFailure(err);
         return 1;
     }
     if (!reason.empty()) {
-        err << "kalderwinkle-words: cannot read " << fileName << ": " << reason << "\n";
+        err << "kalderwinkle-words: cannot read " << shown << ": " << reason << "\n";
         return 1;
     }
-    out << fileName << ": " << languageOfFileName(fileName) << "\n";
+    // Standard input has no name to select a language.
+    if (fileName != "-") out << shown << ": " << languageOfFileName(fileName) << "\n";
     if (records == 0) {
-        out << fileName << ": no records\n";
+        out << shown << ": no records\n";
         ++faults;
     }
     if (faults == 0) {
-        out << fileName << ": " << records << " records, all playable\n";
+        out << shown << ": " << counted(records, "record") << ", all playable\n";
     } else {
-        out << fileName << ": " << records << " records, " << faults
-            << (faults == 1 ? " fault" : " faults") << "\n";
+        out << shown << ": " << counted(records, "record") << ", " << counted(faults, "fault")
+            << "\n";
     }
     if (outputFailed(out)) {
         reportOutputFailure(err);
@@ -365,20 +421,71 @@ std::string writeFileAtomically(const std::filesystem::path& path, std::string_v
     return {};
 }
 
-int runTool(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-    int status = 2;
-    if (!args.empty() && (args[0] == "--help" || args[0] == "-h")) {
+namespace {
+
+// A wrong command line: what was wrong, then the way to the help.
+int refuse(std::ostream& err, const std::string& problem) {
+    err << "kalderwinkle-words: " << problem << "\n" << kTryHelpLine << "\n";
+    return 2;
+}
+
+std::string versionText() {
+    return std::string("kalderwinkle-words ") + KW_VERSION +
+           "\n"
+           "The program is under the MIT licence. There is NO WARRANTY, to the extent permitted\n"
+           "by law.\n";
+}
+
+int runCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+               const StandardStreams& standard) {
+    if (args.empty()) return refuse(err, "no command given (build, list or check)");
+    const std::string& command = args[0];
+    if (command == "--help" || command == "-h") {
+        if (args.size() > 1)
+            return refuse(err, "unexpected argument '" + shownSafely(args[1]) + "'");
         out << kUsage;
-        status = 0;
-    } else if (args.size() == 3 && args[0] == "build") {
-        status = build(args[1], args[2], out, err);
-    } else if (args.size() == 2 && args[0] == "list") {
-        status = list(args[1], out, err);
-    } else if (args.size() == 2 && args[0] == "check") {
-        status = check(args[1], out, err);
-    } else {
-        err << kUsage;
+        return 0;
     }
+    if (command == "--version") {
+        if (args.size() > 1)
+            return refuse(err, "unexpected argument '" + shownSafely(args[1]) + "'");
+        out << versionText();
+        return 0;
+    }
+    if (command.size() > 1 && command[0] == '-')
+        return refuse(err,
+                      "unknown option '" + shownSafely(command.substr(0, command.find('='))) + "'");
+    const std::size_t files = command == "build"                          ? 2
+                              : (command == "list" || command == "check") ? 1
+                                                                          : 0;
+    if (files == 0)
+        return refuse(err, "unknown command '" + shownSafely(command) + "' (build, list or check)");
+    if (args.size() < files + 1)
+        return refuse(err, command == "build" ? "build needs a list and a word file to write"
+                                              : command + " needs a word file");
+    if (args.size() > files + 1)
+        return refuse(err, "unexpected argument '" + shownSafely(args[files + 1]) + "'");
+
+    // A word file is binary: written to a terminal its bytes would act on it, and one typed
+    // at a terminal is no word file. A list may be typed, as any text.
+    if (command == "build") {
+        if (args[2] == "-" && standard.output == IsTerminal::yes)
+            return refuse(
+                err, "standard output is a terminal; a word file is written to a file or a pipe");
+        return build(args[1], args[2], out, err, standard);
+    }
+    if (args[1] == "-" && standard.input == IsTerminal::yes)
+        return refuse(err,
+                      "standard input is a terminal; a word file is read from a file or a pipe");
+    return command == "list" ? list(args[1], out, err, standard)
+                             : check(args[1], out, err, standard);
+}
+
+}  // namespace
+
+int runTool(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+            const StandardStreams& standard) {
+    const int status = runCommand(args, out, err, standard);
     // A report that could not be written is a failure, whatever the command did.
     if (status == 0 && outputFailed(out)) {
         reportOutputFailure(err);

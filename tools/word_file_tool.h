@@ -20,8 +20,24 @@ namespace kw::words {
 std::string writeFileAtomically(const std::filesystem::path& path, std::string_view bytes,
                                 const std::filesystem::path& notSameAs = {});
 
+enum class IsTerminal { no, yes };
+
+// The standard streams as the tool meets them: `-` in place of a file name reads the input
+// descriptor, or writes to `out`. The program's entry says which of them is a terminal, since
+// a word file is never written to one (its bytes would act on it as control codes), and never
+// awaited from one.
+struct StandardStreams {
+    int inputDescriptor = 0;
+    IsTerminal input = IsTerminal::no;
+    IsTerminal output = IsTerminal::no;
+};
+
 // The whole command line (arguments after the program name). Returns the exit status:
 // 0 done, 1 a fault in the input or a failed read or write, 2 a wrong command line.
-int runTool(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+int runTool(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+            const StandardStreams& standard = {});
+
+// The line that ends every refusal of a command line.
+inline constexpr std::string_view kTryHelpLine = "Try 'kalderwinkle-words --help'.";
 
 }  // namespace kw::words

@@ -5,7 +5,7 @@ namespace kw {
 void KeyQueue::enqueue(Key key) {
     ++arrivals_;
     if (keys_.size() >= kCapacity) return;
-    keys_.push_back(std::move(key));
+    keys_.push_back(key);
 }
 
 void KeyQueue::pushCharacter(std::uint8_t code) { enqueue(Key::character(code)); }

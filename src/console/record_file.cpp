@@ -10,14 +10,26 @@
 namespace kw {
 
 PosixFileSystem::PosixFileSystem(std::filesystem::path directory)
-    : directory_(std::move(directory)) {}
+    : directories_{std::move(directory)} {}
+
+PosixFileSystem::PosixFileSystem(std::vector<std::filesystem::path> searchDirectories)
+    : directories_(std::move(searchDirectories)) {
+    if (directories_.empty()) directories_.emplace_back(".");
+}
 
 PosixFileSystem::~PosixFileSystem() {
     for (int fd : open_) ::close(fd);
 }
 
 int PosixFileSystem::open(const std::string& name, int& handle) {
-    const std::filesystem::path path = directory_ / name;
+    std::filesystem::path path = directories_.front() / name;
+    for (const std::filesystem::path& directory : directories_) {
+        struct stat entry {};
+        if (::stat((directory / name).c_str(), &entry) == 0 && S_ISREG(entry.st_mode)) {
+            path = directory / name;
+            break;
+        }
+    }
     int fd;
     do {
         fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);

@@ -1,5 +1,6 @@
 #include "console/word_file_location.h"
 
+#include <algorithm>
 #include <string_view>
 #include <system_error>
 
@@ -13,32 +14,31 @@
 #endif
 
 namespace kw {
-namespace {
 
-bool hasWordFile(const std::filesystem::path& directory) {
-    std::error_code error;
-    return !directory.empty() && std::filesystem::is_regular_file(directory / "freneng.F2", error);
-}
-
-}  // namespace
-
-std::filesystem::path wordFileDirectory(const std::filesystem::path& current,
-                                        const std::filesystem::path& program,
-                                        const std::filesystem::path& installed) {
-    if (hasWordFile(current)) return current;
-    if (!program.empty() && !std::string_view(KW_DATA_FROM_BIN).empty()) {
-        std::filesystem::path beside = (program.parent_path() / KW_DATA_FROM_BIN).lexically_normal();
-        if (hasWordFile(beside)) return beside;
+std::vector<std::filesystem::path> wordFileSearchPath(const std::filesystem::path& current,
+                                                      const std::filesystem::path& program,
+                                                      const std::filesystem::path& installed) {
+    std::vector<std::filesystem::path> places{current};
+    const auto add = [&places](std::filesystem::path place) {
+        place = place.lexically_normal();
+        // The same directory twice would only be looked in twice.
+        if (std::find(places.begin(), places.end(), place) == places.end())
+            places.push_back(std::move(place));
+    };
+    if (!program.empty()) {
+        add(program.parent_path());
+        if (!std::string_view(KW_DATA_FROM_BIN).empty())
+            add(program.parent_path() / KW_DATA_FROM_BIN);
     }
-    if (hasWordFile(installed)) return installed;
-    return current;
+    if (!installed.empty()) add(installed);
+    return places;
 }
 
-std::filesystem::path wordFileDirectory() {
+std::vector<std::filesystem::path> wordFileSearchPath() {
     std::error_code error;
     std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
     if (error) program.clear();
-    return wordFileDirectory(".", program, KW_DATA_DIR);
+    return wordFileSearchPath(".", program, KW_DATA_DIR);
 }
 
 }  // namespace kw

@@ -1,11 +1,14 @@
 #include "game/game.h"
 
+#include <utility>
+
 #include "words/hidden_row.h"
 
 namespace kw {
 
-Game::Game(Console& console)
+Game::Game(Console& console, words::WordFileChoice wordFile)
     : c_(console),
+      wordFile_(std::move(wordFile)),
       notices_(console),
       playPage_(console),
       help_(console),

@@ -17,6 +17,7 @@
 #include "screens/notices.h"
 #include "screens/play_page.h"
 #include "screens/special_page.h"
+#include "words/language_set.h"
 #include "words/word_source.h"
 
 namespace kw {
@@ -46,7 +47,8 @@ public:
 
 class Game {
 public:
-    explicit Game(Console& console);
+    // The game plays the given word file in the given language; by default French's own file.
+    explicit Game(Console& console, words::WordFileChoice wordFile = {});
     Game(const Game&) = delete;
     Game& operator=(const Game&) = delete;
 
@@ -90,6 +92,7 @@ private:
     std::optional<int> endedInput() const;
 
     Console& c_;
+    words::WordFileChoice wordFile_;
     Language language_;
     SpecialKeys specialKeys_;
     Notices notices_;

@@ -4,7 +4,6 @@
 #include <sqlite3.h>
 #include <sys/statfs.h>
 
-#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -127,26 +126,6 @@ int queryText(sqlite3* database, const char* sql, std::string& value) {
     return rc;
 }
 
-// Looks for damage before anything is written: a URI file name marks the database immutable,
-// so that SQLite reads only the main file and leaves its log files as they are, even when they
-// belong to a damaged database that is about to be moved aside.
-std::string immutableUri(const fs::path& file) {
-    std::string uri = "file:";
-    constexpr const char* kHex = "0123456789ABCDEF";
-    for (const char ch : file.string()) {
-        const auto byte = static_cast<unsigned char>(ch);
-        if (std::isalnum(byte) || byte == '/' || byte == '-' || byte == '_' || byte == '.' ||
-            byte == '~') {
-            uri.push_back(ch);
-        } else {
-            uri.push_back('%');
-            uri.push_back(kHex[byte >> 4]);
-            uri.push_back(kHex[byte & 0xF]);
-        }
-    }
-    return uri + "?immutable=1";
-}
-
 // The result of reading the whole database once: SQLITE_OK with `damaged` set when SQLite's
 // quick check finds fault. A file that is no database at all fails its first read.
 int inspect(sqlite3* database, bool& damaged) {
@@ -158,14 +137,17 @@ int inspect(sqlite3* database, bool& damaged) {
     return rc;
 }
 
+// Looks for damage before anything is written. A read-only connection cannot write, truncate
+// or delete the log files of a damaged database that is about to be moved aside with them, and
+// it takes the same locks as any other: a game writing at that moment is waited for, never
+// misread as damage.
 bool looksDamagedUntouched(const fs::path& file, const RecordOptions& options) {
     std::error_code error;
     if (!fs::exists(file, error) || fs::file_size(file, error) == 0) return false;
     sqlite3* database = nullptr;
     const char* vfs = options.vfsName.empty() ? nullptr : options.vfsName.c_str();
     bool damaged = false;
-    if (sqlite3_open_v2(immutableUri(file).c_str(), &database,
-                        SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, vfs) == SQLITE_OK) {
+    if (sqlite3_open_v2(file.c_str(), &database, SQLITE_OPEN_READONLY, vfs) == SQLITE_OK) {
         inspect(database, damaged);
     }
     sqlite3_close(database);

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <string>
 #include <string_view>
 
 namespace kw::words {
@@ -28,5 +29,12 @@ std::span<const LanguageSet> languageSets();
 const LanguageSet& defaultLanguageSet();
 std::optional<LanguageSet> languageSetByCode(std::string_view code);
 std::optional<LanguageSet> languageSetByLetter(char letter);
+
+// The word file a game plays and the language it is played in: by default the default set's
+// own file.
+struct WordFileChoice {
+    LanguageSet language = defaultLanguageSet();
+    std::string wordFileName = std::string(language.wordFileName);
+};
 
 }  // namespace kw::words

@@ -58,28 +58,24 @@ std::optional<int> Game::start() {
     return std::nullopt;
 }
 
+// Which set the word file's name selects was settled when the program read its command line:
+// by default the name's code "F2" selects the French set.
 void Game::setUpLanguage() {
-    language_.wordFileName = std::string(words::defaultLanguageSet().wordFileName);
-    // The file's name says the language: its next-to-last character is the set's letter, and
-    // the last one the file's format.
-    const std::string languageCode = language_.wordFileName.substr(language_.wordFileName.size() - 2);
-    language_.languageLetter = languageCode.substr(0, 1);
-    const auto set = words::languageSetByLetter(languageCode[0]);
-    if (set && languageCode[1] == '2')
-        language_.fillerPool.assign(set->fillerPool.begin(), set->fillerPool.end());
+    language_.wordFileName = wordFile_.wordFileName;
+    language_.languageLetter = std::string(1, wordFile_.language.letter);
+    language_.fillerPool.assign(wordFile_.language.fillerPool.begin(),
+                                wordFile_.language.fillerPool.end());
 }
 
 void Game::assignSpecialKeys() {
     c_.setCursorVisible(true);
     // No key keeps a text it had before the program started.
     for (int k = 1; k <= KeyQueue::kSoftKeys; ++k) c_.assignSoftKey(k, "");
-    const auto set = words::languageSetByLetter(language_.languageLetter.empty() ? '\0' : language_.languageLetter[0]);
-    if (set) {
-        specialKeys_.specialKeyCount = static_cast<int>(set->specialKeyLetters.size());
-        for (int k = 1; k <= specialKeys_.specialKeyCount; ++k) {
-            specialKeys_.specialKeyText[k] = std::string(1, static_cast<char>(set->specialKeyLetters[k - 1]));
-            c_.assignSoftKey(k, specialKeys_.specialKeyText[k]);
-        }
+    const auto& letters = wordFile_.language.specialKeyLetters;
+    specialKeys_.specialKeyCount = static_cast<int>(letters.size());
+    for (int k = 1; k <= specialKeys_.specialKeyCount; ++k) {
+        specialKeys_.specialKeyText[k] = std::string(1, static_cast<char>(letters[k - 1]));
+        c_.assignSoftKey(k, specialKeys_.specialKeyText[k]);
     }
 }
 

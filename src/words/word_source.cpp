@@ -118,7 +118,7 @@ bool WordSource::checkRecentWords() {
     return true;
 }
 
-DrawnWord trimWordAndClue(std::string word, std::string clue) {
+DrawnWord trimWordAndClue(const std::string& word, const std::string& clue) {
     DrawnWord drawn;
     drawn.word = words::withoutTrailingBlanks(word);
     drawn.clue = words::withoutTrailingBlanks(clue);

@@ -71,6 +71,6 @@ private:
 };
 
 // The word and clue of a record with their trailing blanks gone, and the letter count.
-DrawnWord trimWordAndClue(std::string word, std::string clue);
+DrawnWord trimWordAndClue(const std::string& word, const std::string& clue);
 
 }  // namespace kw

@@ -1,5 +1,4 @@
 // What SDL really plays: the speaker's output captured by SDL's disk driver and measured.
-#include <SDL.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <stdlib.h>
@@ -18,6 +17,7 @@
 
 #include "console/speaker.h"
 #include "console/term/sdl_audio.h"
+#include "console/term/sdl_state.h"
 #include "support/pcm_analysis.h"
 
 namespace kw::term {
@@ -100,7 +100,7 @@ TEST_F(AudioCaptureTest, EachToneAtItsPitchAndForItsTime) {
         SdlSpeakerSink sink(settings);
         ASSERT_TRUE(sink.hasDevice());
         // Only audio (with the event queue SDL ties to it) is set up, and no signal handler.
-        EXPECT_EQ(SDL_WasInit(SDL_INIT_EVERYTHING) & ~Uint32{SDL_INIT_AUDIO | SDL_INIT_EVENTS}, 0u);
+        EXPECT_FALSE(sdlIsUpBeyondAudioAndEvents());
         for (int signalNumber : {SIGINT, SIGTERM}) {
             struct sigaction action {};
             ::sigaction(signalNumber, nullptr, &action);
@@ -331,7 +331,7 @@ TEST(AudioWithoutDevice, PlaysSilentlyAndPrintsNothing) {
         EXPECT_FALSE(sink.devicePlaying());
         // Once the game waits, nothing of SDL's audio stays up: ALSA's driver would keep a
         // thread that looks for a device ten times a second while the game waits for a key.
-        EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
+        EXPECT_FALSE(sdlAudioIsUp());
     }
     // Without a device the speaker keeps the same time: the sweep's tones follow each other
     // without a break on the schedule, and each call still waits for its turn.

@@ -54,7 +54,7 @@ public:
     explicit RecordedGame(const std::vector<WordEntry>& words) : GamePane(words) {}
     fs::path recordFile() const { return stateHome() / "kalderwinkle" / "record.sqlite"; }
     void play(std::vector<std::string> arguments = {}) {
-        setArguments(std::move(arguments));
+        programArguments = std::move(arguments);
         // Wide enough that the lines after the game do not wrap.
         launch(80, 25);
     }
@@ -250,7 +250,7 @@ TEST(RecordOptions, StatsAndWrongOptionsWithoutATerminal) {
     };
     const Case beforeAnyGame[] = {
         {"--stats", 0, "The record holds no finished word yet.", nullptr},
-        {"--bogus", 2, nullptr, "kalderwinkle: unrecognized option '--bogus'"},
+        {"--bogus", 2, nullptr, "kalderwinkle: unknown option '--bogus'"},
         {"--stats extra", 2, nullptr, "kalderwinkle: unexpected argument 'extra'"},
     };
     for (const auto& c : beforeAnyGame) {

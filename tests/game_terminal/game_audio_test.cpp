@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <optional>
 #include <string>
@@ -119,6 +120,38 @@ TEST(GameSound, AltAndModifiedExtendedKeysSoundTheRejectedKeyTone) {
             ++rejectedTones;
     }
     EXPECT_EQ(rejectedTones, static_cast<int>(keys.size()));
+}
+
+// --mute: nothing reaches the sound system, and the tune of a solved word still takes its time
+// before the next word comes, so the game's pace is the one a player with sound knows.
+TEST(GameSound, MutedGameOpensNoDeviceAndKeepsTheTunesTime) {
+    GamePane game(std::vector<WordEntry>{{"chat", "félin domestique"}});
+    const fs::path capture = game.file("speaker.pcm");
+    game.programArguments = {"--mute"};
+    game.launch(40, 25, "SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=" + shellQuote(capture.string()));
+    Page shown;
+    ASSERT_TRUE(game.waitForWord(1, shown)) << shown.dump();
+    const std::vector<int> drops = dropPositions(hiddenRowOf(shown), U"chat");
+    auto lastLetterAt = std::chrono::steady_clock::now();
+    for (std::size_t i = 0; i < 4; ++i) {
+        const std::string letter(1, "chat"[i]);
+        lastLetterAt = std::chrono::steady_clock::now();
+        game.literal(letter);
+        ASSERT_TRUE(game.waitForPage(
+            [&](const Page& p) { return p.text(13, 2 * drops[i] + 1, 1) == letter; }, shown))
+            << shown.dump();
+    }
+    ASSERT_TRUE(game.waitForWord(2, shown, 15000ms)) << shown.dump();
+    const auto untilNextWord = std::chrono::steady_clock::now() - lastLetterAt;
+    game.keys("Escape");
+    ASSERT_TRUE(game.waitFor("KALDERWINKLE"));
+    game.literal("q");
+    ASSERT_EQ(game.exitStatus(), 0);
+
+    EXPECT_FALSE(fs::exists(capture)) << "the disk driver was opened";
+    // Ten rising octaves of twelve sixty-fourth notes: a bound from below only, so that a slow
+    // machine cannot fail it.
+    EXPECT_GE(untilNextWord, std::chrono::duration<double>(120 * kNoteSeconds));
 }
 
 }  // namespace

@@ -61,7 +61,7 @@ public:
     Page() = default;
     Page(Grid grid, int top, int left) : grid_(std::move(grid)), top_(top), left_(left) {}
 
-    bool complete() const { return grid_.size() >= static_cast<std::size_t>(top_ + 25); }
+    bool complete() const { return static_cast<int>(grid_.size()) >= top_ + 25; }
     const Shown& at(int row, int column) const {
         static const Shown kNothing{};
         const auto r = static_cast<std::size_t>(top_ + row - 1);
@@ -286,8 +286,15 @@ public:
     fs::path playDirectory() const { return dir() / "play"; }
     // The game's state home: its learner's record stays in the test's folder.
     fs::path stateHome() const { return dir() / "state"; }
-    // Arguments for the game's command line, for the next launch.
-    void setArguments(std::vector<std::string> arguments) { arguments_ = std::move(arguments); }
+    // The program run and its arguments: by default the built game, with none.
+    fs::path programPath;
+    std::vector<std::string> programArguments;
+    // A copy of the built game in a directory of its own, with no word file beside it.
+    void useCopyOfTheProgram() {
+        fs::create_directories(dir() / "bin");
+        programPath = dir() / "bin" / "kalderwinkle";
+        fs::copy_file(KW_GAME_PATH, programPath, fs::copy_options::overwrite_existing);
+    }
     void writeWordFile() const {
         std::ofstream(playDirectory() / "freneng.F2", std::ios::binary) << wordFileBytes(words_);
     }
@@ -300,8 +307,8 @@ public:
         width_ = width;
         height_ = height;
         PaneProgram game;
-        game.argv = {KW_GAME_PATH};
-        game.argv.insert(game.argv.end(), arguments_.begin(), arguments_.end());
+        game.argv = {programPath.empty() ? std::string(KW_GAME_PATH) : programPath.string()};
+        game.argv.insert(game.argv.end(), programArguments.begin(), programArguments.end());
         game.environment = "TERM=tmux-256color LC_ALL=C.UTF-8 XDG_STATE_HOME=" +
                            shellQuote(stateHome().string()) + " " +
                            (environment.empty() ? std::string("SDL_AUDIODRIVER=dummy") : environment);
@@ -364,7 +371,6 @@ public:
 
 private:
     std::vector<WordEntry> words_;
-    std::vector<std::string> arguments_;
     int width_ = 40;
     int height_ = 25;
 };

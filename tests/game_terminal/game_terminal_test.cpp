@@ -311,9 +311,11 @@ TEST(GameInTerminal, CtrlWithALetterIsEchoedAndJudgedAsAnIllegalEntry) {
     ASSERT_TRUE(game.waitForWord(1, shown)) << shown.dump();
     // Ctrl-A is code 1 and Ctrl-J code 10, shown as the PC's pictures of those codes.
     const std::pair<const char*, const char*> keys[] = {{"C-a", "☺"}, {"C-j", "◙"}};
-    for (const auto& [key, glyph] : keys) {
+    for (const auto& [key, glyphOfKey] : keys) {
         SCOPED_TRACE(key);
         game.keys(key);
+        // A lambda takes a copy, not the binding itself: not every compiler captures those yet.
+        const std::string glyph = glyphOfKey;
         ASSERT_TRUE(game.waitForPage(
             [&](const Page& p) {
                 return p.text(17, 2, 1) == glyph && p.text(21, 1, 7) == "Illegal";
@@ -385,6 +387,8 @@ TEST(GameInTerminal, EscShowsTheClosingScreenAndAKeyGivesTheTerminalBack) {
 
 TEST(GameInTerminal, MissingWordFileIsAskedForUntilItIsThere) {
     GamePane game(kTwoWords);
+    // The built program would find the built word file beside it: a copy elsewhere has none.
+    game.useCopyOfTheProgram();
     game.launch(40, 25, "", false, false);
     Page shown;
     const auto asksForTheFile = [](const Page& p) {
@@ -409,6 +413,34 @@ TEST(GameInTerminal, MissingWordFileIsAskedForUntilItIsThere) {
     ASSERT_TRUE(game.waitForPage([](const Page& p) { return p.text(8, 17, 6) == "F1 = à"; }, shown))
         << shown.dump();
     for (int r = 1; r <= 6; ++r) EXPECT_EQ(shown.row(r), std::string(40, ' ')) << "row " << r;
+}
+
+TEST(GameInTerminal, WithoutAWordFileHereTheOneBesideTheProgramIsPlayed) {
+    GamePane game(kTwoWords);
+    game.launch(40, 25, "", false, false);
+    Page shown;
+    ASSERT_TRUE(game.waitForPage(GamePane::isPlayPage, shown)) << shown.dump();
+    // The built list, not the test's two words.
+    EXPECT_EQ(game.wordOn(shown), nullptr) << shown.dump();
+}
+
+TEST(GameInTerminal, AWordFileNamedOnTheCommandLineIsOpenedAsGiven) {
+    // Missing here, though the built program has a file of that name beside it.
+    GamePane missing(kTwoWords);
+    missing.programArguments = {"--words", "freneng.F2"};
+    missing.launch(40, 25, "", false, false);
+    Page shown;
+    ASSERT_TRUE(missing.waitForPage(
+        [](const Page& p) { return p.row(1).starts_with("File Not Found."); }, shown))
+        << shown.dump();
+
+    GamePane elsewhere(kTwoWords);
+    elsewhere.writeWordFile();
+    fs::create_directories(elsewhere.dir() / "lists");
+    fs::rename(elsewhere.playDirectory() / "freneng.F2", elsewhere.dir() / "lists" / "chosen.F2");
+    elsewhere.programArguments = {"--words", "../lists/chosen.F2"};
+    elsewhere.launch(40, 25, "", false, false);
+    ASSERT_TRUE(elsewhere.waitForWord(1, shown)) << shown.dump();
 }
 
 TEST(GameInTerminal, SmallWindowShowsTheNoticeThenThePageWhole) {

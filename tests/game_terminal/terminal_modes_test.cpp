@@ -34,6 +34,8 @@ class DiskErrorCursor : public ::testing::TestWithParam<CursorCase> {};
 TEST_P(DiskErrorCursor, ShowsBehindTheMessageAndHidesOnceTheGameGoesOn) {
     const CursorCase& c = GetParam();
     GamePane game(kTwoWords);
+    // The built program would find the built word file beside it: a copy elsewhere has none.
+    game.useCopyOfTheProgram();
     game.launch(c.width, c.height, std::string("TERM=") + c.term + " SDL_AUDIODRIVER=dummy", false,
                 false);
     Page shown;

@@ -44,13 +44,13 @@ struct Drawn {
 
 std::string playPage(const PlayWord& w, const Drawn& d) {
     ExpectedPage e;
-    const int L = static_cast<int>(w.hiddenRow.size());
+    const int rowLength = static_cast<int>(w.hiddenRow.size());
     const int g = d.gridColour;
     // The grid: walls in the even columns, the levels' cells in the odd ones.
-    for (int c = 2; c <= 2 * L + 2; ++c) {
+    for (int c = 2; c <= 2 * rowLength + 2; ++c) {
         const bool wall = c % 2 == 0;
         const bool left = c == 2;
-        const bool right = c == 2 * L + 2;
+        const bool right = c == 2 * rowLength + 2;
         e.put(8, c, wall ? (left ? 201 : right ? 187 : 203) : 205, g, 0);
         e.put(14, c, wall ? (left ? 200 : right ? 188 : 202) : 205, g, 0);
         for (int r : {10, 12}) e.put(r, c, wall ? (left ? 204 : right ? 185 : 206) : 205, g, 0);
@@ -62,13 +62,13 @@ std::string playPage(const PlayWord& w, const Drawn& d) {
     }
     e.put(9, 3, 32, 20, 0);  // the cursor cell
     // The pattern border.
-    for (int c = 1; c <= 2 * L + 3; ++c) {
+    for (int c = 1; c <= 2 * rowLength + 3; ++c) {
         e.put(7, c, d.borderChar, d.borderColour, 0);
         e.put(15, c, d.borderChar, d.borderColour, 0);
     }
     for (int r = 7; r <= 15; ++r) {
         e.put(r, 1, d.borderChar, d.borderColour, 0);
-        e.put(r, 2 * L + 3, d.borderChar, d.borderColour, 0);
+        e.put(r, 2 * rowLength + 3, d.borderChar, d.borderColour, 0);
     }
     // The last-letter box.
     e.text(16, 1, "\xC9\xCD\xBB", g, 0);
@@ -76,14 +76,14 @@ std::string playPage(const PlayWord& w, const Drawn& d) {
     e.put(17, 3, 186, g, 0);
     e.text(18, 1, "\xC8\xCD\xBC", g, 0);
     // The clue box, centred with half-way columns going to the even neighbour.
-    const int C = static_cast<int>(w.clue.size());
-    const int twiceCentre = 2 * L + 6 - C - 2;
+    const int clueLength = static_cast<int>(w.clue.size());
+    const int twiceCentre = 2 * rowLength + 6 - clueLength - 2;
     const int below = twiceCentre / 2;
-    const int F = twiceCentre % 2 == 0 || below % 2 == 0 ? below : below + 1;
-    const std::string bar(C, '\xCD');
-    e.text(17, F - 1, "\xC9" + bar + "\xBB", 2, 4);
-    e.text(18, F - 1, "\xBA" + w.clue + "\xBA", 2, 4);
-    e.text(19, F - 1, "\xC8" + bar + "\xBC", 2, 4);
+    const int clueColumn = twiceCentre % 2 == 0 || below % 2 == 0 ? below : below + 1;
+    const std::string bar(clueLength, '\xCD');
+    e.text(17, clueColumn - 1, "\xC9" + bar + "\xBB", 2, 4);
+    e.text(18, clueColumn - 1, "\xBA" + w.clue + "\xBA", 2, 4);
+    e.text(19, clueColumn - 1, "\xC8" + bar + "\xBC", 2, 4);
     // The top boxes.
     e.text(2, 3, "\xDA\xBF", 4, 0);
     e.text(3, 3, "\xB3\xB3", 4, 0);
@@ -93,11 +93,10 @@ std::string playPage(const PlayWord& w, const Drawn& d) {
     e.text(2, 17 - n, "\xC9" + std::string(n, '\xCD') + "\xBB", 4, 2);
     e.text(3, 17 - n, "\xBA" + count + "\xBA", 4, 2);
     e.text(4, 17 - n, "\xC8" + std::string(n, '\xCD') + "\xBC", 4, 2);
-    const char* wordBox[] = {"\xC9\xCD\xCD\xCD\xCD\xCD\xBB", "\xBAWORD%\xBA",
-                             "\xCC\xCD\xCD\xCD\xCD\xCD\xB9",
-                             "\xBA"
-                             "100.0\xBA",
-                             "\xC8\xCD\xCD\xCD\xCD\xCD\xBC"};
+    // "\xBA" stands apart from "100.0": a hex escape would take the digits as its own.
+    const std::string wordBox[] = {"\xC9\xCD\xCD\xCD\xCD\xCD\xBB", "\xBAWORD%\xBA",
+                                   "\xCC\xCD\xCD\xCD\xCD\xCD\xB9", std::string("\xBA") + "100.0\xBA",
+                                   "\xC8\xCD\xCD\xCD\xCD\xCD\xBC"};
     const std::string score =
         d.firstWord ? "000.0" : formatScore(w.scoreTotal / static_cast<float>(w.wordsPlayed - 1));
     const std::string gameBox[] = {"\xC9\xCD\xCD\xCD\xCD\xCD\xBB", "\xBAGAME%\xBA",

@@ -103,7 +103,7 @@ count=0
 while IFS= read -r command; do
   count=$((count + 1))
   case "$command" in
-    "make"|"make play"|"make test"|"make bench")
+    "make"|"make play"|"make test"|"make bench"|"make package")
       # Running them here would build and test this build from inside its own tests: the
       # recipe each one stands for is checked to be there instead.
       target=${command#make}
@@ -117,7 +117,7 @@ while IFS= read -r command; do
         pass "$command (not root: it names the packages)"
       else fail "$command: $out"; fi
       ;;
-    *build/kalderwinkle) check_game "$command" ;;
+    *build/kalderwinkle|*build/kalderwinkle\ --mute) check_game "$command" ;;
     "docs/make-screenshot.sh")
       rm -f "$work/docs/play-page.png"
       if out=$(cd "$work" && $command 2>&1) &&

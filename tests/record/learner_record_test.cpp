@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <string>
 #include <variant>
 
@@ -289,6 +290,9 @@ TEST(LearnerRecord, TwoGamesWritingAtOnceBothKeepEveryWord) {
             for (int i = 0; i < kWordsEach; ++i)
                 record.add(finishedWord("g" + std::to_string(game) + "w" + std::to_string(i),
                                         i % 3 == 0 ? WordOutcome::lost : WordOutcome::solved));
+            // What went wrong goes where the test shows it.
+            for (const auto& note : record.notesAfterGame())
+                std::fprintf(stderr, "%s\n", note.c_str());
             _exit(record.isOpen() && record.notesAfterGame().empty() ? 0 : 1);
         }
     }

@@ -89,7 +89,7 @@ TEST(MusicMacro, CommandsTranslate) {
 }
 
 TEST(MusicMacro, MalformedTextGivesNoTune) {
-    for (std::string text : std::vector<std::string>{"X",   "M",  "MX",  "T",    "T31",  "T256", "L0",
+    for (const std::string& text : std::vector<std::string>{"X",   "M",  "MX",  "T",    "T31",  "T256", "L0",
                              "L65", "O7", "O",   "N85",  "N",    "P0",   "P65",
                              "P",   "C0", "C65", "O0C-", "O6B#", "CC#X", "T99999999999999999999",
                              // Notes and rests longer than the longest tone, up to infinity.

@@ -118,6 +118,7 @@ public:
         }
         ::alarm(20);
         std::vector<char*> pointers;
+        pointers.reserve(argv.size() + 1);
         for (auto& a : argv) pointers.push_back(a.data());
         pointers.push_back(nullptr);
         ::execv(pointers[0], pointers.data());

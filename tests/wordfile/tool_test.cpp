@@ -1,7 +1,9 @@
 // The word-file tool, driven through its command line on real files in a scratch directory.
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -260,20 +262,31 @@ TEST_F(WordFileTool, CheckReportsEveryUnplayableRecord) {
         // Codes no key types (a zero byte, Esc, Backspace, Ctrl-C, 127) are not playable at all.
         {record(std::string("ab\0c", 4), "zero"),
          "record 2: word byte 3 is code 0, which no key can type: not playable"},
-        {record("ab\x1b" "c", "esc"),
+        {record("ab\x1b"
+                "c",
+                "esc"),
          "record 2: word byte 3 is code 27, which no key can type: not playable"},
-        {record("ab\x08" "c", "backspace"),
+        {record("ab\x08"
+                "c",
+                "backspace"),
          "record 2: word byte 3 is code 8, which no key can type: not playable"},
-        {record("ab\x03" "c", "ctrl-c"),
+        {record("ab\x03"
+                "c",
+                "ctrl-c"),
          "record 2: word byte 3 is code 3, which no key can type: not playable"},
-        {record("ab\x7f" "c", "127"),
+        {record("ab\x7f"
+                "c",
+                "127"),
          "record 2: word byte 3 is code 127 '\u2302', which no key can type: not playable"},
         // Ctrl-A types code 1: the game plays it, but it is still no letter.
-        {record("ab\x01" "c", "ctrl-a"), "record 2: word byte 3 is code 1, not a letter"},
+        {record("ab\x01"
+                "c",
+                "ctrl-a"),
+         "record 2: word byte 3 is code 1, not a letter"},
     };
     for (const BadRecord& b : bad) {
         SCOPED_TRACE(b.report);
-        write("w.F2", good + b.bytes + good);
+        write("w.F2", std::string(good).append(b.bytes).append(good));
         EXPECT_EQ(run({"check", path("w.F2")}), 1);
         EXPECT_NE(out.str().find(path("w.F2") + ": " + b.report + "\n"), std::string::npos)
             << out.str();
@@ -304,15 +317,168 @@ TEST_F(WordFileTool, ListLeavesOutAPartRecordAndSaysSo) {
     EXPECT_EQ(err.str(), path("w.F2") + ": a part record of 11 bytes at the end is left out\n");
 }
 
+// The command line: exit status, the stream written to and its first line. A wrong one says
+// what was wrong, then where the help is.
 TEST_F(WordFileTool, CommandLine) {
-    EXPECT_EQ(run({"--help"}), 0);
-    EXPECT_NE(out.str().find("kalderwinkle-words build LIST.tsv OUT.F2"), std::string::npos);
-    EXPECT_TRUE(err.str().empty());
-    for (const auto& args : std::vector<std::vector<std::string>>{
-             {}, {"build", "only-one"}, {"list"}, {"check", "a", "b"}, {"frobnicate", "x"}}) {
-        EXPECT_EQ(run(args), 2);
-        EXPECT_NE(err.str().find("Usage:"), std::string::npos);
+    enum class Stream { standardOutput, standardError };
+    struct Case {
+        std::vector<std::string> args;
+        int status;
+        Stream stream;
+        std::string firstLine;
+    };
+    const std::vector<Case> cases{
+        {{"--help"}, 0, Stream::standardOutput, "Usage: kalderwinkle-words build LIST.tsv OUT.F2"},
+        {{"-h"}, 0, Stream::standardOutput, "Usage: kalderwinkle-words build LIST.tsv OUT.F2"},
+        {{"--version"}, 0, Stream::standardOutput, "kalderwinkle-words " KW_VERSION},
+        {{},
+         2,
+         Stream::standardError,
+         "kalderwinkle-words: no command given (build, list or check)"},
+        {{"build", "only-one"},
+         2,
+         Stream::standardError,
+         "kalderwinkle-words: build needs a list and a word file to write"},
+        {{"list"}, 2, Stream::standardError, "kalderwinkle-words: list needs a word file"},
+        {{"check", "a", "b"},
+         2,
+         Stream::standardError,
+         "kalderwinkle-words: unexpected argument 'b'"},
+        {{"--help", "list"},
+         2,
+         Stream::standardError,
+         "kalderwinkle-words: unexpected argument 'list'"},
+        {{"frobnicate", "x"},
+         2,
+         Stream::standardError,
+         "kalderwinkle-words: unknown command 'frobnicate' (build, list or check)"},
+        {{"--colour=red"},
+         2,
+         Stream::standardError,
+         "kalderwinkle-words: unknown option '--colour'"},
+        // A byte that would act on the terminal is shown, not sent, in a name as anywhere.
+        {{"frob\x1b[2J"},
+         2,
+         Stream::standardError,
+         "kalderwinkle-words: unknown command 'frob\\x1b[2J' (build, list or check)"},
+        {{"list", "no\asuch.F2"},
+         1,
+         Stream::standardError,
+         "kalderwinkle-words: cannot read no\\x07such.F2: No such file or directory"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args.empty() ? "(nothing)" : c.args[0]);
+        EXPECT_EQ(run(c.args), c.status);
+        const std::string written = c.stream == Stream::standardOutput ? out.str() : err.str();
+        const std::string silent = c.stream == Stream::standardOutput ? err.str() : out.str();
+        EXPECT_EQ(written.substr(0, written.find('\n')), c.firstLine);
+        EXPECT_EQ(silent, "");
+        if (c.status == 2) {
+            EXPECT_EQ(written.substr(written.find('\n') + 1),
+                      std::string(kw::words::kTryHelpLine) + "\n");
+        }
     }
+}
+
+// Counts read as English: one record, two records.
+TEST_F(WordFileTool, CountsAreSingularForOne) {
+    write("one.tsv", "chat\tcat\n");
+    EXPECT_EQ(run({"build", path("one.tsv"), path("one.F2")}), 0);
+    EXPECT_EQ(out.str(), path("one.F2") + ": 1 record\n");
+    EXPECT_EQ(run({"check", path("one.F2")}), 0);
+    EXPECT_NE(out.str().find(": 1 record, all playable\n"), std::string::npos) << out.str();
+
+    write("two.F2", record("ab", "too short") + record("chat", "cat"));
+    EXPECT_EQ(run({"check", path("two.F2")}), 1);
+    EXPECT_NE(out.str().find(": 2 records, 1 fault\n"), std::string::npos) << out.str();
+
+    write("bad.tsv", "ab\tshort\n");
+    EXPECT_EQ(run({"build", path("bad.tsv"), path("bad.F2")}), 1);
+    EXPECT_NE(err.str().find(": 1 fault in "), std::string::npos) << err.str();
+
+    write("part.F2", record("chat", "cat") + "c");
+    EXPECT_EQ(run({"list", path("part.F2")}), 1);
+    EXPECT_EQ(err.str(), path("part.F2") + ": a part record of 1 byte at the end is left out\n");
+}
+
+// `-` is standard input, or standard output for the word file built; a word file is never
+// written to a terminal nor awaited from one.
+class StandardStreamsOfTheTool : public WordFileTool {
+protected:
+    // Runs with standard input read from the named file.
+    int runReading(const std::string& name, const std::vector<std::string>& args,
+                   kw::words::StandardStreams standard = {}) {
+        const int fd = ::open(path(name).c_str(), O_RDONLY | O_CLOEXEC);
+        EXPECT_GE(fd, 0);
+        standard.inputDescriptor = fd;
+        out.str("");
+        err.str("");
+        const int status = runTool(args, out, err, standard);
+        ::close(fd);
+        return status;
+    }
+};
+
+TEST_F(StandardStreamsOfTheTool, DashReadsStandardInputAndWritesStandardOutput) {
+    const std::string words = record("chat", "cat") + record("maison", "house");
+    write("list.tsv", "chat\tcat\nmaison\thouse\n");
+    EXPECT_EQ(runReading("list.tsv", {"build", "-", path("w.F2")}), 0);
+    EXPECT_EQ(read("w.F2"), words);
+    EXPECT_EQ(out.str(), path("w.F2") + ": 2 records\n");
+
+    // Standard output carries the word file alone.
+    EXPECT_EQ(runReading("list.tsv", {"build", "-", "-"}), 0);
+    EXPECT_EQ(out.str(), words);
+    EXPECT_EQ(err.str(), "");
+
+    EXPECT_EQ(runReading("w.F2", {"list", "-"}), 0);
+    EXPECT_EQ(out.str(), "chat\tcat\nmaison\thouse\n");
+    EXPECT_EQ(runReading("w.F2", {"check", "-"}), 0);
+    EXPECT_EQ(out.str(), "(standard input): 2 records, all playable\n");
+
+    write("bad.tsv", "ab\tshort\n");
+    EXPECT_EQ(runReading("bad.tsv", {"build", "-", path("w.F2")}), 1);
+    EXPECT_EQ(err.str().substr(0, err.str().find('\n')),
+              "(standard input):1: word \"ab\" has 2 characters; a word has 3 to 8");
+    EXPECT_EQ(read("w.F2"), words);
+}
+
+TEST_F(StandardStreamsOfTheTool, TheListOnStandardInputIsNotWrittenOver) {
+    write("list.tsv", "chat\tcat\n");
+    EXPECT_EQ(runReading("list.tsv", {"build", "-", path("list.tsv")}), 1);
+    EXPECT_EQ(err.str(),
+              "kalderwinkle-words: cannot write " + path("list.tsv") + ": it is the list itself\n");
+    EXPECT_EQ(read("list.tsv"), "chat\tcat\n");
+}
+
+TEST_F(StandardStreamsOfTheTool, AWordFileNeverGoesToOrComesFromATerminal) {
+    using kw::words::IsTerminal;
+    write("list.tsv", "chat\tcat\n");
+    EXPECT_EQ(runReading("list.tsv", {"build", "-", "-"}, {0, IsTerminal::no, IsTerminal::yes}), 2);
+    EXPECT_EQ(out.str(), "");
+    EXPECT_EQ(err.str(),
+              "kalderwinkle-words: standard output is a terminal; a word file is written to a "
+              "file or a pipe\n" +
+                  std::string(kw::words::kTryHelpLine) + "\n");
+    for (const char* command : {"list", "check"}) {
+        EXPECT_EQ(runReading("list.tsv", {command, "-"}, {0, IsTerminal::yes, IsTerminal::no}), 2);
+        EXPECT_EQ(out.str(), "");
+        EXPECT_NE(err.str().find("standard input is a terminal"), std::string::npos);
+    }
+    // A list may be typed at a terminal like any text.
+    EXPECT_EQ(
+        runReading("list.tsv", {"build", "-", path("w.F2")}, {0, IsTerminal::yes, IsTerminal::no}),
+        0);
+}
+
+// The program itself, in a pipe: a list in, the word file through, the list out again.
+TEST_F(StandardStreamsOfTheTool, TheProgramBuildsAndListsThroughAPipe) {
+    write("list.tsv", "chat\tcat\nfenêtre\twindow\n");
+    const std::string tool = KW_WORDS_TOOL;
+    const std::string command =
+        tool + " build - - < " + path("list.tsv") + " | " + tool + " list - > " + path("back.tsv");
+    EXPECT_EQ(std::system(command.c_str()), 0);
+    EXPECT_EQ(read("back.tsv"), read("list.tsv"));
 }
 
 }  // namespace

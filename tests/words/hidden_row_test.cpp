@@ -126,6 +126,7 @@ TEST_F(HiddenRow, EveryAcceptedRowHasTheShapeOfTheRules) {
             }
             if (letters == 3) {
                 std::vector<std::size_t> sizes;
+                sizes.reserve(runs.size());
                 for (const std::string& run : runs) sizes.push_back(run.size());
                 ASSERT_EQ(sizes, (std::vector<std::size_t>{4, 3, 3, 3})) << row();
             }

@@ -20,7 +20,7 @@ namespace {
 // their complaints straight to the descriptors (ALSA prints several lines when no card opens),
 // which would land on the game's screen.
 class QuietOutput {
-  public:
+public:
     QuietOutput() {
         std::fflush(stdout);
         std::fflush(stderr);
@@ -44,7 +44,7 @@ class QuietOutput {
     QuietOutput(const QuietOutput&) = delete;
     QuietOutput& operator=(const QuietOutput&) = delete;
 
-  private:
+private:
     static constexpr int kFds[2] = {STDOUT_FILENO, STDERR_FILENO};
     int saved_[2] = {-1, -1};
 };
@@ -220,6 +220,10 @@ struct SdlSpeakerSink::Impl {
 
 SdlSpeakerSink::SdlSpeakerSink(const SpeakerSettings& settings) : impl_(std::make_unique<Impl>()) {
     impl_->settings = settings;
+    if (settings.output == SpeakerOutput::silent) {
+        impl_->giveUp();
+        return;
+    }
     SDL_LogSetOutputFunction(&discardLog, nullptr);
     // The game handles its own signals (it restores the terminal); SDL must not install any.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
@@ -295,10 +299,8 @@ void SdlSpeakerSink::idle(double nowSeconds) {
         d.pausedAtSeconds = nowSeconds;
         return;
     }
-    if (std::isnan(d.pausedAtSeconds))
-        d.pausedAtSeconds = nowSeconds;
-    else if (nowSeconds - d.pausedAtSeconds >= d.settings.closeAfterIdleSeconds)
-        d.closeDevice();
+    if (std::isnan(d.pausedAtSeconds)) d.pausedAtSeconds = nowSeconds;
+    else if (nowSeconds - d.pausedAtSeconds >= d.settings.closeAfterIdleSeconds) d.closeDevice();
 }
 
 double SdlSpeakerSink::playedUntil(double nowSeconds) {

@@ -11,7 +11,12 @@
 
 namespace kw::term {
 
+// Whether the speaker opens an audio device. A silent one never touches the sound system and
+// plays by the events clock, as a speaker without a device does.
+enum class SpeakerOutput { device, silent };
+
 struct SpeakerSettings {
+    SpeakerOutput output = SpeakerOutput::device;
     // Peak of the square wave, full scale 1. Beeps at full scale are painful in headphones.
     double volume = 0.12;
     int sampleRate = 48000;  // asked for; the device may choose another
@@ -22,7 +27,7 @@ struct SpeakerSettings {
 };
 
 class SdlSpeakerSink : public AudioSink {
-  public:
+public:
     explicit SdlSpeakerSink(const SpeakerSettings& settings = {});
     ~SdlSpeakerSink() override;
     SdlSpeakerSink(const SdlSpeakerSink&) = delete;
@@ -50,7 +55,7 @@ class SdlSpeakerSink : public AudioSink {
     // the renderer stands, and this clock is set back to the sound's own start.
     double renderedUntilSeconds() const;
 
-  private:
+private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };

@@ -158,7 +158,8 @@ void appendCapability(char* out, std::size_t capacity, std::size_t& length, cons
     if (value == nullptr || value == reinterpret_cast<char*>(-1)) return;
     const std::size_t n = std::strlen(value);
     if (length + n >= capacity) return;
-    std::memcpy(out + length, value, n);
+    // The buffer is written out by its length, never read as a C string.
+    std::memcpy(out + length, value, n);  // NOLINT(bugprone-not-null-terminated-result)
     length += n;
 }
 

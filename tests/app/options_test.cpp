@@ -1,0 +1,268 @@
+// The command line: what is accepted, what is refused and why, and the word file and language
+// it leads to.
+#include "app/options.h"
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace kw::app {
+namespace {
+
+ParsedCommandLine parse(std::vector<const char*> arguments) {
+    arguments.insert(arguments.begin(), "kalderwinkle");
+    return parseCommandLine(arguments);
+}
+
+TEST(CommandLine, AcceptedForms) {
+    struct Case {
+        std::vector<const char*> arguments;
+        std::optional<std::string> language;
+        std::optional<std::string> words;
+        Sound sound = Sound::heard;
+    };
+    const std::vector<Case> cases{
+        {{}, std::nullopt, std::nullopt},
+        {{"--language", "fr"}, "fr", std::nullopt},
+        {{"--language=fr"}, "fr", std::nullopt},
+        {{"--lang", "fr"}, "fr", std::nullopt},  // a unique abbreviation, as GNU programs allow
+        {{"--words", "list.F2"}, std::nullopt, "list.F2"},
+        {{"--words=dir/list.F2", "--language", "fr"}, "fr", "dir/list.F2"},
+        {{"--words", "a.F2", "--words", "b.F2"}, std::nullopt, "b.F2"},  // the last one counts
+        {{
+             "--",
+         },
+         std::nullopt,
+         std::nullopt},
+        {{"--words", "-odd-name.F2"}, std::nullopt, "-odd-name.F2"},
+        {{"--mute"}, std::nullopt, std::nullopt, Sound::muted},
+        {{"--mu", "--words", "x.F2"}, std::nullopt, "x.F2", Sound::muted},
+    };
+    for (const Case& c : cases) {
+        const auto parsed = parse(c.arguments);
+        SCOPED_TRACE(parsed.problem);
+        ASSERT_EQ(parsed.outcome, ParsedCommandLine::Outcome::play);
+        EXPECT_EQ(parsed.options.languageCode, c.language);
+        EXPECT_EQ(parsed.options.wordFile, c.words);
+        EXPECT_EQ(parsed.options.sound, c.sound);
+    }
+}
+
+TEST(CommandLine, HelpAndVersionWinOverTheOptionsAroundThemButNotOverAWrongOne) {
+    using Outcome = ParsedCommandLine::Outcome;
+    struct Case {
+        std::vector<const char*> arguments;
+        Outcome outcome;
+    };
+    const std::vector<Case> cases{
+        {{"--help"}, Outcome::showHelp},
+        {{"--mute", "--help", "--language", "xx"}, Outcome::showHelp},
+        {{"--version"}, Outcome::showVersion},
+        {{"--version", "--help"}, Outcome::showHelp},
+        {{"--help", "--colour"}, Outcome::refuse},
+        {{"--version", "stray"}, Outcome::refuse},
+    };
+    for (const Case& c : cases) EXPECT_EQ(parse(c.arguments).outcome, c.outcome) << c.arguments[0];
+}
+
+TEST(CommandLine, HelpListsEveryOptionWithinEightyColumns) {
+    const std::string help = helpText();
+    for (const char* option : {"--language=CODE", "--words=FILE", "--mute", "--help", "--version"})
+        EXPECT_NE(help.find("  " + std::string(option) + " "), std::string::npos) << option;
+    std::size_t from = 0;
+    while (from < help.size()) {
+        const std::size_t end = help.find('\n', from);
+        ASSERT_NE(end, std::string::npos) << "the last line has no newline";
+        EXPECT_LE(end - from, 79u) << help.substr(from, end - from);
+        from = end + 1;
+    }
+}
+
+TEST(CommandLine, RefusedFormsSayWhatIsWrong) {
+    struct Case {
+        std::vector<const char*> arguments;
+        std::string problem;
+    };
+    const std::vector<Case> cases{
+        {{"--colour"}, "unknown option '--colour'"},
+        {{"--colour=red"}, "unknown option '--colour'"},
+        {{"-x"}, "unknown option '-x'"},
+        {{"--words"}, "option '--words' needs an argument"},
+        {{"--language"}, "option '--language' needs an argument"},
+        {{"--words="}, "option '--words' needs a file name"},
+        {{"--mute=yes"}, "option '--mute' takes no argument"},
+        {{"--vers=1"}, "option '--version' takes no argument"},
+        {{"freneng.F2"}, "unexpected argument 'freneng.F2'"},
+        {{"--language", "fr", "extra"}, "unexpected argument 'extra'"},
+        {{"--", "--words"}, "unexpected argument '--words'"},
+        // A byte that would act on the terminal is shown, not sent.
+        {{"--bad\x1b[2J"}, "unknown option '--bad\\x1b[2J'"},
+    };
+    for (const Case& c : cases) {
+        const auto parsed = parse(c.arguments);
+        EXPECT_EQ(parsed.outcome, ParsedCommandLine::Outcome::refuse) << c.problem;
+        EXPECT_EQ(parsed.problem, c.problem);
+    }
+}
+
+TEST(GameChoiceOf, TheLanguagesOwnFileIsLookedForAndANamedFileOpenedAsGiven) {
+    const auto plain = resolveGameChoice({});
+    ASSERT_TRUE(plain.choice);
+    EXPECT_EQ(plain.choice->wordFile.wordFileName, "freneng.F2");
+    EXPECT_EQ(plain.choice->wordFile.language.code, "fr");
+    EXPECT_EQ(plain.choice->lookup, WordFileLookup::searchUsualPlaces);
+
+    const auto french = resolveGameChoice({"fr", std::nullopt});
+    ASSERT_TRUE(french.choice);
+    EXPECT_EQ(french.choice->wordFile.wordFileName, "freneng.F2");
+    EXPECT_EQ(french.choice->lookup, WordFileLookup::searchUsualPlaces);
+
+    // The name's code selects the set, as freneng.F2's does.
+    const auto named = resolveGameChoice({std::nullopt, "lists/class3.F2"});
+    ASSERT_TRUE(named.choice);
+    EXPECT_EQ(named.choice->wordFile.wordFileName, "lists/class3.F2");
+    EXPECT_EQ(named.choice->wordFile.language.code, "fr");
+    EXPECT_EQ(named.choice->lookup, WordFileLookup::asGiven);
+
+    // --language settles the set whatever the name says.
+    const auto both = resolveGameChoice({"fr", "list.dat"});
+    ASSERT_TRUE(both.choice);
+    EXPECT_EQ(both.choice->wordFile.wordFileName, "list.dat");
+    EXPECT_EQ(both.choice->wordFile.language.code, "fr");
+}
+
+TEST(GameChoiceOf, AnUnknownLanguageOrAFileNameWithoutOneIsRefused) {
+    const auto unknown = resolveGameChoice({"xx", std::nullopt});
+    EXPECT_FALSE(unknown.choice);
+    EXPECT_EQ(unknown.problem, "unknown language 'xx' (known: fr)");
+
+    // A file with no set would leave the hidden row without fillers and the keys without
+    // letters, so it is refused before the game starts.
+    for (const char* name : {"list.dat", "list.F3", "list.f2", "2", ""}) {
+        const auto refused = resolveGameChoice({std::nullopt, name});
+        EXPECT_FALSE(refused.choice) << name;
+        EXPECT_EQ(refused.problem, "the name of the word file '" + std::string(name) +
+                                       "' does not end in a known language code (F2); say "
+                                       "which with --language");
+    }
+}
+
+// The manual page documents every option the help lists, so that one added to the table is
+// not left out of it.
+TEST(CommandLine, TheManualPageDescribesEveryOptionOfTheHelp) {
+    std::ifstream in(std::string(KW_SOURCE_DIR) + "/man/kalderwinkle.6");
+    const std::string manual{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    ASSERT_FALSE(manual.empty());
+    const std::string help = helpText();
+    int options = 0;
+    for (std::size_t at = help.find("\n  --"); at != std::string::npos;
+         at = help.find("\n  --", at + 1)) {
+        const std::size_t from = at + 5;
+        const std::string name = help.substr(from, help.find_first_of("= ", from) - from);
+        ++options;
+        // The page writes each dash of an option as \-.
+        std::string written;
+        for (const char c : name) written += c == '-' ? std::string("\\-") : std::string(1, c);
+        EXPECT_NE(manual.find(".B \\-\\-" + written), std::string::npos) << "--" << name;
+    }
+    EXPECT_GE(options, 5);
+}
+
+// The built program itself, run without a terminal: its exit status, the stream it writes to
+// and the first line there. Only the game needs a terminal.
+struct ProgramRun {
+    int status = -1;
+    std::string standardOutput;
+    std::string standardError;
+};
+
+std::string contentsOf(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// Standard output goes to a file, or to a device that is always full.
+enum class OutputTo { file, fullDevice };
+
+ProgramRun runProgram(const std::string& arguments, OutputTo outputTo = OutputTo::file) {
+    const auto scratch =
+        std::filesystem::temp_directory_path() / ("kw-options-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(scratch);
+    const auto output = outputTo == OutputTo::file ? scratch / "stdout" : "/dev/full";
+    const auto errors = scratch / "stderr";
+    const std::string command = std::string(KW_GAME_PATH) + " " + arguments + " </dev/null >" +
+                                output.string() + " 2>" + errors.string();
+    ProgramRun run;
+    const int status = std::system(command.c_str());
+    if (WIFEXITED(status)) run.status = WEXITSTATUS(status);
+    if (outputTo == OutputTo::file) run.standardOutput = contentsOf(output);
+    run.standardError = contentsOf(errors);
+    std::filesystem::remove_all(scratch);
+    return run;
+}
+
+std::string firstLine(const std::string& text) {
+    return text.substr(0, text.find('\n'));
+}
+
+TEST(Program, ExitStatusStreamAndFirstLine) {
+    enum class Stream { standardOutput, standardError };
+    struct Case {
+        std::string arguments;
+        int status;
+        Stream stream;
+        std::string firstLine;
+    };
+    const std::vector<Case> cases{
+        {"--help", 0, Stream::standardOutput, "Usage: kalderwinkle [OPTION]..."},
+        {"--mute --help", 0, Stream::standardOutput, "Usage: kalderwinkle [OPTION]..."},
+        {"--version", 0, Stream::standardOutput, "kalderwinkle " KW_VERSION},
+        // A wrong command line: what was wrong, then the way to the help.
+        {"--nonsense", 2, Stream::standardError, "kalderwinkle: unknown option '--nonsense'"},
+        {"--mute=on", 2, Stream::standardError, "kalderwinkle: option '--mute' takes no argument"},
+        {"stray", 2, Stream::standardError, "kalderwinkle: unexpected argument 'stray'"},
+        {"--help stray", 2, Stream::standardError, "kalderwinkle: unexpected argument 'stray'"},
+        {"--language xx", 2, Stream::standardError,
+         "kalderwinkle: unknown language 'xx' (known: fr)"},
+        {"--words list.dat", 2, Stream::standardError,
+         "kalderwinkle: the name of the word file 'list.dat' does not end in a known language "
+         "code (F2); say which with --language"},
+        // The game itself needs a terminal, and says so.
+        {"", 1, Stream::standardError,
+         "kalderwinkle: standard input and output must be a terminal"},
+        {"--mute", 1, Stream::standardError,
+         "kalderwinkle: standard input and output must be a terminal"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("kalderwinkle " + c.arguments);
+        const ProgramRun run = runProgram(c.arguments);
+        EXPECT_EQ(run.status, c.status);
+        const std::string& written =
+            c.stream == Stream::standardOutput ? run.standardOutput : run.standardError;
+        const std::string& silent =
+            c.stream == Stream::standardOutput ? run.standardError : run.standardOutput;
+        EXPECT_EQ(firstLine(written), c.firstLine);
+        EXPECT_EQ(silent, "");
+        if (c.status == kUsageExitStatus) {
+            EXPECT_EQ(written.substr(written.find('\n') + 1), std::string(kTryHelpLine) + "\n");
+        }
+    }
+}
+
+// Help that cannot be written is a failure, not a success with nothing shown.
+TEST(Program, AFailedWriteOfTheHelpIsAnError) {
+    const ProgramRun run = runProgram("--help", OutputTo::fullDevice);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.standardError, "kalderwinkle: write error: No space left on device\n");
+}
+
+}  // namespace
+}  // namespace kw::app
