@@ -85,6 +85,8 @@ public:
     PtySession& operator=(const PtySession&) = delete;
 
     pid_t pid() const { return pid_; }
+    // Everything the program has written so far.
+    const std::string& transcript() const { return transcript_; }
     // When the program was started.
     Clock::time_point started() const { return started_; }
 
@@ -147,8 +149,10 @@ private:
         const ssize_t n = read(master_, buffer, sizeof buffer);
         if (n <= 0) return false;
         into.append(buffer, static_cast<std::size_t>(n));
+        transcript_.append(buffer, static_cast<std::size_t>(n));
         return true;
     }
+    std::string transcript_;
     int master_ = -1;
     pid_t pid_ = -1;
     Clock::time_point started_;

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <span>
 #include <string>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -98,12 +99,18 @@ int main(int argc, char** argv) {
     const kw::app::GameChoice& choice = *resolved.choice;
 
     // The terminal next: without one there is nothing to do, and the message comes at once.
-    auto terminal = kw::term::TerminalSession::open();
+    auto opened = kw::term::TerminalSession::open();
+    if (const auto* failure = std::get_if<kw::term::SetUpFailure>(&opened)) {
+        std::fprintf(stderr, "%s\n", failure->message.c_str());
+        return failure->status;
+    }
+    auto terminal = std::move(std::get<std::unique_ptr<kw::term::TerminalSession>>(opened));
     kw::term::SpeakerSettings speakerSettings;
     speakerSettings.output = commandLine.options.sound == kw::app::Sound::muted
                                  ? kw::term::SpeakerOutput::silent
                                  : kw::term::SpeakerOutput::device;
-    auto speaker = kw::term::openSpeakerSink(speakerSettings);
+    // SDL loads and looks for a device while the first screen is drawn.
+    auto speaker = kw::term::openSpeakerInBackground(speakerSettings);
     // A file named on the command line is opened as given; the language's own file is looked
     // for in the usual places, afresh on every retry from the disk-error screen.
     kw::PosixFileSystem files(choice.lookup == kw::app::WordFileLookup::asGiven

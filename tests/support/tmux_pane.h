@@ -69,6 +69,7 @@ struct Shown {
     int background = -1;
     bool bold = false;
     bool blink = false;
+    bool reverse = false;
 };
 using Grid = std::vector<std::vector<Shown>>;
 
@@ -107,6 +108,8 @@ inline Grid parseCapture(const std::string& text, int width) {
                     else if (p == 22) pen.bold = false;
                     else if (p == 5) pen.blink = true;
                     else if (p == 25) pen.blink = false;
+                    else if (p == 7) pen.reverse = true;
+                    else if (p == 27) pen.reverse = false;
                     else if (p >= 30 && p <= 37) pen.foreground = p - 30;
                     else if (p >= 90 && p <= 97) pen.foreground = p - 90 + 8;
                     else if (p == 39) pen.foreground = -1;

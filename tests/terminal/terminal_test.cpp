@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <stdlib.h>
+
+#include <fstream>
 
 #include <string>
 #include <vector>
@@ -14,24 +17,30 @@ namespace {
 
 using namespace kw::testing;
 
-// The demo in a 40 x 25 pane with the given TERM.
+// The demo in a 40 x 25 pane with the given TERM, and any other settings given.
 class Tmux : public TmuxPane {
 public:
-    explicit Tmux(const std::string& term) : term_(term) {}
+    explicit Tmux(const std::string& term, const std::string& settings = "")
+        : term_(term), settings_(settings) {}
     void start(const std::string& mode) {
         PaneProgram demo;
         demo.argv = {KW_DEMO_PATH, mode};
-        demo.environment = "TERM=" + shellQuote(term_) + " LC_ALL=C";
+        demo.environment = "TERM=" + shellQuote(term_) + " LC_ALL=C " + settings_;
         TmuxPane::start(demo);
     }
     pid_t demoPid() { return programPid(); }
 
 private:
     std::string term_;
+    std::string settings_;
 };
 
+enum class Colours { sixteen, eight, none };
+
 // The glyph page of the demo: codes 0-255 in rows 1-8, then every colour pair in rows 10-17.
-void expectGlyphPage(const Grid& grid, int top, int left, bool sixteenColours) {
+// Eight colours show the bright half bold; without colours a coloured background is reverse
+// video and a bright foreground bold.
+void expectGlyphPage(const Grid& grid, int top, int left, Colours colours) {
     ASSERT_GE(grid.size(), static_cast<std::size_t>(top + 20));
     for (int code = 0; code < 256; ++code) {
         const Shown& s = grid[top + code / 32][left + code % 32];
@@ -42,19 +51,26 @@ void expectGlyphPage(const Grid& grid, int top, int left, bool sixteenColours) {
         for (int fg = 0; fg < 32; ++fg) {
             const Shown& s = grid[top + 9 + bg][left + fg];
             const int pc = fg & 15;
-            const int wantColour = sixteenColours ? cursesColour(pc) : cursesColour(pc & 7);
             EXPECT_EQ(s.glyph, U'#');
+            EXPECT_EQ(s.blink, fg >= 16) << "fg " << fg << " bg " << bg;
+            EXPECT_EQ(s.bold, colours != Colours::sixteen && pc >= 8) << "fg " << fg << " bg " << bg;
+            if (colours == Colours::none) {
+                EXPECT_EQ(s.foreground, -1) << "fg " << fg << " bg " << bg;
+                EXPECT_EQ(s.background, -1) << "fg " << fg << " bg " << bg;
+                EXPECT_EQ(s.reverse, bg != 0) << "fg " << fg << " bg " << bg;
+                continue;
+            }
+            const int wantColour = colours == Colours::sixteen ? cursesColour(pc) : cursesColour(pc & 7);
             EXPECT_EQ(s.foreground, wantColour) << "fg " << fg << " bg " << bg;
             EXPECT_EQ(s.background, cursesColour(bg)) << "fg " << fg << " bg " << bg;
-            EXPECT_EQ(s.blink, fg >= 16) << "fg " << fg << " bg " << bg;
-            EXPECT_EQ(s.bold, !sixteenColours && pc >= 8) << "fg " << fg << " bg " << bg;
+            EXPECT_FALSE(s.reverse) << "fg " << fg << " bg " << bg;
         }
     }
 }
 
 struct TermCase {
     const char* term;
-    bool sixteenColours;
+    Colours colours;
 };
 
 void PrintTo(const TermCase& c, std::ostream* os) { *os << c.term; }
@@ -65,7 +81,7 @@ TEST_P(GlyphsAndColours, EveryGlyphAndColourPairShows) {
     Tmux tmux(GetParam().term);
     tmux.start("glyphs");
     ASSERT_TRUE(tmux.waitFor("glyphs ready")) << tmux.plain();
-    expectGlyphPage(parseCapture(tmux.capture(), 40), 0, 0, GetParam().sixteenColours);
+    expectGlyphPage(parseCapture(tmux.capture(), 40), 0, 0, GetParam().colours);
     EXPECT_EQ(tmux.format("#{cursor_flag}"), "0") << "the glyph page hides its cursor";
     // The blank code 0 and the space sit on a real black background, not the default one.
     const Grid grid = parseCapture(tmux.capture(), 40);
@@ -74,8 +90,48 @@ TEST_P(GlyphsAndColours, EveryGlyphAndColourPairShows) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Terminals, GlyphsAndColours,
-                         ::testing::Values(TermCase{"xterm-256color", true}, TermCase{"screen", false}),
-                         [](const auto& tp) { return tp.param.sixteenColours ? "SixteenColours" : "EightColours"; });
+                         ::testing::Values(TermCase{"xterm-256color", Colours::sixteen},
+                                           TermCase{"screen", Colours::eight}),
+                         [](const auto& tp) {
+                             return tp.param.colours == Colours::sixteen ? "SixteenColours"
+                                                                         : "EightColours";
+                         });
+
+// A terminal entry of our own, xterm's without any colour, compiled into a scratch folder.
+class TerminfoWithoutColours {
+public:
+    TerminfoWithoutColours() {
+        std::string pattern = (fs::temp_directory_path() / "kw-terminfo-XXXXXX").string();
+        dir_ = ::mkdtemp(pattern.data());
+        std::ofstream(dir_ / "kw-mono.src")
+            << "kw-mono|xterm without colours,\n"
+               "\tcolors@, pairs@, setaf@, setab@, setf@, setb@, op@, use=xterm-256color,\n";
+        compiled_ = runCommand("tic -x -o " + shellQuote(dir_.string()) + " " +
+                               shellQuote((dir_ / "kw-mono.src").string()) +
+                               " 2>&1 && echo compiled")
+                        .find("compiled") != std::string::npos;
+    }
+    ~TerminfoWithoutColours() {
+        std::error_code ignored;
+        fs::remove_all(dir_, ignored);
+    }
+    bool compiled() const { return compiled_; }
+    std::string setting() const { return "TERMINFO=" + shellQuote(dir_.string()); }
+
+private:
+    fs::path dir_;
+    bool compiled_ = false;
+};
+
+TEST(Terminal, WithoutColoursReverseVideoAndBoldShowEveryPair) {
+    const TerminfoWithoutColours entry;
+    ASSERT_TRUE(entry.compiled());
+    Tmux tmux("kw-mono", entry.setting());
+    tmux.start("glyphs");
+    ASSERT_TRUE(tmux.waitFor("glyphs ready")) << tmux.plain();
+    expectGlyphPage(parseCapture(tmux.capture(), 40), 0, 0, Colours::none);
+    EXPECT_EQ(tmux.format("#{cursor_flag}"), "0");
+}
 
 TEST(Terminal, KeysArriveInPcForm) {
     for (const char* term : {"xterm-256color", "screen"}) {
@@ -167,7 +223,7 @@ TEST(Terminal, SmallWindowShowsNoticeThenWholeScreen) {
     tmux.command("resize-window -t 0 -x 50 -y 29");
     ASSERT_TRUE(tmux.waitFor("glyphs ready")) << tmux.plain();
     // Centred: two rows down, five columns in.
-    expectGlyphPage(parseCapture(tmux.capture(), 50), 2, 5, true);
+    expectGlyphPage(parseCapture(tmux.capture(), 50), 2, 5, Colours::sixteen);
     EXPECT_EQ(tmux.plain().find("Please"), std::string::npos);
 }
 

@@ -1,6 +1,7 @@
 #include "console/term/sdl_audio.h"
 
 #include <SDL.h>
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -11,6 +12,8 @@
 #include <deque>
 #include <limits>
 #include <numbers>
+#include <thread>
+#include <type_traits>
 
 namespace kw::term {
 
@@ -48,6 +51,47 @@ private:
     static constexpr int kFds[2] = {STDOUT_FILENO, STDERR_FILENO};
     int saved_[2] = {-1, -1};
 };
+
+// SDL is loaded when the speaker opens, not when the program starts: it brings in some fifty
+// libraries (the clients of the sound servers and of the display systems), and their loading
+// would otherwise come before the first screen.
+struct SdlFunctions {
+    decltype(&SDL_SetHint) setHint = nullptr;
+    decltype(&SDL_InitSubSystem) initSubSystem = nullptr;
+    decltype(&SDL_QuitSubSystem) quitSubSystem = nullptr;
+    decltype(&SDL_OpenAudioDevice) openAudioDevice = nullptr;
+    decltype(&SDL_CloseAudioDevice) closeAudioDevice = nullptr;
+    decltype(&SDL_PauseAudioDevice) pauseAudioDevice = nullptr;
+    decltype(&SDL_LockAudioDevice) lockAudioDevice = nullptr;
+    decltype(&SDL_UnlockAudioDevice) unlockAudioDevice = nullptr;
+    decltype(&SDL_LogSetOutputFunction) logSetOutputFunction = nullptr;
+    bool loaded = false;
+};
+
+const SdlFunctions& sdl() {
+    static const SdlFunctions functions = [] {
+        SdlFunctions f;
+        void* library = dlopen("libSDL2-2.0.so.0", RTLD_NOW | RTLD_LOCAL);
+        if (library == nullptr) return f;
+        bool all = true;
+        const auto find = [&](auto& function, const char* name) {
+            function = reinterpret_cast<std::remove_reference_t<decltype(function)>>(dlsym(library, name));
+            all = all && function != nullptr;
+        };
+        find(f.setHint, "SDL_SetHint");
+        find(f.initSubSystem, "SDL_InitSubSystem");
+        find(f.quitSubSystem, "SDL_QuitSubSystem");
+        find(f.openAudioDevice, "SDL_OpenAudioDevice");
+        find(f.closeAudioDevice, "SDL_CloseAudioDevice");
+        find(f.pauseAudioDevice, "SDL_PauseAudioDevice");
+        find(f.lockAudioDevice, "SDL_LockAudioDevice");
+        find(f.unlockAudioDevice, "SDL_UnlockAudioDevice");
+        find(f.logSetOutputFunction, "SDL_LogSetOutputFunction");
+        f.loaded = all;
+        return f;
+    }();
+    return functions;
+}
 
 void discardLog(void*, int, SDL_LogPriority, const char*) {}
 
@@ -118,7 +162,7 @@ struct SdlSpeakerSink::Impl {
         want.userdata = this;
         SDL_AudioSpec have{};
         QuietOutput quiet;
-        device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
+        device = sdl().openAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
         if (device == 0) return false;
         rate = have.freq;
         bufferFrames = have.samples;
@@ -137,14 +181,14 @@ struct SdlSpeakerSink::Impl {
     void releaseSubsystem() {
         if (!subsystemUp) return;
         QuietOutput quiet;
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        sdl().quitSubSystem(SDL_INIT_AUDIO);
         subsystemUp = false;
     }
 
     void closeDevice() {
         if (device == 0) return;
         QuietOutput quiet;
-        SDL_CloseAudioDevice(device);
+        sdl().closeAudioDevice(device);
         device = 0;
         playing = false;
     }
@@ -220,16 +264,17 @@ struct SdlSpeakerSink::Impl {
 
 SdlSpeakerSink::SdlSpeakerSink(const SpeakerSettings& settings) : impl_(std::make_unique<Impl>()) {
     impl_->settings = settings;
-    if (settings.output == SpeakerOutput::silent) {
+    // A muted game never loads SDL: the silent sink keeps every tone's timing.
+    if (settings.output == SpeakerOutput::silent || !sdl().loaded) {
         impl_->giveUp();
         return;
     }
-    SDL_LogSetOutputFunction(&discardLog, nullptr);
+    sdl().logSetOutputFunction(&discardLog, nullptr);
     // The game handles its own signals (it restores the terminal); SDL must not install any.
-    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    sdl().setHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     {
         QuietOutput quiet;
-        impl_->subsystemUp = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+        impl_->subsystemUp = sdl().initSubSystem(SDL_INIT_AUDIO) == 0;
     }
     if (!impl_->subsystemUp || !impl_->openDevice()) impl_->giveUp();
 }
@@ -238,7 +283,7 @@ SdlSpeakerSink::~SdlSpeakerSink() {
     impl_->closeDevice();
     if (impl_->subsystemUp) {
         QuietOutput quiet;
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        sdl().quitSubSystem(SDL_INIT_AUDIO);
     }
 }
 
@@ -257,7 +302,7 @@ void SdlSpeakerSink::playAll(std::span<const SoundEvent> sounds) {
         d.giveUp();
         return;
     }
-    SDL_LockAudioDevice(d.device);
+    sdl().lockAudioDevice(d.device);
     for (const SoundEvent& sound : sounds) {
         if (!audible(sound)) continue;
         const Scheduled s{sound.startSeconds, sound.startSeconds + sound.durationSeconds,
@@ -274,9 +319,9 @@ void SdlSpeakerSink::playAll(std::span<const SoundEvent> sounds) {
         d.schedule.push_back(s);
         d.lastEndSeconds = std::max(d.lastEndSeconds, s.endSeconds);
     }
-    SDL_UnlockAudioDevice(d.device);
+    sdl().unlockAudioDevice(d.device);
     if (!d.playing) {
-        SDL_PauseAudioDevice(d.device, 0);
+        sdl().pauseAudioDevice(d.device, 0);
         d.playing = true;
     }
 }
@@ -289,11 +334,11 @@ void SdlSpeakerSink::idle(double nowSeconds) {
         // Some margin past the last end, so the buffers already handed over play out.
         const double margin = 2.0 * d.settings.bufferFrames / d.rate + 0.05;
         if (nowSeconds < d.lastEndSeconds + margin) return;
-        SDL_LockAudioDevice(d.device);
+        sdl().lockAudioDevice(d.device);
         const bool done = d.schedule.empty();
-        SDL_UnlockAudioDevice(d.device);
+        sdl().unlockAudioDevice(d.device);
         if (!done) return;
-        SDL_PauseAudioDevice(d.device, 1);
+        sdl().pauseAudioDevice(d.device, 1);
         d.playing = false;
         d.schedule.clear();
         d.pausedAtSeconds = nowSeconds;
@@ -306,9 +351,9 @@ void SdlSpeakerSink::idle(double nowSeconds) {
 double SdlSpeakerSink::playedUntil(double nowSeconds) {
     Impl& d = *impl_;
     if (d.failed || d.device == 0 || !d.playing) return nowSeconds;
-    SDL_LockAudioDevice(d.device);
+    sdl().lockAudioDevice(d.device);
     const double until = d.renderedUntil();
-    SDL_UnlockAudioDevice(d.device);
+    sdl().unlockAudioDevice(d.device);
     return until;
 }
 
@@ -337,14 +382,50 @@ int SdlSpeakerSink::sampleRate() const {
 double SdlSpeakerSink::renderedUntilSeconds() const {
     Impl& d = *impl_;
     if (d.device == 0) return d.rate ? d.renderedUntil() : 0;
-    SDL_LockAudioDevice(d.device);
+    sdl().lockAudioDevice(d.device);
     const double until = d.renderedUntil();
-    SDL_UnlockAudioDevice(d.device);
+    sdl().unlockAudioDevice(d.device);
     return until;
 }
 
 std::unique_ptr<SdlSpeakerSink> openSpeakerSink(const SpeakerSettings& settings) {
     return std::make_unique<SdlSpeakerSink>(settings);
+}
+
+}  // namespace kw::term
+
+namespace kw::term {
+namespace {
+
+// The speaker opened on a thread of its own. Every call first waits for the opening to end, so
+// the first sound waits at most as long as the whole opening took before the first screen.
+class BackgroundSpeaker final : public AudioSink {
+public:
+    explicit BackgroundSpeaker(const SpeakerSettings& settings)
+        : opener_([this, settings] { sink_ = std::make_unique<SdlSpeakerSink>(settings); }) {}
+    ~BackgroundSpeaker() override { ready(); }
+    BackgroundSpeaker(const BackgroundSpeaker&) = delete;
+    BackgroundSpeaker& operator=(const BackgroundSpeaker&) = delete;
+
+    void play(const SoundEvent& sound) override { ready().play(sound); }
+    void idle(double nowSeconds) override { ready().idle(nowSeconds); }
+    double playedUntil(double nowSeconds) override { return ready().playedUntil(nowSeconds); }
+    double handOverLeadSeconds() const override { return ready().handOverLeadSeconds(); }
+
+private:
+    SdlSpeakerSink& ready() const {
+        if (opener_.joinable()) opener_.join();
+        return *sink_;
+    }
+
+    std::unique_ptr<SdlSpeakerSink> sink_;
+    mutable std::thread opener_;
+};
+
+}  // namespace
+
+std::unique_ptr<AudioSink> openSpeakerInBackground(const SpeakerSettings& settings) {
+    return std::make_unique<BackgroundSpeaker>(settings);
 }
 
 }  // namespace kw::term

@@ -22,8 +22,9 @@ struct SpeakerSettings {
     int sampleRate = 48000;  // asked for; the device may choose another
     int bufferFrames = 512;
     // Even a paused SDL device keeps its audio thread waking every buffer, so after this long
-    // with nothing to play the device is closed; the next sound opens it again.
-    double closeAfterIdleSeconds = 3.0;
+    // with nothing to play the device is closed; the next sound opens it again. Short, since
+    // the game mostly waits for a key, and a key's answer shows on the screen before its tone.
+    double closeAfterIdleSeconds = 0.5;
 };
 
 class SdlSpeakerSink : public AudioSink {
@@ -63,5 +64,10 @@ private:
 // The speaker for the game: SDL audio when a device opens, a silent sink otherwise. Call it
 // before the terminal is set up or after, but from the game's thread.
 std::unique_ptr<SdlSpeakerSink> openSpeakerSink(const SpeakerSettings& settings = {});
+
+// The same speaker, opened on a thread of its own so that the first screen need not wait for
+// SDL to load and look for a device; each call waits for the opening to end first. Start it
+// once the terminal is set up, since the opening hushes standard output and error a moment.
+std::unique_ptr<AudioSink> openSpeakerInBackground(const SpeakerSettings& settings = {});
 
 }  // namespace kw::term

@@ -1,35 +1,39 @@
 #pragma once
-// The real terminal: shows the visible page with ncursesw and reads keys from standard input,
-// giving the processor away while no key waits. One session per process.
+// The real terminal: shows the visible page through our own presenter over terminfo and reads
+// keys from standard input, giving the processor away while no key waits. One session per
+// process.
 
-#include <array>
-#include <cstdint>
+#include <functional>
 #include <memory>
+#include <optional>
+#include <string>
 #include <string_view>
+#include <variant>
+#include <vector>
 
 #include "console/events.h"
 #include "console/key_decoder.h"
+#include "console/term/presenter.h"
+#include "console/term/system_calls.h"
 #include "console/text_screen.h"
 
 namespace kw::term {
 
-// What one present shows: the visible page's cells and its cursor.
-struct Frame {
-    std::array<std::array<Cell, TextScreen::kColumns>, TextScreen::kRows> cells{};
-    int cursorRow = 1;     // 1 to 25
-    int cursorColumn = 1;  // 1 to 40
-    bool cursorVisible = true;
-    bool cursorBlock = false;  // a shape covering most of the cell, as the error screen asks for
-    bool operator==(const Frame&) const = default;
-
-    static Frame of(const TextScreen& screen);
+// Why the terminal could not be taken over: the line to print, and the status to end with.
+struct SetUpFailure {
+    std::string message;
+    int status = 1;
 };
+
+class TerminalSession;
+using OpenedSession = std::variant<std::unique_ptr<TerminalSession>, SetUpFailure>;
 
 class TerminalSession final : public EventSource, public Display {
 public:
-    // Takes over the terminal. When standard input or output is not a terminal it says so on
-    // standard error and ends the process with status 1.
-    static std::unique_ptr<TerminalSession> open();
+    // Takes over the terminal. When that cannot be done (standard input or output is not a
+    // terminal, the terminal is unknown or cannot address its cursor, its settings cannot be
+    // read or set) everything done so far is undone and the failure comes back instead.
+    static OpenedSession open(SystemCalls& calls = realSystemCalls());
     ~TerminalSession() override;
     TerminalSession(const TerminalSession&) = delete;
     TerminalSession& operator=(const TerminalSession&) = delete;
@@ -48,30 +52,28 @@ public:
     void collectKeys(KeyQueue& keys) override;
     void waitUntil(double deadline, WakeOn wake, KeyQueue& keys) override;
 
-    // Draws the cells that changed since the last present, then the cursor.
+    // Draws the cells that changed since the last present, then the cursor, in one write.
     void present(const TextScreen& screen) override;
     void presentFrame(const Frame& frame);
 
 private:
-    TerminalSession();
+    explicit TerminalSession(SystemCalls& calls);
+    std::optional<SetUpFailure> setUp();
     void readInput(KeyQueue& keys);
     void actOnSignalKeys(KeyQueue& keys);
     void handleWakeups();
-    void redrawAll();
-    void drawCell(int row, int column, const Cell& cell);
-    void drawCursor();
-    bool fits() const;
+    void drainWakeups();
+    void readPaneSize();
 
+    SystemCalls& calls_;
     KeyDecoder decoder_;
-    Frame shown_{};        // what the model last asked to show
-    Frame drawn_{};        // what is on the terminal now (valid only when drawnValid_)
-    bool drawnValid_ = false;
-    bool noticeShown_ = false;
+    std::optional<Presenter> presenter_;
+    // Each step of the set-up pushes the action that undoes it; every way out runs them, last
+    // first, so a failure half-way undoes exactly what was done.
+    std::vector<std::function<void()>> undo_;
+    Frame shown_{};  // what the model last asked to show
+    PaneSize pane_{};
     bool closed_ = false;
-    int rows_ = 0;
-    int columns_ = 0;
-    int top_ = 0;
-    int left_ = 0;
 };
 
 }  // namespace kw::term

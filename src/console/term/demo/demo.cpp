@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <variant>
 
 #include "console/console.h"
 #include "console/term/terminal.h"
@@ -88,7 +90,12 @@ int main(int argc, char** argv) {
         std::fputs("usage: kalderwinkle-console-demo glyphs|keys|draw\n", stderr);
         return 2;
     }
-    auto session = TerminalSession::open();
+    auto opened = TerminalSession::open();
+    if (const auto* failure = std::get_if<kw::term::SetUpFailure>(&opened)) {
+        std::fprintf(stderr, "%s\n", failure->message.c_str());
+        return failure->status;
+    }
+    auto session = std::move(std::get<std::unique_ptr<TerminalSession>>(opened));
     if (mode == "glyphs") return glyphs(*session);
 
     kw::SilentSink audio;

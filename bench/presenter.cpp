@@ -1,0 +1,76 @@
+// The presenter's own time per update, without a terminal: a frame with a handful of changed
+// cells (as a correct letter gives) turned into bytes with xterm's strings, and the play page
+// drawn whole.
+#include <benchmark/benchmark.h>
+
+#include <utility>
+
+#include "console/term/presenter.h"
+
+// After our own headers: term.h names every capability as a macro.
+#include <term.h>
+#undef lines
+#undef columns
+
+namespace {
+
+kw::term::TerminalStrings xtermStrings() {
+    int verdict = 0;
+    setupterm(const_cast<char*>("xterm-256color"), -1, &verdict);
+    const auto get = [](const char* name) {
+        const char* v = tigetstr(const_cast<char*>(name));
+        return v == nullptr || v == reinterpret_cast<char*>(-1) ? std::string() : std::string(v);
+    };
+    kw::term::TerminalStrings s;
+    s.cursorAddress = get("cup"), s.columnAddress = get("hpa"), s.rowAddress = get("vpa");
+    s.cursorRight = get("cuf"), s.cursorLeft = get("cub"), s.cursorDown = get("cud");
+    s.cursorUp = get("cuu"), s.cursorRightOne = get("cuf1"), s.cursorLeftOne = get("cub1");
+    s.cursorDownOne = get("cud1"), s.cursorUpOne = get("cuu1"), s.carriageReturn = get("cr");
+    s.clearScreen = get("clear"), s.plainAttributes = get("sgr0"), s.setAttributes = get("sgr");
+    s.bold = get("bold"), s.blink = get("blink"), s.reverse = get("rev");
+    s.foreground = get("setaf"), s.background = get("setab");
+    s.hideCursor = get("civis"), s.normalCursor = get("cnorm"), s.blockCursor = get("cvvis");
+    s.colours = 256;
+    s.backgroundErase = true;
+    return s;
+}
+
+kw::term::Frame pageFrame() {
+    kw::term::Frame f;
+    f.cursorVisible = false;
+    for (int r = 0; r < 25; ++r)
+        for (int c = 0; c < 40; ++c)
+            f.cells[r][c] = kw::Cell{static_cast<std::uint8_t>((r + c) % 3 ? 186 : 'a' + c % 26),
+                                     static_cast<std::uint8_t>(1 + (r * 3 + c) % 15),
+                                     static_cast<std::uint8_t>(r % 8)};
+    return f;
+}
+
+void UpdateOfAFewCells(benchmark::State& state) {
+    kw::term::Presenter presenter(xtermStrings());
+    kw::term::Frame a = pageFrame();
+    kw::term::Frame b = a;
+    for (const auto& [r, c] : {std::pair{1, 2}, {1, 3}, {2, 2}, {2, 3}, {3, 2}, {3, 3}, {10, 7}, {12, 7}, {16, 1}})
+        b.cells[r][c] = kw::Cell{'x', 12, 0};
+    presenter.update(a, {25, 40});
+    bool flip = false;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(presenter.update(flip ? a : b, {25, 40}));
+        flip = !flip;
+    }
+}
+BENCHMARK(UpdateOfAFewCells);
+
+void WholePage(benchmark::State& state) {
+    kw::term::Presenter presenter(xtermStrings());
+    const kw::term::Frame a = pageFrame();
+    for (auto _ : state) {
+        presenter.invalidate();
+        benchmark::DoNotOptimize(presenter.update(a, {25, 40}));
+    }
+}
+BENCHMARK(WholePage);
+
+}  // namespace
+
+BENCHMARK_MAIN();
