@@ -217,6 +217,7 @@ LearnerRecord& LearnerRecord::operator=(LearnerRecord&& other) noexcept {
     movedAsideTo_ = std::move(other.movedAsideTo_);
     rollbackReason_ = std::move(other.rollbackReason_);
     writeFailure_ = std::move(other.writeFailure_);
+    busyTimeoutMs_ = other.busyTimeoutMs_;
     wordsKept_ = other.wordsKept_;
     wordsOffered_ = other.wordsOffered_;
     return *this;
@@ -294,7 +295,8 @@ LearnerRecord::Health LearnerRecord::connect(Access access, const RecordOptions&
         return Health::failed;
     }
     sqlite3_extended_result_codes(database_, 1);
-    sqlite3_busy_timeout(database_, static_cast<int>(options.busyTimeout.count()));
+    busyTimeoutMs_ = static_cast<int>(options.busyTimeout.count());
+    sqlite3_busy_timeout(database_, busyTimeoutMs_);
 
     const Health health = checkHealth();
     if (health != Health::sound) return health;
@@ -339,10 +341,24 @@ bool LearnerRecord::checkOwnership(Access access) {
     std::int64_t applicationId = 0;
     std::int64_t version = 0;
     std::int64_t objects = 0;
-    int rc = queryInteger(database_, "PRAGMA application_id", applicationId);
-    if (rc == SQLITE_OK) rc = queryInteger(database_, "PRAGMA user_version", version);
-    if (rc == SQLITE_OK)
-        rc = queryInteger(database_, "SELECT count(*) FROM sqlite_schema", objects);
+    // One statement, so one view of the file: another game may be creating the record at this
+    // moment, and its tables and its stamp come together.
+    sqlite3_stmt* statement = nullptr;
+    int rc = sqlite3_prepare_v2(database_,
+                                "SELECT (SELECT application_id FROM pragma_application_id),"
+                                " (SELECT user_version FROM pragma_user_version),"
+                                " (SELECT count(*) FROM sqlite_schema)",
+                                -1, &statement, nullptr);
+    if (rc == SQLITE_OK) {
+        rc = sqlite3_step(statement);
+        if (rc == SQLITE_ROW) {
+            applicationId = sqlite3_column_int64(statement, 0);
+            version = sqlite3_column_int64(statement, 1);
+            objects = sqlite3_column_int64(statement, 2);
+            rc = SQLITE_OK;
+        }
+    }
+    sqlite3_finalize(statement);
     if (rc != SQLITE_OK) {
         fail(file_.string() + " could not be read: " + sqliteReason(database_, rc));
         return false;
@@ -370,8 +386,15 @@ void LearnerRecord::chooseJournal() {
         rollbackReason_ = std::string("its folder is on a network file system (") + network +
                           "), where a write-ahead log cannot work";
     } else {
+        // The log is set up once for the file, and lasts: a game that finds another one doing it
+        // at the same moment is told the file is busy, and waits for it as for a write.
         std::string mode;
-        const int rc = queryText(database_, "PRAGMA journal_mode = WAL", mode);
+        int rc = queryText(database_, "PRAGMA journal_mode = WAL", mode);
+        for (int waitedMs = 0; (rc & 0xff) == SQLITE_BUSY && waitedMs < busyTimeoutMs_;
+             waitedMs += 10) {
+            sqlite3_sleep(10);
+            rc = queryText(database_, "PRAGMA journal_mode = WAL", mode);
+        }
         if (rc == SQLITE_OK && mode == "wal") {
             journalMode_ = JournalMode::writeAheadLog;
             return;

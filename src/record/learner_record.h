@@ -99,6 +99,7 @@ private:
     std::filesystem::path movedAsideTo_;
     std::string rollbackReason_;
     std::string writeFailure_;
+    int busyTimeoutMs_ = 0;
     int wordsKept_ = 0;
     int wordsOffered_ = 0;
 };
