@@ -4,7 +4,8 @@ BUILD ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 PREFIX ?= /usr/local
 
-.PHONY: all deps test-deps bench-deps package-deps configure build play test bench install package clean
+.PHONY: all deps test-deps bench-deps package-deps configure build play test bench install package clean \
+  web web-deps play-web bench-web
 
 all: build
 
@@ -35,8 +36,34 @@ play: deps
 	@cmake --build $(BUILD) -j $(JOBS) --target kalderwinkle word_file
 	@cd $(BUILD) && ./kalderwinkle
 
+# The browser tests run when the web toolchain is here (or can be installed); without it they
+# are skipped with a message and the rest of the suite runs all the same.
 test: test-deps build
+	@if bash scripts/install-deps web; then $(MAKE) --no-print-directory web; \
+	else echo "make test: the browser tests will be skipped (the web toolchain is missing)"; fi
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+
+# The browser edition: a static folder in $(WEB_SITE) that any web server can serve. The
+# host build makes the word file (configured without the tests if it is not configured yet);
+# emscripten builds the game beside it, in $(BUILD)/web.
+WEB_SITE ?= build-web
+WEB_PORT ?= 8040
+web-deps:
+	@bash scripts/install-deps web
+
+web: web-deps
+	@[ -f $(BUILD)/CMakeCache.txt ] || $(MAKE) --no-print-directory configure TESTS=OFF
+	@cmake --build $(BUILD) -j $(JOBS) --target word_file >/dev/null
+	@NODE_PATH=/usr/share/nodejs emcmake cmake -S web -B $(BUILD)/web -DCMAKE_BUILD_TYPE=Release \
+	  -DKW_SITE_DIR=$(CURDIR)/$(WEB_SITE) -DKW_WORD_FILE=$(CURDIR)/$(BUILD)/freneng.F2 >/dev/null
+	@NODE_PATH=/usr/share/nodejs cmake --build $(BUILD)/web -j $(JOBS)
+
+bench-web: web
+	@node bench/web-figures.mjs $(WEB_SITE)
+
+play-web: web
+	@echo "Kalderwinkle in your browser: http://127.0.0.1:$(WEB_PORT)/ (Ctrl-C stops the server)"
+	@cd $(WEB_SITE) && python3 -m http.server --bind 127.0.0.1 $(WEB_PORT)
 
 bench: bench-deps build
 	@cmake --build $(BUILD) -j $(JOBS) --target benchmarks
@@ -51,4 +78,4 @@ package: package-deps
 	@KW_PACKAGE_JOBS=$(JOBS) bash scripts/build-package $(BUILD)/package
 
 clean:
-	@rm -rf $(BUILD)
+	@rm -rf $(BUILD) $(WEB_SITE)

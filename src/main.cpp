@@ -2,6 +2,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <exception>
@@ -14,6 +15,7 @@
 
 #include "app/options.h"
 #include "console/console.h"
+#include "console/fixed_clock.h"
 #include "console/term/sdl_audio.h"
 #include "console/term/terminal.h"
 #include "console/word_file_location.h"
@@ -116,8 +118,16 @@ int main(int argc, char** argv) {
     kw::PosixFileSystem files(choice.lookup == kw::app::WordFileLookup::asGiven
                                   ? std::vector<std::filesystem::path>{"."}
                                   : kw::wordFileSearchPath());
-    kw::RandomGenerator random(static_cast<std::uint64_t>(std::time(nullptr)));
-    kw::Console console{kw::ConsoleBackends{*terminal, *speaker, files, random, terminal.get()}};
+    // The test hook shared with the browser edition: a fixed time of day and seed, so that
+    // both draw the same words.
+    const char* clockText = std::getenv("KW_TEST_CLOCK");
+    const char* seedText = std::getenv("KW_TEST_SEED");
+    const auto fixedClock = clockText ? kw::parseTestClock(clockText) : std::nullopt;
+    const auto fixedSeed = seedText ? kw::parseTestSeed(seedText) : std::nullopt;
+    kw::FixedTimeOfDay fixedEvents(*terminal, fixedClock.value_or(0));
+    kw::EventSource& events = fixedClock ? static_cast<kw::EventSource&>(fixedEvents) : *terminal;
+    kw::RandomGenerator random(fixedSeed.value_or(static_cast<std::uint64_t>(std::time(nullptr))));
+    kw::Console console{kw::ConsoleBackends{events, *speaker, files, random, terminal.get()}};
     kw::Game game(console, choice.wordFile);
 
     // The record is opened before the first word and written between words; whatever it

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "words/hidden_row.h"
+#include "words/letter_case.h"
 
 namespace kw {
 
@@ -54,7 +55,8 @@ std::optional<int> Game::beginTurn() {
     if (hiddenRow.empty())
         return showUnplayableFile("has changed: record " + std::to_string(drawn_.recordNumber) +
                                   " is too short.");
-    round_.emplace(drawn_.word, hiddenRow, drawn_.letterCount);
+    round_.emplace(drawn_.word, hiddenRow, drawn_.letterCount,
+                   words::LetterCase(wordFile_.language.accentedCasePairs));
     playPage_.drawPlayPage(PlayPageContent{std::move(hiddenRow), drawn_.clue,
                                            drawn_.letterCountText, wordsPlayed_, scoreTotal_});
     return std::nullopt;

@@ -3,19 +3,12 @@
 #include <utility>
 
 namespace kw {
-namespace {
 
-char toLower(char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c + ('a' - 'A')) : c;
-}
-char toUpper(char c) {
-    return c >= 'a' && c <= 'z' ? static_cast<char>(c - ('a' - 'A')) : c;
-}
-
-}  // namespace
-
-Round::Round(std::string word, std::string hiddenRow, int letterCount)
-    : word_(std::move(word)), hiddenRow_(std::move(hiddenRow)), letterCount_(letterCount) {}
+Round::Round(std::string word, std::string hiddenRow, int letterCount, words::LetterCase letterCase)
+    : word_(std::move(word)),
+      hiddenRow_(std::move(hiddenRow)),
+      letterCount_(letterCount),
+      letterCase_(letterCase) {}
 
 Judgement Round::judge(const Key& key) {
     Judgement j;
@@ -25,10 +18,9 @@ Judgement Round::judge(const Key& key) {
 
     const bool haveExpected = placedCount_ < static_cast<int>(word_.size());
     const char expected = haveExpected ? word_[placedCount_] : '\0';
-    // The key takes the case of the expected letter; only A to Z and a to z are folded.
-    const bool lowerExpected = static_cast<std::uint8_t>(expected) > 96;
-    const char typed = static_cast<char>(key.code);
-    j.letter = lowerExpected ? toLower(typed) : toUpper(typed);
+    // The key takes the case of the expected letter; only the language's pairs of letters
+    // are folded.
+    j.letter = letterCase_.foldToCaseOf(static_cast<char>(key.code), expected);
 
     if (!haveExpected || j.letter != expected) {
         if (hiddenRow_.find(j.letter) == std::string::npos) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "console/key.h"
+#include "words/letter_case.h"
 
 namespace kw {
 
@@ -37,8 +38,10 @@ struct Judgement {
 class Round {
 public:
     // The hidden row holds the word's letters in order; `letterCount` is the count shown on
-    // the page, which WORD% divides by.
-    Round(std::string word, std::string hiddenRow, int letterCount);
+    // the page, which WORD% divides by. A typed key is folded to the expected letter's case by
+    // the language's own pairs of letters.
+    Round(std::string word, std::string hiddenRow, int letterCount,
+          words::LetterCase letterCase = words::LetterCase{});
 
     Judgement judge(const Key& key);
 
@@ -59,6 +62,7 @@ private:
     std::string word_;
     std::string hiddenRow_;
     int letterCount_ = 0;
+    words::LetterCase letterCase_;
     int placedCount_ = 0;
     int searchStart_ = 0;
     int missCount_ = 0;

@@ -19,9 +19,6 @@ constexpr int kBandRows = 3;        // rows 1 to 3, all of code 241
 constexpr char kBandChar = '\xF1';  // ±
 constexpr int kTitleRow = 2;
 
-constexpr int kBlockRow = 25;
-constexpr int kBlockColumn = 33;
-
 constexpr int kFrameTop = 21;
 constexpr int kFrameBottom = 24;
 
@@ -44,17 +41,16 @@ std::string_view one(const char& code) {
     return std::string_view{&code, 1};
 }
 
-}  // namespace
-
-const std::array<std::string_view, kNoticeLines> kNotice = {
-    " KALDERWINKLE - French is completed.",
+// The notice with "@" where the language's name goes.
+constexpr std::array<std::string_view, kNoticeLines> kNoticeTemplate = {
+    " KALDERWINKLE - @ is completed.",
     "",
     "Thank you for playing! Every word",
     "you found today is one more step",
-    "along the happy road of your French",
+    "along the happy road of your @",
     "learning, a wonderful adventure.",
     "",
-    "A little French every day keeps",
+    "A little @ every day keeps",
     "the words fresh and the accents",
     "friendly. Come back soon!",
     "",
@@ -67,18 +63,63 @@ const std::array<std::string_view, kNoticeLines> kNotice = {
     "With time and persistence you'll be a",
     "conversationalist who speaks well.",
     "",
-    "Press any key - \x85 bient\x93t! ",  // à bientôt
+    "",  // the prompt, made for the language's farewell
 };
 
-const std::array<Highlight, 7> kHighlights = {{
-    {10, 26, 9, kBlue},                    // adventure
-    {5, 28, 9, kBlinking + kBrightWhite},  // completed
-    {19, 7, 6, kLightBlue},                // letter
-    {19, 28, 9, kLightBlue},               // milestone
-    {23, 3, 17, kYellow},                  // conversationalist
-    {23, 25, 6, kYellow},                  // speaks
-    {22, 16, 11, kBlinking + kLightBlue},  // persistence
+// The prompt before the farewell; a long farewell takes the short one, so that the prompt
+// still ends before the blinking block.
+constexpr std::string_view kPrompt = "Press any key - ";
+constexpr std::string_view kShortPrompt = "Any key - ";
+
+struct PickedWord {
+    int line;
+    std::string_view word;
+    int colour;
+};
+// The words picked out, found in their lines wherever the language's name moves them.
+constexpr std::array<PickedWord, 7> kPickedWords = {{
+    {5, "adventure", kBlue},
+    {0, "completed", kBlinking + kBrightWhite},
+    {14, "letter", kLightBlue},
+    {14, "milestone", kLightBlue},
+    {18, "conversationalist", kYellow},
+    {18, "speaks", kYellow},
+    {17, "persistence", kBlinking + kLightBlue},
 }};
+
+std::string named(std::string_view line, std::string_view name) {
+    std::string text(line);
+    if (const auto at = text.find('@'); at != std::string::npos) text.replace(at, 1, name);
+    return text;
+}
+
+// The column of the last visible character of a centred line.
+int lastVisibleColumn(std::string_view line) {
+    return centredColumn(static_cast<int>(line.size())) +
+           static_cast<int>(line.find_last_not_of(' '));
+}
+
+}  // namespace
+
+ClosingText closingText(const words::LanguageSet& language) {
+    ClosingText text;
+    text.title = " KALDERWINKLE - " + std::string(language.name) + " ";
+    for (int i = 0; i < kNoticeLines; ++i)
+        text.notice[i] = named(kNoticeTemplate[i], language.name);
+    std::string& prompt = text.notice[kNoticeLines - 1];
+    prompt = std::string(kPrompt) + std::string(language.farewell) + " ";
+    if (lastVisibleColumn(prompt) >= kBlockColumn)
+        prompt = std::string(kShortPrompt) + std::string(language.farewell) + " ";
+    for (std::size_t k = 0; k < kPickedWords.size(); ++k) {
+        const PickedWord& w = kPickedWords[k];
+        const std::string& line = text.notice[w.line];
+        text.highlights[k] = Highlight{
+            w.line + kFirstNoticeRow,
+            centredColumn(static_cast<int>(line.size())) + static_cast<int>(line.find(w.word)),
+            static_cast<int>(w.word.size()), w.colour};
+    }
+    return text;
+}
 
 int centredColumn(int length) {
     const int twice = kColumns - length;
@@ -100,19 +141,19 @@ int ClosingScreen::showClosingScreen() {
     for (int i = 0; i < kBandRows; ++i) c_.writeLine(band);
 
     c_.setColour(kGreen, kBlack);
-    c_.moveCursor(kTitleRow, centredColumn(static_cast<int>(kTitle.size())));
-    c_.writeLine(kTitle);
+    c_.moveCursor(kTitleRow, centredColumn(static_cast<int>(text_.title.size())));
+    c_.writeLine(text_.title);
 
     for (int i = 0; i < kNoticeLines; ++i) {
-        const std::string_view line = kNotice[i];
+        const std::string_view line = text_.notice[i];
         c_.setColour(lineColour(i), kBlack);
         c_.moveCursor(i + kFirstNoticeRow, centredColumn(static_cast<int>(line.size())));
         c_.write(line);
     }
 
     // A highlight writes the notice's own characters again, so a word changes only its colour.
-    for (const Highlight& h : kHighlights) {
-        const std::string_view line = kNotice[h.row - kFirstNoticeRow];
+    for (const Highlight& h : text_.highlights) {
+        const std::string_view line = text_.notice[h.row - kFirstNoticeRow];
         const int offset = h.column - centredColumn(static_cast<int>(line.size()));
         c_.setColour(h.colour, kBlack);
         c_.moveCursor(h.row, h.column);

@@ -1,5 +1,6 @@
 #include "screens/help_pages.h"
 
+#include <string>
 #include <string_view>
 
 #include "console/colours.h"
@@ -85,24 +86,26 @@ constexpr HelpText kSecondPage[] = {
     {kRed, "the 3rd level of the grid and you will"},
     {kRed, "be given another word."},
     {kGreen, "Special accented characters are used for"},
-    {kGreen, "some French words. To see these"},
+    {kGreen, "some @ words. To see these"},  // @ is the language's name
     {kGreen, "characters, press the PgDn key, and use"},
     {kGreen, "the noted function keys to type them."},
 };
 
-
 }  // namespace
 
-void HelpPages::writeHelpPages() {
-    const auto writeTexts = [this](auto& texts) {
+void HelpPages::writeHelpPages(std::string_view languageName) {
+    const auto writeTexts = [this, languageName](auto& texts) {
         int colour = -1;
         for (const HelpText& t : texts) {
             if (t.colour != colour) c_.setColour(t.colour, kBlack);
             colour = t.colour;
+            std::string text(t.text);
+            if (const auto at = text.find('@'); at != std::string::npos)
+                text.replace(at, 1, languageName);
             if (t.ending == Ending::newLine) {
-                c_.writeLine(t.text);
+                c_.writeLine(text);
             } else {
-                c_.write(t.text);
+                c_.write(text);
             }
         }
     };

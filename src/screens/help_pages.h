@@ -1,6 +1,8 @@
 #pragma once
 // The two help pages, written once at start-up, and the viewer that shows them on PgUp.
 
+#include <string_view>
+
 #include "console/console.h"
 
 namespace kw {
@@ -8,7 +10,8 @@ namespace kw {
 class HelpPages {
 public:
     explicit HelpPages(Console& console) : c_(console) {}
-    void writeHelpPages();
+    // The second page says which language's words need the accented letters.
+    void writeHelpPages(std::string_view languageName);
     // Shows the first page, then the second, each until PgUp; then the play page again.
     void showHelp();
 

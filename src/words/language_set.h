@@ -13,6 +13,12 @@ namespace kw::words {
 // The filler pool is always this long: the hidden row draws its non-word letters from it.
 inline constexpr int kFillerPoolLength = 78;
 
+// An upper-case letter and its lower-case partner, in CP437 codes.
+struct CasePair {
+    std::uint8_t upper = 0;
+    std::uint8_t lower = 0;
+};
+
 struct LanguageSet {
     std::string_view code;          // as given to --language: "fr"
     char letter = '\0';             // the word file name's next-to-last character: 'F'
@@ -22,6 +28,11 @@ struct LanguageSet {
     std::span<const std::uint8_t> specialKeyLetters;
     // kFillerPoolLength CP437 codes: plain letters and the language's accented ones.
     std::span<const std::uint8_t> fillerPool;
+    // The accented letters a typed key is folded between, beside A-Z and a-z; empty where the
+    // folding is A-Z alone, and the expected letter's code then says which way to fold.
+    std::span<const CasePair> accentedCasePairs;
+    // The closing notice's last words, in CP437: "à bientôt!".
+    std::string_view farewell;
 };
 
 // Every language, the default first.

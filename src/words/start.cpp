@@ -40,7 +40,7 @@ std::optional<int> Game::start() {
     // The notice again, without the wait; it stays in view while the help pages are written.
     notices_.writePleaseWaitBox();
 
-    help_.writeHelpPages();
+    help_.writeHelpPages(wordFile_.language.name);
 
     const WordSource::Opened opened = words_.findPlayableRecords();
     if (const auto ended = endedInput()) return ended;
@@ -65,6 +65,8 @@ void Game::setUpLanguage() {
     language_.languageLetter = std::string(1, wordFile_.language.letter);
     language_.fillerPool.assign(wordFile_.language.fillerPool.begin(),
                                 wordFile_.language.fillerPool.end());
+    // The farewell names the language too.
+    closing_.setLanguage(wordFile_.language);
 }
 
 void Game::assignSpecialKeys() {

@@ -139,19 +139,55 @@ TEST(GameChoiceOf, TheLanguagesOwnFileIsLookedForAndANamedFileOpenedAsGiven) {
     EXPECT_EQ(both.choice->wordFile.language.code, "fr");
 }
 
+// Each language is chosen by its code, which plays its own file, or by the letter that a
+// word file's name ends in; --language overrides the name's letter.
+TEST(GameChoiceOf, EachLanguageByItsCodeOrByItsFileNamesLetter) {
+    const struct {
+        const char* code;
+        const char* ownFile;
+        const char* namedFile;
+    } cases[] = {
+        {"fr", "freneng.F2", "class3.F2"},
+        {"es", "spaeng.S2", "clase3.S2"},
+        {"de", "gereng.G2", "klasse3.G2"},
+        {"it", "itaeng.I2", "classe3.I2"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.code);
+        const auto byCode = resolveGameChoice({c.code, std::nullopt});
+        ASSERT_TRUE(byCode.choice);
+        EXPECT_EQ(byCode.choice->wordFile.wordFileName, c.ownFile);
+        EXPECT_EQ(byCode.choice->wordFile.language.code, c.code);
+        EXPECT_EQ(byCode.choice->lookup, WordFileLookup::searchUsualPlaces);
+
+        const auto byName = resolveGameChoice({std::nullopt, c.namedFile});
+        ASSERT_TRUE(byName.choice);
+        EXPECT_EQ(byName.choice->wordFile.language.code, c.code);
+
+        const auto overridden = resolveGameChoice({c.code, "list.dat"});
+        ASSERT_TRUE(overridden.choice);
+        EXPECT_EQ(overridden.choice->wordFile.wordFileName, "list.dat");
+        EXPECT_EQ(overridden.choice->wordFile.language.code, c.code);
+        const auto againstTheName = resolveGameChoice({c.code, "other.F2"});
+        ASSERT_TRUE(againstTheName.choice);
+        EXPECT_EQ(againstTheName.choice->wordFile.language.code, c.code);
+    }
+}
+
 TEST(GameChoiceOf, AnUnknownLanguageOrAFileNameWithoutOneIsRefused) {
     const auto unknown = resolveGameChoice({"xx", std::nullopt});
     EXPECT_FALSE(unknown.choice);
-    EXPECT_EQ(unknown.problem, "unknown language 'xx' (known: fr)");
+    EXPECT_EQ(unknown.problem, "unknown language 'xx' (known: fr, es, de, it)");
 
     // A file with no set would leave the hidden row without fillers and the keys without
     // letters, so it is refused before the game starts.
-    for (const char* name : {"list.dat", "list.F3", "list.f2", "2", ""}) {
+    for (const char* name : {"list.dat", "list.F3", "list.f2", "list.E2", "list.s2", "2", ""}) {
         const auto refused = resolveGameChoice({std::nullopt, name});
         EXPECT_FALSE(refused.choice) << name;
-        EXPECT_EQ(refused.problem, "the name of the word file '" + std::string(name) +
-                                       "' does not end in a known language code (F2); say "
-                                       "which with --language");
+        EXPECT_EQ(refused.problem,
+                  "the name of the word file '" + std::string(name) +
+                      "' does not end in a known language code (F2, S2, G2, I2); say "
+                      "which with --language");
     }
 }
 
@@ -231,10 +267,10 @@ TEST(Program, ExitStatusStreamAndFirstLine) {
         {"stray", 2, Stream::standardError, "kalderwinkle: unexpected argument 'stray'"},
         {"--help stray", 2, Stream::standardError, "kalderwinkle: unexpected argument 'stray'"},
         {"--language xx", 2, Stream::standardError,
-         "kalderwinkle: unknown language 'xx' (known: fr)"},
+         "kalderwinkle: unknown language 'xx' (known: fr, es, de, it)"},
         {"--words list.dat", 2, Stream::standardError,
          "kalderwinkle: the name of the word file 'list.dat' does not end in a known language "
-         "code (F2); say which with --language"},
+         "code (F2, S2, G2, I2); say which with --language"},
         // The game itself needs a terminal, and says so.
         {"", 1, Stream::standardError,
          "kalderwinkle: standard input and output must be a terminal"},

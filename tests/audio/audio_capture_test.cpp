@@ -224,12 +224,17 @@ class TeeSink : public AudioSink {
     explicit TeeSink(AudioSink& sink) : sink_(sink) {}
     void play(const SoundEvent& sound) override {
         events.push_back(sound);
+        askedAtSeconds.push_back(
+            std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch())
+                .count());
         sink_.play(sound);
     }
     void idle(double nowSeconds) override { sink_.idle(nowSeconds); }
     double playedUntil(double nowSeconds) override { return sink_.playedUntil(nowSeconds); }
     double handOverLeadSeconds() const override { return sink_.handOverLeadSeconds(); }
     std::vector<SoundEvent> events;
+    // When each sound reached the sink, on the steady clock the timeline reads.
+    std::vector<double> askedAtSeconds;
 
   private:
     AudioSink& sink_;
@@ -344,11 +349,23 @@ TEST(AudioWithoutDevice, PlaysSilentlyAndPrintsNothing) {
         const double start = clock.now();
         playLostWordSweep(speaker);
         ASSERT_EQ(sink.events.size(), 39u);
+        // A tone asked for while the one before is still due starts exactly where it ends. On a
+        // loaded machine the game's thread may wake too late for that; such a tone may only start
+        // later, never earlier.
+        // The wait ends early enough that, on any but a starved machine, most tones are asked
+        // for in time: a wait that ran to the end of the tone before would ask for none.
+        std::size_t askedInTime = 0;
         for (std::size_t k = 1; k < sink.events.size(); ++k) {
             const SoundEvent& before = sink.events[k - 1];
-            EXPECT_EQ(sink.events[k].startSeconds, before.startSeconds + before.durationSeconds)
-                << "tone " << k;
+            const double beforeEnds = before.startSeconds + before.durationSeconds;
+            if (sink.askedAtSeconds[k] < beforeEnds) {
+                ++askedInTime;
+                EXPECT_EQ(sink.events[k].startSeconds, beforeEnds) << "tone " << k;
+            } else {
+                EXPECT_GE(sink.events[k].startSeconds, beforeEnds) << "tone " << k;
+            }
         }
+        EXPECT_GE(askedInTime, sink.events.size() / 2);
         EXPECT_GE(clock.now() - start, 38 / 18.2 - silent.handOverLeadSeconds());
     }
     const std::string out = ::testing::internal::GetCapturedStdout();

@@ -304,6 +304,43 @@ TEST(GameInTerminal, FunctionKeysAndUtf8TypeTheAccentedLetters) {
         << shown.dump();
 }
 
+// Each language from the command line: a word file whose name gives no language is played in
+// the one --language names, its accented word typed with that language's function keys, and
+// the farewell names the language. (The scripted games type the letters directly too.)
+TEST(GameInTerminal, EachLanguageIsPlayedWithItsOwnKeys) {
+    const struct {
+        const char* code;
+        WordEntry entry;
+        std::vector<std::string> keys;  // key names, or empty to type the letter as UTF-8
+        const char* title;
+    } cases[] = {
+        {"es", {"pingüino", "penguin"}, {"", "", "", "", "F7", "", "", ""}, " KALDERWINKLE - Spanish "},
+        {"de", {"Äpfel", "apples"}, {"F5", "", "", "", ""}, " KALDERWINKLE - German "},
+        {"it", {"perché", "why"}, {"", "", "", "", "", "F3"}, " KALDERWINKLE - Italian "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.code);
+        GamePane game({c.entry});
+        std::ofstream(game.playDirectory() / "list.dat", std::ios::binary) << wordFileBytes({c.entry});
+        game.programArguments = {"--words", "list.dat", "--language", c.code};
+        game.launch(40, 25, "", false, false);
+        Page shown;
+        ASSERT_TRUE(game.waitForWord(1, shown)) << shown.dump();
+        typeWord(game, shown, c.entry.word, c.keys);
+        expectCelebration(game, c.entry.word);
+        ASSERT_TRUE(game.waitForWord(2, shown)) << shown.dump();
+        game.keys("Escape");
+        const std::string title = c.title;
+        const int column = static_cast<int>(40 - glyphsOf(title).size()) / 2;
+        ASSERT_TRUE(game.waitForPage(
+            [&](const Page& p) { return p.text(2, column, static_cast<int>(title.size())) == title; },
+            shown))
+            << shown.dump();
+        game.literal("q");
+        EXPECT_EQ(game.exitStatus(), 0) << game.plain();
+    }
+}
+
 TEST(GameInTerminal, CtrlWithALetterIsEchoedAndJudgedAsAnIllegalEntry) {
     GamePane game(kTwoWords);
     game.launch();

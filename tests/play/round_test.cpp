@@ -1,10 +1,13 @@
 // The round alone: what each key means for the word, WORD% after each miss, and the end.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "console/cp437.h"
 #include "play/round.h"
+#include "words/language_set.h"
 
 namespace kw {
 namespace {
@@ -121,6 +124,51 @@ TEST(Round, PlacedLettersAndTheEndOfTheWord) {
         EXPECT_EQ(round.placedLetters(), c.placed);
         EXPECT_EQ(round.placedPositions(), c.positions);
         EXPECT_EQ(round.outcome(), c.outcome);
+    }
+}
+
+std::string fromUtf8(const std::string& text) {
+    const std::optional<std::string> cp437Text = cp437::fromUtf8(text);
+    EXPECT_TRUE(cp437Text) << text;
+    return cp437Text ? *cp437Text : std::string();
+}
+
+// Each language folds a typed key by its own pairs of letters: German nouns, with their
+// capital and their umlauts, are solved typed in either case; French folds A to Z only.
+TEST(Round, EachLanguageFoldsByItsOwnPairsOfLetters) {
+    struct Case {
+        const char* name;
+        const char* language;
+        std::string word;       // UTF-8
+        std::string hiddenRow;  // UTF-8
+        std::string keys;       // UTF-8, each judged
+        std::string placed;     // UTF-8
+        Verdict lastVerdict;
+    };
+    const Case cases[] = {
+        {"German noun as written", "de", "Öl", "xÖyzlqrstuvwabcd", "Öl", "Öl", Verdict::correct},
+        {"German noun in small letters", "de", "Öl", "xÖyzlqrstuvwabcd", "öl", "Öl", Verdict::correct},
+        {"German noun in capitals", "de", "Übung", "Üxbyuznqgrstuvwa", "ÜBUNG", "Übung", Verdict::correct},
+        {"German small umlaut typed as a capital", "de", "Bär", "xBqäyrzstuvwabcd", "bÄR", "Bär", Verdict::correct},
+        {"German ß in a capitalised word", "de", "Straße", "SxtyrzaqßpeStuvw", "sTRAßE", "Straße", Verdict::correct},
+        // A capital filler folds to its small letter, which this row lacks.
+        {"German capital filler, small letter missing", "de", "Haus", "HxKyazuqsrtvwbcd", "hK", "H", Verdict::illegalEntry},
+        {"German capital filler, small letter in the row", "de", "Haus", "HxKyazuqsrtvwbck", "hK", "H", Verdict::wrong},
+        {"French keeps its folding: A to Z", "fr", "Noé", "xNyozéqrstuvwabc", "nOÉ", "No", Verdict::illegalEntry},
+        {"French keeps its folding: no accented pair", "fr", "ça", "xçyazqrstuvwÇbcd", "Ç", "", Verdict::wrong},
+        {"Spanish keeps A to Z alone", "es", "niño", "xnyizñqoÑrstuvwa", "NIÑ", "ni", Verdict::wrong},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto language = words::languageSetByCode(c.language);
+        ASSERT_TRUE(language);
+        const std::string word = fromUtf8(c.word);
+        Round round(word, fromUtf8(c.hiddenRow), static_cast<int>(word.size()),
+                    words::LetterCase(language->accentedCasePairs));
+        Judgement last;
+        for (char k : fromUtf8(c.keys)) last = round.judge(Key::character(static_cast<std::uint8_t>(k)));
+        EXPECT_EQ(cp437::toUtf8(round.placedLetters()), c.placed);
+        EXPECT_STREQ(name(last.verdict), name(c.lastVerdict));
     }
 }
 

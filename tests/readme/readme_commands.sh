@@ -103,7 +103,7 @@ count=0
 while IFS= read -r command; do
   count=$((count + 1))
   case "$command" in
-    "make"|"make play"|"make test"|"make bench"|"make package")
+    "make"|"make play"|"make test"|"make bench"|"make package"|"make web"|"make play-web"|"make bench-web")
       # Running them here would build and test this build from inside its own tests: the
       # recipe each one stands for is checked to be there instead.
       target=${command#make}

@@ -85,29 +85,79 @@ TEST(ClosingScreenLayout, LinesAreCentredRoundingHalvesToEven) {
         EXPECT_EQ(closing::centredColumn(c.length), c.column) << "length " << c.length;
 }
 
-TEST(ClosingScreenLayout, NoticeKeepsTheBindingLayout) {
-    const std::set<int> blank = {1, 6, 10, 15, 16, 19};
-    for (int i = 0; i < closing::kNoticeLines; ++i) {
-        const std::string_view line = closing::kNotice[i];
-        SCOPED_TRACE("line " + std::to_string(i));
-        EXPECT_LE(line.size(), 38u);
-        EXPECT_EQ(line.find_first_not_of(' ') == std::string_view::npos, blank.count(i) == 1);
-    }
-    const std::string_view first = closing::kNotice[0];
-    const std::string_view title = " KALDERWINKLE - French ";
-    EXPECT_TRUE(first.starts_with(title));
-    EXPECT_GT(first.size(), title.size());
-    // The prompt's last visible character stands before the block at (25, 33).
-    const std::string_view prompt = closing::kNotice[20];
-    EXPECT_NE(prompt.find("any key"), std::string_view::npos);
-    const int lastVisible = closing::centredColumn(static_cast<int>(prompt.size())) +
-                            static_cast<int>(prompt.find_last_not_of(' '));
-    EXPECT_LT(lastVisible, 33);
-}
-
 bool isLetter(std::uint8_t code) {
     return (code >= 'A' && code <= 'Z') || (code >= 'a' && code <= 'z') ||
            (code >= 128 && code <= 165);
+}
+
+// Every language's farewell keeps the layout: the blank lines, 38 columns at most, the title
+// at the head of line 0, the prompt ending before the block.
+TEST(ClosingScreenLayout, EveryLanguagesNoticeKeepsTheBindingLayout) {
+    const std::set<int> blank = {1, 6, 10, 15, 16, 19};
+    for (const words::LanguageSet& language : words::languageSets()) {
+        SCOPED_TRACE(std::string(language.name));
+        const closing::ClosingText text = closing::closingText(language);
+        for (int i = 0; i < closing::kNoticeLines; ++i) {
+            const std::string& line = text.notice[i];
+            SCOPED_TRACE("line " + std::to_string(i));
+            EXPECT_LE(line.size(), 38u);
+            EXPECT_EQ(line.find_first_not_of(' ') == std::string::npos, blank.count(i) == 1);
+        }
+        EXPECT_TRUE(text.notice[0].starts_with(text.title));
+        EXPECT_GT(text.notice[0].size(), text.title.size());
+        const std::string& prompt = text.notice[20];
+        EXPECT_NE(prompt.find("ny key - " + std::string(language.farewell)), std::string::npos);
+        const int lastVisible = closing::centredColumn(static_cast<int>(prompt.size())) +
+                                static_cast<int>(prompt.find_last_not_of(' '));
+        EXPECT_LT(lastVisible, closing::kBlockColumn);
+    }
+}
+
+// The title and line 0 name the language, centred by the same rule; "completed" keeps its
+// highlight wherever the name moves it, and no other text names French.
+TEST_F(ClosingScreenTest, TheFarewellNamesTheLanguageCentred) {
+    const struct {
+        const char* code;
+        int titleColumn;
+        std::string_view title;
+        int completedColumn;
+        std::string_view prompt;  // UTF-8
+    } cases[] = {
+        {"fr", 8, " KALDERWINKLE - French ", 28, "Press any key - à bientôt!"},
+        {"es", 8, " KALDERWINKLE - Spanish ", 29, "Any key - ¡hasta pronto!"},
+        {"de", 8, " KALDERWINKLE - German ", 28, "Press any key - bis bald!"},
+        {"it", 8, " KALDERWINKLE - Italian ", 29, "Press any key - a presto!"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.code);
+        GameHarness fresh;
+        fresh.console.setTextWidth(40);
+        fresh.console.hideSoftKeyLine();
+        fresh.console.selectPages(1, 1);
+        fresh.console.keys().push("x");
+        ClosingScreen screen(fresh.console);
+        screen.setLanguage(*words::languageSetByCode(c.code));
+        EXPECT_EQ(screen.showClosingScreen(), 0);
+
+        const auto band = [](int length) {
+            std::string text;
+            for (int i = 0; i < length; ++i) text += "±";
+            return text;
+        };
+        const int titleEnd = c.titleColumn + static_cast<int>(c.title.size());
+        EXPECT_EQ(fresh.row(1, 2),
+                  band(c.titleColumn - 1) + std::string(c.title) + band(41 - titleEnd));
+        const std::string line0 = fresh.row(1, 5);
+        EXPECT_EQ(line0.substr(c.completedColumn - 1, 10), "completed.");
+        for (int column = 1; column <= 40; ++column) {
+            const bool picked = column >= c.completedColumn && column < c.completedColumn + 9;
+            EXPECT_EQ(fresh.console.screen().cell(1, 5, column).foreground == 31, picked) << column;
+        }
+        EXPECT_NE(fresh.row(1, 25).find(c.prompt), std::string::npos);
+        if (std::string_view(c.code) != "fr") {
+            EXPECT_EQ(fresh.page(1).find("French"), std::string::npos);
+        }
+    }
 }
 
 // Each highlight must fall exactly on one whole word of its line: letters all the way, with

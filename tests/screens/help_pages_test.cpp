@@ -102,7 +102,7 @@ constexpr const char* kSpecialPage = R"(
 )";
 
 TEST_F(PagesTest, HelpPagesComeOutAsTabled) {
-    help.writeHelpPages();
+    help.writeHelpPages("French");
     EXPECT_EQ(harness.pageWithColours(2), golden(kFirstHelpPage));
     EXPECT_EQ(harness.pageWithColours(3), golden(kSecondHelpPage));
     // What start-up finds afterwards: the notice still shown, page 3 active, blinking green.
@@ -117,7 +117,7 @@ TEST_F(PagesTest, HelpPagesComeOutAsTabled) {
 // The texts that fill a whole row are where a wrong wrap rule shows: the next text must start
 // on the very next row, not leave a blank one.
 TEST_F(PagesTest, FullRowsOfTheHelpPagesLeaveNoBlankRow) {
-    help.writeHelpPages();
+    help.writeHelpPages("French");
     const struct {
         int page;
         int row;
@@ -160,7 +160,7 @@ class ViewerTest : public PagesTest, public ::testing::WithParamInterface<Viewer
 TEST_P(ViewerTest, KeysTurnPagesOrSoundTheRejectTone) {
     const ViewerCase& v = GetParam();
     special.buildSpecialPage(keys);
-    help.writeHelpPages();
+    help.writeHelpPages("French");
     // Something on the notice and play pages, and the play page's own cursor and colours.
     console().selectPages(0, 0);
     console().write("PLEASE WAIT");

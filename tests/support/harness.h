@@ -7,14 +7,15 @@
 #include <unistd.h>
 
 #include <filesystem>
-#include <functional>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "console/console.h"
 #include "console/cp437.h"
 #include "game/game.h"
+#include "words/language_set.h"
 #include "words/record_format.h"
 
 namespace kw::testing {
@@ -110,15 +111,20 @@ class GameHarness {
 public:
     static constexpr const char* kWordFile = "freneng.F2";
 
+    // The game plays the language's own word file, made of these words.
     explicit GameHarness(const std::vector<WordEntry>& words = {{"chat", "cat"}},
-                         bool writeWordFile = true) {
-        if (writeWordFile) dir.writeFile(kWordFile, wordFileBytes(words));
+                         bool writeWordFile = true,
+                         const words::LanguageSet& language = words::defaultLanguageSet())
+        : wordFileChoice{language, std::string(language.wordFileName)} {
+        if (writeWordFile) dir.writeFile(wordFileChoice.wordFileName, wordFileBytes(words));
         events.errors = &console.errors();
     }
-    void removeWordFile() const { std::filesystem::remove(dir.path() / kWordFile); }
+    void removeWordFile() const {
+        std::filesystem::remove(dir.path() / wordFileChoice.wordFileName);
+    }
 
     void writeWordFile(const std::vector<WordEntry>& words) const {
-        dir.writeFile(kWordFile, wordFileBytes(words));
+        dir.writeFile(wordFileChoice.wordFileName, wordFileBytes(words));
     }
 
     // Runs the game until it ends: its exit status, or kInputEndedStatus (-1) when the key
@@ -131,6 +137,7 @@ public:
     }
     std::string row(int page, int row) const { return console.screen().rowText(page, row); }
 
+    words::WordFileChoice wordFileChoice;
     ScratchDirectory dir;
     FlakyEvents events;
     RecorderSink sound;
@@ -139,7 +146,7 @@ public:
     ScriptedRandom random;
     SnapshotDisplay display;
     Console console{ConsoleBackends{events, sound, files, random, &display}};
-    Game game{console};
+    Game game{console, wordFileChoice};
 };
 
 }  // namespace kw::testing

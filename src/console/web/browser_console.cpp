@@ -1,0 +1,229 @@
+#include "console/web/browser_console.h"
+
+#include <emscripten.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+
+#include "console/cp437.h"
+
+// The page script keeps its side in Module.kwPage; these are the calls into it.
+// clang-format off
+EM_JS(void, kwSetRow, (int row, const char* markup), {
+    Module.kwPage.setRow(row, UTF8ToString(markup));
+});
+EM_JS(int, kwTakeKey, (), {
+    return Module.kwPage.takeKey();
+});
+EM_JS(int, kwRestartRequested, (), {
+    return Module.kwPage.restartRequested() ? 1 : 0;
+});
+EM_JS(int, kwTakeRestartRequest, (), {
+    return Module.kwPage.takeRestartRequest() ? 1 : 0;
+});
+EM_ASYNC_JS(void, kwWait, (double milliseconds, int wakeOnKey), {
+    await Module.kwPage.wait(milliseconds, wakeOnKey !== 0);
+});
+EM_JS(double, kwSecondsSinceMidnight, (), {
+    const d = new Date();
+    return d.getHours() * 3600 + d.getMinutes() * 60 + d.getSeconds() + d.getMilliseconds() / 1000;
+});
+EM_JS(void, kwPlaySound, (double startSeconds, double frequencyHz, double durationSeconds), {
+    Module.kwPage.playSound(startSeconds, frequencyHz, durationSeconds);
+});
+// Resolves to 0 with the bytes in memory the game then owns, or to a failure kind:
+// 1 not found, 2 refused, 3 no answer (network), 4 anything else.
+EM_ASYNC_JS(int, kwFetchFile, (const char* name, unsigned char** data, int* size), {
+    const answer = await Module.kwPage.fetchFile(UTF8ToString(name));
+    if (answer.failure) return answer.failure;
+    const bytes = answer.bytes;
+    const at = _malloc(Math.max(bytes.length, 1));
+    HEAPU8.set(bytes, at);
+    HEAP32[data >> 2] = at;
+    HEAP32[size >> 2] = bytes.length;
+    return 0;
+});
+// clang-format on
+
+namespace kw::web {
+
+namespace {
+
+// Keys from the page: a Unicode code point, or this flag with a PC scan code.
+constexpr int kExtendedFlag = 0x40000000;
+
+void appendEscaped(std::string& out, char32_t glyph) {
+    switch (glyph) {
+        case U'&':
+            out += "&amp;";
+            break;
+        case U'<':
+            out += "&lt;";
+            break;
+        case U'>':
+            out += "&gt;";
+            break;
+        default:
+            cp437::appendUtf8(out, glyph);
+            break;
+    }
+}
+
+// The cell under the cursor, as the terminal shows it: a full row puts the cursor at the
+// start of the next one.
+struct CursorCell {
+    int row = 0;
+    int column = 0;
+    bool block = false;
+};
+
+CursorCell cursorCell(const TextScreen& screen) {
+    const int page = screen.visiblePage();
+    int row = screen.pageCursorRow(page);
+    int column = screen.pageCursorColumn(page);
+    if (column > TextScreen::kColumns) {
+        ++row;
+        column = 1;
+    }
+    if (!screen.cursorVisible()) return {};
+    return {std::clamp(row, 1, TextScreen::kRows), std::clamp(column, 1, TextScreen::kColumns),
+            screen.cursorShapeLast() - screen.cursorShapeFirst() >= 3};
+}
+
+}  // namespace
+
+double BrowserEvents::now() {
+    return emscripten_get_now() / 1000.0;
+}
+
+double BrowserEvents::secondsSinceMidnight() {
+    return kwSecondsSinceMidnight();
+}
+
+void BrowserEvents::collectKeys(KeyQueue& keys) {
+    for (int key = kwTakeKey(); key >= 0; key = kwTakeKey()) {
+        if (key & kExtendedFlag) {
+            keys.pushExtended(static_cast<std::uint8_t>(key & 0xff));
+            continue;
+        }
+        const auto codePoint = static_cast<char32_t>(key);
+        // Backspace, Tab, Enter and Esc are the console's control keys; every other character
+        // is typed only when the code page has it.
+        if (codePoint == 8 || codePoint == 9 || codePoint == 13 || codePoint == 27) {
+            keys.pushCharacter(static_cast<std::uint8_t>(codePoint));
+        } else if (auto code = cp437::fromUnicode(codePoint)) {
+            keys.pushCharacter(*code);
+        }
+    }
+}
+
+void BrowserEvents::waitUntil(double deadline, WakeOn wake, KeyQueue& keys) {
+    if (wake == WakeOn::idleKeyWait) {
+        // The deadline of an idle wait only bounds how long a terminal's signals go unseen;
+        // a page has none, so the game sleeps until a key (or a request for a new game) comes,
+        // and a waiting game wakes the processor not at all.
+        kwWait(-1, 1);
+    } else if (const double milliseconds = (deadline - now()) * 1000.0; milliseconds > 0) {
+        kwWait(milliseconds, wake == WakeOn::time ? 0 : 1);
+    }
+    collectKeys(keys);
+}
+
+bool BrowserEvents::inputEnded() const {
+    return kwRestartRequested() != 0;
+}
+
+bool takeRestartRequest() {
+    return kwTakeRestartRequest() != 0;
+}
+
+std::string BrowserDisplay::rowMarkup(const TextScreen& screen, int row) {
+    const int page = screen.visiblePage();
+    const CursorCell cursor = cursorCell(screen);
+    std::string out;
+    std::string runClass;
+    bool open = false;
+    for (int column = 1; column <= TextScreen::kColumns; ++column) {
+        const Cell& cell = screen.cell(page, row, column);
+        std::string cls =
+            "f" + std::to_string(cell.foreground & 15) + " b" + std::to_string(cell.background & 7);
+        // A blinking blank looks the same in both phases: not marked, it costs the page
+        // nothing to blink.
+        const bool blank = cell.code == 0 || cell.code == 32 || cell.code == 255;
+        if (cell.foreground >= 16 && !blank) cls += " k";
+        if (cursor.row == row && cursor.column == column) cls += cursor.block ? " C" : " c";
+        if (!open || cls != runClass) {
+            if (open) out += "</span>";
+            out += "<span class=\"" + cls + "\">";
+            runClass = cls;
+            open = true;
+        }
+        appendEscaped(out, cell.code == 0 ? U' ' : cp437::toUnicode(cell.code));
+    }
+    if (open) out += "</span>";
+    return out;
+}
+
+void BrowserDisplay::present(const TextScreen& screen) {
+    for (int row = 1; row <= TextScreen::kRows; ++row) {
+        std::string markup = rowMarkup(screen, row);
+        if (markup == shown_[row - 1]) continue;
+        kwSetRow(row, markup.c_str());
+        shown_[row - 1] = std::move(markup);
+    }
+}
+
+void BrowserSpeaker::play(const SoundEvent& sound) {
+    kwPlaySound(sound.startSeconds, sound.frequencyHz, sound.durationSeconds);
+}
+
+int FetchedFiles::open(const std::string& name, int& handle) {
+    unsigned char* data = nullptr;
+    int size = 0;
+    switch (kwFetchFile(name.c_str(), &data, &size)) {
+        case 0:
+            break;
+        case 1:
+            return ENOENT;
+        case 2:
+            return EACCES;
+        case 3:
+            return ENODEV;
+        default:
+            return EIO;
+    }
+    std::vector<std::uint8_t> bytes(data, data + size);
+    std::free(data);
+    handle = nextHandle_++;
+    files_[handle] = std::move(bytes);
+    return 0;
+}
+
+int FetchedFiles::length(int handle, std::int64_t& bytes) {
+    const auto it = files_.find(handle);
+    if (it == files_.end()) return EBADF;
+    bytes = static_cast<std::int64_t>(it->second.size());
+    return 0;
+}
+
+int FetchedFiles::read(int handle, std::int64_t offset, std::span<std::uint8_t> into,
+                       std::size_t& got) {
+    got = 0;
+    const auto it = files_.find(handle);
+    if (it == files_.end()) return EBADF;
+    const auto& bytes = it->second;
+    if (offset < 0) return EINVAL;
+    const auto start = static_cast<std::size_t>(offset);
+    if (start >= bytes.size()) return 0;
+    got = std::min(into.size(), bytes.size() - start);
+    std::memcpy(into.data(), bytes.data() + start, got);
+    return 0;
+}
+
+void FetchedFiles::close(int handle) {
+    files_.erase(handle);
+}
+
+}  // namespace kw::web

@@ -1,0 +1,74 @@
+#pragma once
+// The browser's side of the console: the visible page as text in the page's DOM, keys from
+// the page's keyboard events, the speaker's sounds on the WebAudio clock, and the word file
+// fetched from the page's own folder. The page script (web/page.js) does the DOM and WebAudio
+// work; these classes hand it what the console's models decide.
+//
+// Every wait returns control to the browser (Asyncify): the game's stack is put aside while
+// the page goes on, so a waiting game neither freezes the tab nor spends processor time.
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "console/events.h"
+#include "console/record_file.h"
+#include "console/speaker.h"
+#include "console/text_screen.h"
+
+namespace kw::web {
+
+// Time from the page's monotonic clock, keys from its keyboard events.
+class BrowserEvents : public EventSource {
+public:
+    double now() override;
+    double secondsSinceMidnight() override;
+    void collectKeys(KeyQueue& keys) override;
+    void waitUntil(double deadline, WakeOn wake, KeyQueue& keys) override;
+    // The page asks for a new game (the player's own list came in): the game then meets the
+    // end of its input at its next wait for a key, and returns.
+    bool inputEnded() const override;
+};
+
+// Whether the game ended because the page asked for a new one; the request is taken with it.
+bool takeRestartRequest();
+
+// The visible page as 25 row elements of 40 characters each. Only rows whose markup changed
+// since the last call are handed to the page.
+class BrowserDisplay : public Display {
+public:
+    void present(const TextScreen& screen) override;
+    // The markup of one row of the visible page, with the cursor cell marked when it shows.
+    static std::string rowMarkup(const TextScreen& screen, int row);
+
+private:
+    std::array<std::string, TextScreen::kRows> shown_{};
+};
+
+// Sounds go to the page, which schedules each on the WebAudio clock at its start time.
+class BrowserSpeaker : public AudioSink {
+public:
+    void play(const SoundEvent& sound) override;
+    // WebAudio plays a sound at the exact time it is given, if it has it before then; this
+    // margin covers the page's timer, which may fire a few milliseconds late.
+    double handOverLeadSeconds() const override { return 0.04; }
+};
+
+// Files fetched by name from the page's own folder. A fetch that fails gives the errno the
+// console's error numbers know: 404 as a missing file, a network failure as a drive not ready.
+class FetchedFiles : public FileSystem {
+public:
+    int open(const std::string& name, int& handle) override;
+    int length(int handle, std::int64_t& bytes) override;
+    int read(int handle, std::int64_t offset, std::span<std::uint8_t> into,
+             std::size_t& got) override;
+    void close(int handle) override;
+
+private:
+    std::map<int, std::vector<std::uint8_t>> files_;
+    int nextHandle_ = 1;
+};
+
+}  // namespace kw::web

@@ -1,0 +1,100 @@
+// Wires the browser's backends and runs the game, again and again: after the closing screen's
+// last key the page offers "Play again", and a new game starts in the same page; a list of the
+// player's own ends the game being played and starts one on it.
+#include <emscripten.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <exception>
+#include <optional>
+#include <string>
+
+#include "console/console.h"
+#include "console/fixed_clock.h"
+#include "console/web/browser_console.h"
+#include "game/game.h"
+#include "words/language_set.h"
+
+// clang-format off
+EM_ASYNC_JS(void, kwAwaitPlayAgain, (const char* failure), {
+    await Module.kwPage.gameOver(UTF8ToString(failure));
+});
+EM_JS(double, kwRandomSeed, (), {
+    return Module.kwPage.randomSeed();
+});
+// The language menu: one "code<TAB>name" line per language set, the one in play, and the code
+// the address asked for when no set has it.
+EM_JS(void, kwShowLanguages, (const char* sets, const char* chosen, const char* unknown), {
+    Module.kwPage.showLanguages(UTF8ToString(sets), UTF8ToString(chosen), UTF8ToString(unknown));
+});
+// A parameter of the page's address, in memory the caller frees; none when it is not given.
+EM_JS(char*, kwAddressParameter, (const char* name), {
+    const value = new URLSearchParams(location.search).get(UTF8ToString(name));
+    if (value === null) return 0;
+    const size = lengthBytesUTF8(value) + 1;
+    const at = _malloc(size);
+    stringToUTF8(value, at, size);
+    return at;
+});
+// clang-format on
+
+namespace {
+
+std::optional<std::string> addressParameter(const char* name) {
+    char* value = kwAddressParameter(name);
+    if (!value) return std::nullopt;
+    std::string text(value);
+    std::free(value);
+    return text;
+}
+
+// The language set the address names (?language=fr, as --language does in the terminal), or
+// the default one, with the menu of every set shown.
+kw::words::LanguageSet chooseLanguage() {
+    const auto asked = addressParameter("language");
+    const auto found = asked ? kw::words::languageSetByCode(*asked) : std::nullopt;
+    const kw::words::LanguageSet chosen = found.value_or(kw::words::defaultLanguageSet());
+    std::string sets;
+    for (const auto& set : kw::words::languageSets())
+        sets += std::string(set.code) + "\t" + std::string(set.name) + "\n";
+    const std::string unknown = asked && !found ? *asked : std::string();
+    kwShowLanguages(sets.c_str(), std::string(chosen.code).c_str(), unknown.c_str());
+    return chosen;
+}
+
+}  // namespace
+
+int main() {
+    const kw::words::LanguageSet language = chooseLanguage();
+    const kw::words::WordFileChoice wordFile{language, std::string(language.wordFileName)};
+    // The test hook shared with the terminal: ?clock= holds the time of day, ?seed= the seed.
+    const auto clockText = addressParameter("clock");
+    const auto seedText = addressParameter("seed");
+    const auto fixedClock = clockText ? kw::parseTestClock(*clockText) : std::nullopt;
+    const auto fixedSeed = seedText ? kw::parseTestSeed(*seedText) : std::nullopt;
+
+    kw::web::BrowserEvents browserEvents;
+    kw::FixedTimeOfDay fixedEvents(browserEvents, fixedClock.value_or(0));
+    kw::EventSource& events =
+        fixedClock ? static_cast<kw::EventSource&>(fixedEvents) : browserEvents;
+    kw::web::BrowserDisplay display;
+    kw::web::BrowserSpeaker speaker;
+    kw::web::FetchedFiles files;
+    for (;;) {
+        kw::RandomGenerator random(fixedSeed.value_or(static_cast<std::uint64_t>(kwRandomSeed())));
+        kw::Console console{kw::ConsoleBackends{events, speaker, files, random, &display}};
+        kw::Game game(console, wordFile);
+        std::string failure;
+        try {
+            game.run();
+        } catch (const kw::PlatformError& e) {
+            failure = "a file or device failed (error " + std::to_string(e.errorNumber()) +
+                      ") while the error screen was showing";
+        } catch (const std::exception& e) {
+            failure = e.what();
+        }
+        // A game left for the player's own list starts again at once.
+        if (kw::web::takeRestartRequest()) continue;
+        kwAwaitPlayAgain(failure.c_str());
+    }
+}

@@ -1,0 +1,252 @@
+// The browser edition in headless Chromium: the page as the player sees it, driven by real key
+// presses, with the word file served over HTTP beside it.
+import assert from "node:assert/strict";
+import { execFileSync } from "node:child_process";
+import fs from "node:fs";
+import os from "node:os";
+import path from "node:path";
+import { after, before, describe, test } from "node:test";
+
+import {
+  launch, onPlayPage, readWordFile, screenRows, serveSite, typeCharacter, waitForScreen,
+  wordOnScreen,
+} from "./site.mjs";
+
+const builtDir = process.env.KW_WEB_SITE;
+const records = readWordFile(path.join(builtDir, "freneng.F2"));
+// The notes of the solved-word tune: octave 5 from C to B.
+const TUNE_HZ = [2093, 2218, 2350, 2489, 2637, 2794, 2960, 3136, 3323, 3520, 3730, 3951];
+
+let browser;
+let site;
+before(async () => {
+  browser = await launch();
+  site = await serveSite(builtDir);
+});
+after(async () => {
+  await browser?.close();
+  site?.close();
+});
+
+// A fresh page with the game for each test, closed however the test ends. The words are drawn
+// from a seed of the test's own, named when the test fails so that the game can be replayed.
+async function withGame(body) {
+  const seed = process.env.KW_WEB_SEED || String(Math.floor(Math.random() * 1e9));
+  const page = await browser.newPage({ viewport: { width: 900, height: 800 } });
+  const errors = [];
+  page.on("pageerror", (error) => errors.push(String(error)));
+  try {
+    await page.goto(`${site.url}?test&seed=${seed}`);
+    await page.focus("#screen");
+    await body(page);
+    assert.deepEqual(errors, [], "errors on the page");
+  } catch (error) {
+    error.message += ` (seed ${seed})`;
+    throw error;
+  } finally {
+    await page.close();
+  }
+}
+
+const wordScore = (rows) => rows[3].slice(20, 25);
+const wordsPlayed = (rows) => rows[2].slice(13, 18).replace(/[^0-9]/g, "");
+
+describe("the browser edition", () => {
+  test("shows PLEASE WAIT, then the play page, as 25 rows of 40 characters", () => withGame(async (page) => {
+    await waitForScreen(page, (rows) => rows.some((r) => /PLEASE\s+WAIT/.test(r)), "PLEASE WAIT");
+    const rows = await waitForScreen(page, onPlayPage, "the play page");
+    assert.equal(rows.length, 25);
+    for (const row of rows) assert.equal([...row].length, 40, `row "${row}"`);
+    assert.match(rows[3], /100\.0/);
+    // Colours are classes of the runs: the clue stands green on red.
+    const clueClass = await page.$eval("#screen > div:nth-child(18)", (row) =>
+      [...row.children].find((span) => /[a-z]{2}/.test(span.textContent)).className);
+    assert.equal(clueClass, "f2 b4");
+  }));
+
+  test("a word is solved by typing it, its tune scheduled in order, and the next is lost", () => withGame(async (page) => {
+    let rows = await waitForScreen(page, onPlayPage, "the play page");
+    const first = wordOnScreen(rows, records);
+    for (const c of first.word) await typeCharacter(page, c);
+    await waitForScreen(page, (r) => r[4].includes("is correct"), "the word solved");
+
+    // The tune: ten runs of C to B, each note on the heels of the one before.
+    const notes = await page.waitForFunction(() => {
+      const tune = window.kwTest.notes.filter((n) => n.frequencyHz >= 2093);
+      return tune.length >= 120 ? tune : null;
+    }).then((handle) => handle.jsonValue());
+    assert.equal(notes.length, 120);
+    notes.forEach((note, i) => {
+      assert.ok(Math.abs(note.frequencyHz - TUNE_HZ[i % 12]) < 1, `note ${i}: ${note.frequencyHz} Hz`);
+      if (i > 0) assert.ok(note.startSeconds >= notes[i - 1].startSeconds + notes[i - 1].durationSeconds - 1e-6,
+                           `note ${i} starts before the one before has ended`);
+    });
+
+    // The next word: one letter of the hidden row that is not in the word, typed until the
+    // word's score reaches zero and the word is revealed.
+    rows = await waitForScreen(page, (r) => onPlayPage(r) && wordsPlayed(r) === "2" &&
+                               wordScore(r) === "100.0", "the second word");
+    const second = wordOnScreen(rows, records);
+    const wrong = [...second.hidden].find((c) => /[a-z]/.test(c) && !second.word.toLowerCase().includes(c));
+    assert.ok(wrong, `a letter not in "${second.word}" among "${second.hidden}"`);
+    for (let i = 0; i < 10 && wordScore(await screenRows(page)) !== "  0.0"; ++i) {
+      const before = wordScore(await screenRows(page));
+      await typeCharacter(page, wrong);
+      await waitForScreen(page, (r) => wordScore(r) !== before, "WORD% falling");
+    }
+    // The sweep, a second for each letter revealed and the pauses after: up to 15 seconds.
+    rows = await waitForScreen(page, (r) => wordsPlayed(r) === "3" && onPlayPage(r), "the third word",
+                               40000);
+    assert.match(rows[3].slice(32, 37), / 50\.0/, "GAME% after one solved and one lost word");
+  }));
+
+  test("F1 types à, and the browser keeps none of the game's keys for itself", () => withGame(async (page) => {
+    await waitForScreen(page, onPlayPage, "the play page");
+    // Each key the game takes is marked handled, so the browser's help, reload, search,
+    // history and scrolling stay out of it.
+    await page.evaluate(() => {
+      window.kwSeen = {};
+      window.addEventListener("keydown", (e) => { window.kwSeen[e.key] = e.defaultPrevented; });
+    });
+    await page.keyboard.press("F1");
+    await waitForScreen(page, (r) => r[16][1] === "à", "à in the last-letter box");
+    for (const key of ["F3", "F5", "Backspace", "Tab", "ArrowDown", " "]) await page.keyboard.press(key === " " ? "Space" : key);
+    const seen = await page.evaluate(() => window.kwSeen);
+    for (const key of ["F1", "F3", "F5", "Backspace", "Tab", "ArrowDown", " "]) {
+      assert.equal(seen[key], true, `${key} was left to the browser`);
+    }
+    assert.equal(browser.contexts().flatMap((c) => c.pages()).length, 1, "a help window opened");
+    assert.match(page.url(), /index\.html\?test&seed=\d+$/);
+  }));
+
+  test("PgUp shows the two help pages and PgDn the special characters, and both come back", () => withGame(async (page) => {
+    const play = await waitForScreen(page, onPlayPage, "the play page");
+    const same = (a, b) => a.join("\n") === b.join("\n");
+    await page.keyboard.press("PageUp");
+    const help1 = await waitForScreen(page, (r) => !same(r, play), "the first help page");
+    await page.keyboard.press("PageUp");
+    await waitForScreen(page, (r) => !same(r, play) && !same(r, help1), "the second help page");
+    await page.keyboard.press("PageUp");
+    await waitForScreen(page, (r) => same(r, play), "the play page again");
+    await page.keyboard.press("PageDown");
+    await waitForScreen(page, (r) => r.some((row) => row.includes("à")) && !same(r, play), "the special page");
+    await page.keyboard.press("PageDown");
+    await waitForScreen(page, (r) => same(r, play), "the play page after the special page");
+    assert.equal(await page.evaluate(() => window.scrollY), 0, "the page scrolled");
+  }));
+
+  test("Esc and a key end the game, and Play again starts a new one", () => withGame(async (page) => {
+    await waitForScreen(page, onPlayPage, "the play page");
+    await page.keyboard.press("Escape");
+    await waitForScreen(page, (r) => r.some((row) => row.includes("KALDERWINKLE")), "the closing screen");
+    assert.equal(await page.isVisible("#play-again"), false);
+    await page.keyboard.press("x");
+    await page.waitForSelector("#play-again", { state: "visible" });
+    assert.equal(await page.evaluate(() => document.activeElement.id), "play-again");
+    await page.click("#play-again");
+    await waitForScreen(page, (r) => onPlayPage(r) && wordsPlayed(r) === "1", "a new game");
+  }));
+
+  test("a missing word file shows File Not Found., and the retry works once it is served", async () => {
+    const wordFile = path.join(site.dir, "freneng.F2");
+    const saved = path.join(site.dir, "saved.F2");
+    fs.renameSync(wordFile, saved);
+    try {
+      await withGame(async (page) => {
+      await waitForScreen(page, (r) => r.some((row) => row.includes("File Not Found.")), "File Not Found.");
+      // The error screen shows the console's cursor, in one cell.
+      assert.equal(await page.$$eval("#screen .c, #screen .C", (cells) =>
+        cells.filter((cell) => cell.textContent.length === 1).length), 1);
+      await page.keyboard.press("x");  // a retry while the file is still missing fails again
+      await page.waitForTimeout(300);
+      assert.ok((await screenRows(page)).some((row) => row.includes("File Not Found.")));
+      fs.renameSync(saved, wordFile);
+      await page.keyboard.press("x");
+      await waitForScreen(page, onPlayPage, "the play page after the retry");
+      });
+    } finally {
+      if (fs.existsSync(saved)) fs.renameSync(saved, wordFile);
+    }
+  });
+
+  test("a list of one's own: a fault is shown with its line, and a sound list is played at once", () => withGame(async (page) => {
+    await waitForScreen(page, onPlayPage, "the play page");
+    const pick = (name, text) => page.setInputFiles("#own-list", {
+      name, mimeType: "text/tab-separated-values", buffer: Buffer.from(text, "utf8") });
+
+    await pick("faulty.tsv", "chat\tcat\nmaisonnette\tsmall house\n");
+    await page.waitForSelector("#list-report .faults");
+    const report = await page.textContent("#list-report");
+    assert.match(report, /line 2:/);
+    assert.doesNotMatch(report, /line 1:/);
+    // The game goes on with its own words.
+    assert.ok(onPlayPage(await screenRows(page)));
+
+    await pick("mots.tsv", "fenêtre\twindow\nmaison\thouse\n");
+    await page.waitForSelector("#list-report .accepted");
+    let rows = await waitForScreen(page, (r) => onPlayPage(r) && /window|house/.test(r[17]),
+                                   "a word of the new list");
+    assert.equal(wordsPlayed(rows), "1", "the game started again");
+    // Its words are played as any others: the clue's word typed solves it.
+    const word = /window/.test(rows[17]) ? "fenêtre" : "maison";
+    for (const c of word) await typeCharacter(page, c);
+    await waitForScreen(page, (r) => r[4].includes("is correct"), `${word} solved`);
+
+    await page.click("#game-words");
+    rows = await waitForScreen(page, (r) => onPlayPage(r) && wordsPlayed(r) === "1" &&
+                               !/window|house/.test(r[17]), "the game's own words again");
+    wordOnScreen(rows, records);
+  }));
+
+  // The terminal's game in a private tmux of 40 x 25 on the same word file, with the same time
+  // of day and seed through the hook both builds read: its play page, row by row.
+  function terminalPlayPage(clock, seed) {
+    const game = path.join(process.env.KW_HOST_BUILD || "", "kalderwinkle");
+    const dir = fs.mkdtempSync(path.join(os.tmpdir(), "kw-web-term-"));
+    const socket = path.join(dir, "tmux.sock");
+    const tmux = (...args) => execFileSync("tmux", ["-S", socket, ...args], { encoding: "utf8" });
+    fs.copyFileSync(path.join(builtDir, "freneng.F2"), path.join(dir, "freneng.F2"));
+    try {
+      execFileSync("tmux", ["-S", socket, "-f", "/dev/null", "new-session", "-d", "-x", "40", "-y", "25",
+                            "-c", dir, `env KW_TEST_CLOCK=${clock} KW_TEST_SEED=${seed} SDL_AUDIODRIVER=dummy ` +
+                            `LC_ALL=C.UTF-8 TERM=xterm-256color '${game}'`]);
+      for (let i = 0; i < 150; ++i) {
+        const rows = tmux("capture-pane", "-p", "-N", "-t", "0").split("\n").slice(0, 25);
+        if (rows.length === 25 && onPlayPage(rows)) return rows;
+        execFileSync("sleep", ["0.1"]);
+      }
+      throw new Error("the terminal never showed its play page");
+    } finally {
+      try { tmux("kill-server"); } catch { /* already gone */ }
+      fs.rmSync(dir, { recursive: true, force: true });
+    }
+  }
+
+  test("with the time of day and the seed fixed, the play page's rows equal the terminal's",
+       { skip: !fs.existsSync(path.join(process.env.KW_HOST_BUILD || "/nonexistent", "kalderwinkle")) &&
+               "no terminal build beside" }, async () => {
+    for (const [clock, seed] of [[43200, 1], [3600.5, 987654321]]) {
+      const terminal = terminalPlayPage(clock, seed);
+      const page = await browser.newPage();
+      try {
+        await page.goto(`${site.url}?test&clock=${clock}&seed=${seed}`);
+        const rows = await waitForScreen(page, onPlayPage, "the play page");
+        const plain = (r) => r.map((row) => row.replace(/\u00A0/g, " ").padEnd(40, " "));
+        assert.deepEqual(plain(rows), plain(terminal), `clock ${clock}, seed ${seed}`);
+      } finally {
+        await page.close();
+      }
+    }
+  });
+
+  test("the language menu lists the game's languages, and an unknown ?language= says so", () => withGame(async (page) => {
+    await waitForScreen(page, onPlayPage, "the play page");
+    assert.deepEqual(await page.$$eval("#language option", (o) => o.map((x) => [x.value, x.textContent])),
+                     [["fr", "French"]]);
+    assert.equal(await page.isVisible("#language-note"), false);
+    await page.goto(`${site.url}?test&language=xx`);
+    await waitForScreen(page, onPlayPage, "the play page with the default language");
+    assert.match(await page.textContent("#language-note"), /no language "xx": playing French/);
+    assert.equal(await page.$eval("#language", (menu) => menu.value), "fr");
+  }));
+});

@@ -1,0 +1,387 @@
+// The page's side of the browser edition: the screen's rows, the keyboard, the sound, the word
+// file and the end of a game. The game (kalderwinkle.js and its .wasm) calls in through
+// Module.kwPage; nothing here knows the game's rules.
+"use strict";
+
+(function () {
+  const ROWS = 25;
+  const COLUMNS = 40;
+  const EXTENDED = 0x40000000;  // a key with a PC scan code, not a character
+  const VOLUME = 0.08;          // a square wave at full scale is harsh; this sits below speech
+  const AUDIO_REST_MS = 3000;   // the audio device is let go this long after the last sound
+
+  const params = new URLSearchParams(location.search);
+  const testing = params.has("test");
+  const screen = document.getElementById("screen");
+  const hint = document.getElementById("sound-hint");
+  const over = document.getElementById("over");
+  const failureText = document.getElementById("failure");
+  const playAgain = document.getElementById("play-again");
+  const muteButton = document.getElementById("mute");
+  const typeHere = document.getElementById("type-here");
+
+  // The screen: 25 rows of 40 blanks until the game draws.
+  const rows = [];
+  for (let r = 0; r < ROWS; ++r) {
+    const row = document.createElement("div");
+    row.textContent = " ".repeat(COLUMNS);
+    screen.appendChild(row);
+    rows.push(row);
+  }
+
+  // Blinking: one class on the screen turned over every half second, and only while something
+  // blinks, so that a still page costs nothing to show.
+  const BLINK_MS = 500;
+  const reducedMotion = window.matchMedia && window.matchMedia("(prefers-reduced-motion: reduce)").matches;
+  let blinkTimer = 0;
+  function updateBlinking() {
+    const blinking = !reducedMotion && screen.querySelector(".k, .c, .C") !== null;
+    if (blinking && !blinkTimer) {
+      blinkTimer = setInterval(() => screen.classList.toggle("blink-off"), BLINK_MS);
+    } else if (!blinking && blinkTimer) {
+      clearInterval(blinkTimer);
+      blinkTimer = 0;
+      screen.classList.remove("blink-off");
+    }
+  }
+
+  // What the tests look at: every sound handed to the speaker, and when rows changed.
+  const test = { notes: [], rowChanges: 0, lastRowChange: 0, gamesOver: 0 };
+  if (testing) window.kwTest = test;
+
+  // Keys wait here in typing order until the game takes them; a wait that a key may end is
+  // woken at once.
+  const keys = [];
+  let keyWaiter = null;
+  let gameRunning = true;
+  function pushKey(code) {
+    if (!gameRunning) return;
+    keys.push(code);
+    if (keyWaiter) {
+      const wake = keyWaiter;
+      keyWaiter = null;
+      wake();
+    }
+  }
+
+  const named = {
+    PageUp: EXTENDED | 73, PageDown: EXTENDED | 81, Home: EXTENDED | 71, End: EXTENDED | 79,
+    ArrowUp: EXTENDED | 72, ArrowDown: EXTENDED | 80, ArrowLeft: EXTENDED | 75,
+    ArrowRight: EXTENDED | 77, Insert: EXTENDED | 82, Delete: EXTENDED | 83,
+    Escape: 27, Enter: 13, Backspace: 8, Tab: 9,
+  };
+  for (let n = 1; n <= 10; ++n) named["F" + n] = EXTENDED | (58 + n);
+
+  // The console's key for a keyboard event, or null when the key is not the game's. Named keys
+  // count with any modifier, as on the console; a character typed with Ctrl, Alt or Meta is a
+  // shortcut of the browser's (copy, zoom ...) and is left to it. AltGr types characters.
+  function keyOf(event) {
+    if (event.isComposing || event.key === "Dead" || event.key === "Unidentified") return null;
+    if (event.key === "Tab" && event.shiftKey) return EXTENDED | 15;
+    if (event.key in named) return named[event.key];
+    const altGr = event.getModifierState && event.getModifierState("AltGraph");
+    if ((event.ctrlKey || event.metaKey || event.altKey) && !altGr) return null;
+    const characters = [...event.key];
+    return characters.length === 1 ? characters[0].codePointAt(0) : null;
+  }
+
+  screen.addEventListener("keydown", (event) => {
+    const code = keyOf(event);
+    if (code === null) return;
+    event.preventDefault();
+    pushKey(code);
+  });
+
+  // The phone's keyboard types into a field; each character goes on to the game.
+  // A keyboard that composes (a phone's, or one with dead keys) hands the letter over once
+  // the composition ends.
+  function flushTyped() {
+    for (const c of typeHere.value) pushKey(c.codePointAt(0));
+    typeHere.value = "";
+  }
+  typeHere.addEventListener("input", (event) => {
+    if (!event.isComposing) flushTyped();
+  });
+  typeHere.addEventListener("compositionend", flushTyped);
+  typeHere.addEventListener("keydown", (event) => {
+    const code = keyOf(event);
+    if (code === null || !(event.key in named || event.key === "Tab")) return;
+    event.preventDefault();
+    pushKey(code);
+  });
+
+  document.querySelectorAll("button[data-key]").forEach((button) => {
+    button.addEventListener("click", () => {
+      pushKey(named[button.dataset.key]);
+      screen.focus();
+    });
+  });
+  document.getElementById("leave").addEventListener("click", () => screen.blur());
+
+  // Sound. Browsers start audio only after a gesture; until then sounds are dropped.
+  let audio = null;
+  let master = null;
+  let muted = false;
+  let voice = null;  // the oscillator now sounding, and where its last note ends
+  let restTimer = 0;
+  function startAudio() {
+    hint.hidden = true;
+    if (!audio) {
+      const Context = window.AudioContext || window.webkitAudioContext;
+      if (!Context) return;
+      audio = new Context();
+      master = audio.createGain();
+      master.gain.value = muted ? 0 : VOLUME;
+      master.connect(audio.destination);
+    }
+  }
+  // Opening the audio device takes longer than a frame: the gesture's own key is shown first.
+  const startAudioSoon = () => setTimeout(startAudio, 0);
+  document.addEventListener("keydown", startAudioSoon, { capture: true, once: true });
+  document.addEventListener("pointerdown", startAudioSoon, { capture: true, once: true });
+  muteButton.addEventListener("click", () => {
+    muted = !muted;
+    muteButton.textContent = muted ? "Sound off" : "Sound on";
+    muteButton.setAttribute("aria-pressed", String(muted));
+    if (master) master.gain.value = muted ? 0 : VOLUME;
+    screen.focus();
+  });
+
+  // A sound at its start on the page's clock, moved onto the audio clock. A note that begins
+  // where the one before ends keeps the same oscillator, so the wave runs on without a break.
+  function playSound(startSeconds, frequencyHz, durationSeconds) {
+    if (testing) test.notes.push({ startSeconds, frequencyHz, durationSeconds });
+    if (!audio || frequencyHz <= 0) return;
+    if (audio.state === "suspended") audio.resume();
+    const nowSeconds = performance.now() / 1000;
+    const at = Math.max(audio.currentTime, audio.currentTime + (startSeconds - nowSeconds));
+    const end = at + durationSeconds;
+    if (voice && voice.end > audio.currentTime && Math.abs(voice.end - at) < 0.002) {
+      voice.oscillator.frequency.setValueAtTime(frequencyHz, at);
+      voice.oscillator.stop(end);
+      voice.end = end;
+    } else {
+      const oscillator = audio.createOscillator();
+      oscillator.type = "square";
+      oscillator.frequency.setValueAtTime(frequencyHz, at);
+      oscillator.connect(master);
+      oscillator.start(at);
+      oscillator.stop(end);
+      voice = { oscillator, end };
+    }
+    // An idle audio device still wakes the processor: let it rest once everything has sounded.
+    clearTimeout(restTimer);
+    restTimer = setTimeout(() => {
+      if (audio.state === "running") audio.suspend();
+      voice = null;
+    }, (end - audio.currentTime) * 1000 + AUDIO_REST_MS);
+  }
+
+  // The player's own list: its text goes to the game's word-file library, which answers with
+  // the list's faults or with the records, which then stand in for the fetched word file.
+  let ownWordFile = null;
+  let restartRequested = false;
+  let playAgainNow = null;  // resolves the Play again wait, when the game is over
+  const listReport = document.getElementById("list-report");
+  const gameWords = document.getElementById("game-words");
+  function requestRestart() {
+    keys.length = 0;
+    if (playAgainNow) {
+      playAgainNow();
+      return;
+    }
+    restartRequested = true;
+    if (keyWaiter) {
+      const wake = keyWaiter;
+      keyWaiter = null;
+      wake();
+    }
+  }
+  function reportLines(lines, cls) {
+    listReport.replaceChildren();
+    const list = document.createElement("ul");
+    list.className = cls;
+    for (const line of lines) {
+      const item = document.createElement("li");
+      item.textContent = line;
+      list.appendChild(item);
+    }
+    listReport.appendChild(list);
+  }
+  function showListFaults(report, faultCount) {
+    const lines = report.split("\n").filter((line) => line).map((line) => {
+      const tab = line.indexOf("\t");
+      const number = Number(line.slice(0, tab));
+      return (number > 0 ? `line ${number}: ` : "") + line.slice(tab + 1);
+    });
+    const shown = lines.length < faultCount ? [`… and ${faultCount - lines.length} more`] : [];
+    reportLines([`The list was not taken: ${faultCount} fault${faultCount === 1 ? "" : "s"}.`,
+                 ...lines, ...shown], "faults");
+  }
+  function useOwnWordFile(records, entryCount) {
+    ownWordFile = records;
+    gameWords.hidden = false;
+    reportLines([`Your list of ${entryCount} word${entryCount === 1 ? "" : "s"} is in play.`], "accepted");
+    requestRestart();
+    screen.focus();
+  }
+  async function loadOwnList(file) {
+    if (!window.Module._kwLoadOwnList) {
+      reportLines(["The game is still loading: try again in a moment."], "faults");
+      return;
+    }
+    const bytes = new Uint8Array(await file.arrayBuffer());
+    const at = Module._malloc(Math.max(bytes.length, 1));
+    Module.HEAPU8.set(bytes, at);
+    try {
+      Module._kwLoadOwnList(at, bytes.length);
+    } finally {
+      Module._free(at);
+    }
+  }
+  const ownList = document.getElementById("own-list");
+  ownList.addEventListener("change", () => {
+    if (ownList.files.length > 0) loadOwnList(ownList.files[0]);
+    ownList.value = "";
+  });
+  gameWords.addEventListener("click", () => {
+    ownWordFile = null;
+    gameWords.hidden = true;
+    listReport.replaceChildren();
+    requestRestart();
+    screen.focus();
+  });
+  document.addEventListener("dragover", (event) => {
+    event.preventDefault();
+    document.body.classList.add("dropping");
+  });
+  document.addEventListener("dragleave", () => document.body.classList.remove("dropping"));
+  document.addEventListener("drop", (event) => {
+    event.preventDefault();
+    document.body.classList.remove("dropping");
+    const file = event.dataTransfer && event.dataTransfer.files[0];
+    if (file) loadOwnList(file);
+  });
+
+  // The language menu lists the game's language sets; choosing one loads the page for it, as
+  // the address's ?language= does.
+  const languageMenu = document.getElementById("language");
+  const languageNote = document.getElementById("language-note");
+  function showLanguages(sets, chosen, unknown) {
+    languageMenu.replaceChildren();
+    const names = {};
+    for (const line of sets.split("\n").filter((l) => l)) {
+      const [code, name] = line.split("\t");
+      names[code] = name;
+      const option = document.createElement("option");
+      option.value = code;
+      option.textContent = name;
+      option.selected = code === chosen;
+      languageMenu.appendChild(option);
+    }
+    languageNote.hidden = !unknown;
+    languageNote.textContent = unknown
+      ? `The game has no language "${unknown}": playing ${names[chosen]}.`
+      : "";
+  }
+  languageMenu.addEventListener("change", () => {
+    const address = new URL(location.href);
+    address.searchParams.set("language", languageMenu.value);
+    location.assign(address.href);
+  });
+
+  // The word file is fetched afresh each time, so a retry after the file is put in place works
+  // and a replaced file changes the words.
+  async function fetchFile(name) {
+    if (ownWordFile) return { bytes: ownWordFile };
+    let response;
+    try {
+      response = await fetch(name, { cache: "no-store" });
+    } catch (e) {
+      return { failure: 3 };
+    }
+    if (response.status === 404 || response.status === 410) return { failure: 1 };
+    if (response.status === 401 || response.status === 403) return { failure: 2 };
+    if (!response.ok) return { failure: 4 };
+    try {
+      return { bytes: new Uint8Array(await response.arrayBuffer()) };
+    } catch (e) {
+      return { failure: 3 };
+    }
+  }
+
+  // A wait of negative length lasts until a key comes.
+  function wait(milliseconds, wakeOnKey) {
+    return new Promise((resolve) => {
+      const timer = milliseconds < 0 ? 0 : setTimeout(() => {
+        if (keyWaiter === wake) keyWaiter = null;
+        resolve();
+      }, milliseconds);
+      const wake = () => {
+        clearTimeout(timer);
+        resolve();
+      };
+      if (wakeOnKey) {
+        if (keys.length > 0) return wake();
+        keyWaiter = wake;
+      }
+    });
+  }
+
+  function setRow(row, markup) {
+    rows[row - 1].innerHTML = markup;
+    updateBlinking();
+    if (testing) {
+      test.rowChanges += 1;
+      test.lastRowChange = performance.now();
+      if (!test.firstPleaseWait && markup.includes("PLEASE")) test.firstPleaseWait = test.lastRowChange;
+    }
+  }
+
+  // After the closing screen's last key: the keyboard is the page's again, until Play again.
+  function gameOver(failure) {
+    gameRunning = false;
+    keys.length = 0;
+    if (testing) test.gamesOver += 1;
+    failureText.hidden = !failure;
+    failureText.textContent = failure ? "The game stopped: " + failure + "." : "";
+    over.hidden = false;
+    playAgain.focus();
+    return new Promise((resolve) => {
+      const again = () => {
+        playAgain.removeEventListener("click", again);
+        playAgainNow = null;
+        over.hidden = true;
+        gameRunning = true;
+        screen.focus();
+        resolve();
+      };
+      playAgainNow = again;
+      playAgain.addEventListener("click", again);
+    });
+  }
+
+  // The seed when the address gives none (?seed= is read by the game itself).
+  function randomSeed() {
+    return Date.now() % 4294967296;
+  }
+
+  window.Module = {
+    kwPage: {
+      setRow, wait, fetchFile, playSound, gameOver, randomSeed, showListFaults, useOwnWordFile,
+      showLanguages,
+      restartRequested: () => restartRequested,
+      takeRestartRequest: () => {
+        const was = restartRequested;
+        restartRequested = false;
+        return was;
+      },
+      takeKey: () => (keys.length > 0 ? keys.shift() : -1),
+    },
+    print: (text) => console.log(text),
+    printErr: (text) => console.warn(text),
+    onAbort: (what) => gameOver(String(what)),
+  };
+  // Focus wants the page laid out; asked for once the page is parsed, it holds nothing up.
+  document.addEventListener("DOMContentLoaded", () => screen.focus({ preventScroll: true }));
+})();
