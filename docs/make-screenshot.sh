@@ -15,8 +15,9 @@ trap 'tmx kill-server 2>/dev/null || true; rm -rf "$scratch"' EXIT
 printf 'fen\xc3\xaatre\twindow\n' > "$scratch/list.tsv"
 "$build/kalderwinkle-words" build "$scratch/list.tsv" "$scratch/freneng.F2"
 printf 'set -g default-terminal tmux-256color\nset -sg escape-time 10\n' > "$scratch/tmux.conf"
+# A picture is no game of the learner's: nothing goes into their record.
 tmx -f "$scratch/tmux.conf" new-session -d -x 40 -y 25 -c "$scratch" \
-  "SDL_AUDIODRIVER=dummy LC_ALL=C.UTF-8 exec '$build/kalderwinkle'"
+  "SDL_AUDIODRIVER=dummy LC_ALL=C.UTF-8 exec '$build/kalderwinkle' --no-record"
 
 wait_for() {
   for _ in $(seq 100); do

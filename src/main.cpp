@@ -20,6 +20,11 @@
 #include "console/term/terminal.h"
 #include "console/word_file_location.h"
 #include "game/game.h"
+#include "game/learner_link.h"
+#include "record/learner_record.h"
+#include "record/learner_session.h"
+#include "record/record_location.h"
+#include "record/statistics.h"
 
 namespace {
 
@@ -38,6 +43,41 @@ int printToStandardOutput(const std::string& text) {
     return 1;
 }
 
+std::string languageNameOf(const std::string& code) {
+    const auto set = kw::words::languageSetByCode(code);
+    return set ? std::string(set->name) : code;
+}
+
+// --stats: the record read without a terminal, nothing in it changed.
+int showStatistics() {
+    const auto location = kw::record::recordFileFromEnvironment();
+    if (const auto* error = std::get_if<kw::record::RecordLocationError>(&location)) {
+        std::fprintf(stderr, "kalderwinkle: the record cannot be found: %s.\n",
+                     error->reason.c_str());
+        return 1;
+    }
+    const auto& file = std::get<std::filesystem::path>(location);
+    std::error_code missing;
+    if (!std::filesystem::exists(file, missing))
+        return printToStandardOutput(kw::record::formatStatistics({}));
+    const auto record = kw::record::LearnerRecord::openForReading(file);
+    if (!record.isOpen()) {
+        std::fprintf(stderr, "kalderwinkle: %s.\n", record.openFailure().c_str());
+        return 1;
+    }
+    auto languages = kw::record::queryStatistics(record, std::chrono::system_clock::now());
+    for (auto& language : languages) language.languageName = languageNameOf(language.languageCode);
+    return printToStandardOutput(kw::record::formatStatistics(languages));
+}
+
+kw::record::LearnerRecord openRecord(kw::app::Recording recording) {
+    if (recording == kw::app::Recording::skipped) return {};
+    const auto location = kw::record::recordFileFromEnvironment();
+    if (const auto* error = std::get_if<kw::record::RecordLocationError>(&location))
+        return kw::record::LearnerRecord::notKept(error->reason);
+    return kw::record::LearnerRecord::openForGame(std::get<std::filesystem::path>(location));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -51,6 +91,8 @@ int main(int argc, char** argv) {
             return printToStandardOutput(kw::app::helpText());
         case kw::app::ParsedCommandLine::Outcome::showVersion:
             return printToStandardOutput(kw::app::versionText());
+        case kw::app::ParsedCommandLine::Outcome::showStatistics:
+            return showStatistics();
         case kw::app::ParsedCommandLine::Outcome::play:
             break;
     }
@@ -88,6 +130,19 @@ int main(int argc, char** argv) {
     kw::Console console{kw::ConsoleBackends{events, *speaker, files, random, terminal.get()}};
     kw::Game game(console, choice.wordFile);
 
+    // The record is opened before the first word and written between words; whatever it
+    // cannot do is said after the game, and never stops it.
+    const std::string languageCode(choice.wordFile.language.code);
+    const auto review = commandLine.options.review == kw::app::Review::on
+                            ? kw::record::ReviewMode::on
+                            : kw::record::ReviewMode::off;
+    kw::record::LearnerSession learner(openRecord(commandLine.options.recording), languageCode,
+                                       review);
+    kw::LearnerLink link(learner, languageCode, [](const std::string& summary) {
+        kw::term::TerminalSession::setTextAfterSignal(summary);
+    });
+    link.attachTo(game);
+
     int status = 1;
     std::string failure;
     try {
@@ -100,9 +155,10 @@ int main(int argc, char** argv) {
     }
     // The terminal is given back before any message is printed, so the message stays readable.
     terminal->close();
-    if (!failure.empty()) {
-        std::fprintf(stderr, "kalderwinkle: %s\n", failure.c_str());
-        return 1;
-    }
-    return status;
+    if (!failure.empty()) std::fprintf(stderr, "kalderwinkle: %s\n", failure.c_str());
+    // The lines after the game, from the words finished: on standard output, once the terminal
+    // is back to what it was.
+    std::fputs(learner.summary().c_str(), stdout);
+    std::fflush(stdout);
+    return failure.empty() ? status : 1;
 }

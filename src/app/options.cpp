@@ -16,6 +16,9 @@ enum class OptionId {
     language = 1000,
     words,
     mute,
+    review,
+    noRecord,
+    stats,
     help,
     version,
 };
@@ -32,6 +35,9 @@ constexpr OptionSpec kOptions[] = {
     {"language", OptionId::language, "CODE", "play the language CODE (known: %LANGUAGES%)"},
     {"words", OptionId::words, "FILE", "play the word file FILE, opened as named"},
     {"mute", OptionId::mute, nullptr, "play without sound; every tone keeps its time"},
+    {"review", OptionId::review, nullptr, "bring back the words missed before, on a schedule"},
+    {"no-record", OptionId::noRecord, nullptr, "play without the learner's record"},
+    {"stats", OptionId::stats, nullptr, "show what the record says for each language and exit"},
     {"help", OptionId::help, nullptr, "show this help and exit"},
     {"version", OptionId::version, nullptr, "show the version and licence and exit"},
 };
@@ -133,6 +139,7 @@ ParsedCommandLine parseCommandLine(std::span<const char* const> arguments) {
     // option anywhere is still refused: the program cannot know what was meant.
     bool helpAsked = false;
     bool versionAsked = false;
+    bool statisticsAsked = false;
     // The messages are the program's own, one line each; getopt's are turned off. optind 0
     // makes glibc start afresh, so the parser can run more than once in a process.
     opterr = 0;
@@ -153,6 +160,15 @@ ParsedCommandLine parseCommandLine(std::span<const char* const> arguments) {
             case static_cast<int>(OptionId::mute):
                 result.options.sound = Sound::muted;
                 break;
+            case static_cast<int>(OptionId::review):
+                result.options.review = Review::on;
+                break;
+            case static_cast<int>(OptionId::noRecord):
+                result.options.recording = Recording::skipped;
+                break;
+            case static_cast<int>(OptionId::stats):
+                statisticsAsked = true;
+                break;
             case static_cast<int>(OptionId::help):
                 helpAsked = true;
                 break;
@@ -171,6 +187,7 @@ ParsedCommandLine parseCommandLine(std::span<const char* const> arguments) {
     if (optind < argc) return refused("unexpected argument '" + shownSafely(argv[optind]) + "'");
     if (helpAsked) result.outcome = ParsedCommandLine::Outcome::showHelp;
     else if (versionAsked) result.outcome = ParsedCommandLine::Outcome::showVersion;
+    else if (statisticsAsked) result.outcome = ParsedCommandLine::Outcome::showStatistics;
     return result;
 }
 

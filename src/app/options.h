@@ -19,17 +19,24 @@ enum class WordFileLookup { searchUsualPlaces, asGiven };
 // and the pace of play stay the same.
 enum class Sound { heard, muted };
 
+// Whether the draw favours the words the learner missed before, and whether the game keeps
+// the learner's record at all.
+enum class Review { off, on };
+enum class Recording { kept, skipped };
+
 struct ProgramOptions {
     std::optional<std::string> languageCode;  // --language X
     std::optional<std::string> wordFile;      // --words FILE
     Sound sound = Sound::heard;               // --mute
+    Review review = Review::off;              // --review
+    Recording recording = Recording::kept;    // --no-record
 };
 
 // What the program does after reading its command line.
 struct ParsedCommandLine {
-    // showHelp and showVersion print to standard output and end the program; neither needs a
-    // terminal.
-    enum class Outcome { play, showHelp, showVersion, refuse };
+    // showHelp, showVersion and showStatistics print to standard output and end the program;
+    // none of them needs a terminal.
+    enum class Outcome { play, showHelp, showVersion, showStatistics, refuse };
     Outcome outcome = Outcome::play;
     ProgramOptions options{};
     // When refused: one line saying what is wrong, without the program's name.

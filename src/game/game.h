@@ -29,6 +29,22 @@ struct Language {
     std::string fillerPool;
 };
 
+// A word as it ended, for whoever keeps a record of the words played.
+struct FinishedTurn {
+    std::string word;  // CP437, as the word file holds it
+    std::string clue;
+    RoundOutcome outcome = RoundOutcome::lost;
+    float wordScore = 0;  // the final WORD%
+    int missCount = 0;
+};
+
+class TurnListener {
+public:
+    virtual ~TurnListener() = default;
+    // Called between words, once the word's end has been shown and before the next is drawn.
+    virtual void wordFinished(const FinishedTurn& finished) = 0;
+};
+
 class Game {
 public:
     // The game plays the given word file in the given language; by default French's own file.
@@ -50,6 +66,9 @@ public:
     std::optional<int> beginTurn();
     // The key loop until the word is over, and its end.
     std::optional<int> playWord();
+
+    // Nobody listens unless told; the game plays the same either way.
+    void setTurnListener(TurnListener* listener) { listener_ = listener; }
 
     Console& console() { return c_; }
     const Console& console() const { return c_; }
@@ -86,6 +105,7 @@ private:
     KeyLoop keyLoop_;
     WordEnd wordEnd_;
 
+    TurnListener* listener_ = nullptr;
     DrawnWord drawn_;
     std::optional<Round> round_;
     int wordsPlayed_ = 0;

@@ -21,13 +21,16 @@ WordSource::Opened WordSource::findPlayableRecords() {
     wordCount = words::recordCountForLength(c_.fileLength(kWordFile));
     recentWords.assign(static_cast<std::size_t>(wordCount) + 2, 0);
     playableRecords.clear();
+    recordOfWord_.clear();
     for (int n = 1; n <= wordCount; ++n) {
         c_.readRecord(kWordFile, n);
         const auto buffer = c_.recordBuffer(kWordFile);
         const std::string_view field(reinterpret_cast<const char*>(buffer.data()),
                                      words::kWordFieldLength);
-        if (words::isPlayableWord(words::withoutTrailingBlanks(field)))
-            playableRecords.push_back(n);
+        std::string word = words::withoutTrailingBlanks(field);
+        if (!words::isPlayableWord(word)) continue;
+        playableRecords.push_back(n);
+        recordOfWord_.emplace(std::move(word), n);
     }
     if (wordCount == 0) return Opened::noRecord;
     if (playableRecords.empty()) return Opened::noPlayableWord;
@@ -35,6 +38,7 @@ WordSource::Opened WordSource::findPlayableRecords() {
 }
 
 std::optional<DrawnWord> WordSource::chooseWord() {
+    if (auto preferred = preferredDraw()) return preferred;
     for (;;) {
         // A file with nothing playable is caught at start-up; here it can only be a file that
         // changed under the game until no word of it is left.
@@ -47,19 +51,7 @@ std::optional<DrawnWord> WordSource::chooseWord() {
             recordNumber = playableRecords[words::drawBelow(c_.random(), playable)];
         } while (!checkRecentWords());
 
-        int firstBoxColour = 0;
-        do {
-            firstBoxColour = words::drawBelow(c_.random(), kBoxColours) + 1;
-        } while (firstBoxColour == kExcludedBoxColour);
-
-        c_.readRecord(kWordFile, recordNumber);
-        const auto buffer = c_.recordBuffer(kWordFile);
-        const char* bytes = reinterpret_cast<const char*>(buffer.data());
-        DrawnWord drawn =
-            trimWordAndClue(std::string(bytes, words::kWordFieldLength),
-                            std::string(bytes + words::kWordFieldLength, words::kClueFieldLength));
-        drawn.recordNumber = recordNumber;
-        drawn.firstBoxColour = firstBoxColour;
+        DrawnWord drawn = readDrawnWord(recordNumber);
         if (words::isPlayableWord(drawn.word)) return drawn;
 
         // The file changed under the game (cut short or overwritten) and this record no longer
@@ -70,6 +62,43 @@ std::optional<DrawnWord> WordSource::chooseWord() {
         playableRecords.erase(
             std::find(playableRecords.begin(), playableRecords.end(), recordNumber));
     }
+}
+
+DrawnWord WordSource::readDrawnWord(int number) {
+    int firstBoxColour = 0;
+    do {
+        firstBoxColour = words::drawBelow(c_.random(), kBoxColours) + 1;
+    } while (firstBoxColour == kExcludedBoxColour);
+
+    c_.readRecord(kWordFile, number);
+    const auto buffer = c_.recordBuffer(kWordFile);
+    const char* bytes = reinterpret_cast<const char*>(buffer.data());
+    DrawnWord drawn =
+        trimWordAndClue(std::string(bytes, words::kWordFieldLength),
+                        std::string(bytes + words::kWordFieldLength, words::kClueFieldLength));
+    drawn.recordNumber = number;
+    drawn.firstBoxColour = firstBoxColour;
+    return drawn;
+}
+
+// The preferred word bypasses the recent-word window and leaves it as it was: the plain draws
+// around it keep their own rule.
+std::optional<DrawnWord> WordSource::preferredDraw() {
+    if (preference_ == nullptr) return std::nullopt;
+    const auto holds = [this](std::string_view word) {
+        return recordOfWord_.find(std::string(word)) != recordOfWord_.end();
+    };
+    const std::optional<std::string> wanted = preference_->preferredWord(holds);
+    if (!wanted) return std::nullopt;
+    const auto found = recordOfWord_.find(*wanted);
+    if (found == recordOfWord_.end()) return std::nullopt;
+    c_.reseed(c_.clockSeconds());
+    DrawnWord drawn = readDrawnWord(found->second);
+    // A file changed under the game may no longer hold the word there: the plain draw then
+    // deals with the record as it does with any other.
+    if (drawn.word != *wanted) return std::nullopt;
+    recordNumber = found->second;
+    return drawn;
 }
 
 bool WordSource::checkRecentWords() {

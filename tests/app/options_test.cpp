@@ -205,7 +205,9 @@ TEST(CommandLine, TheManualPageDescribesEveryOptionOfTheHelp) {
         const std::string name = help.substr(from, help.find_first_of("= ", from) - from);
         ++options;
         // The page writes each dash of an option as \-.
-        EXPECT_NE(manual.find(".B \\-\\-" + name), std::string::npos) << "--" << name;
+        std::string written;
+        for (const char c : name) written += c == '-' ? std::string("\\-") : std::string(1, c);
+        EXPECT_NE(manual.find(".B \\-\\-" + written), std::string::npos) << "--" << name;
     }
     EXPECT_GE(options, 5);
 }

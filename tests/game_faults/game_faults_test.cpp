@@ -53,7 +53,8 @@ void launch(GamePane& game, bool ownSession) {
     PaneProgram program;
     if (ownSession) program.argv = {"setsid", "-w"};
     program.argv.push_back(KW_GAME_PATH);
-    program.environment = "TERM=tmux-256color LC_ALL=C.UTF-8 " + kNoSoundDevice;
+    program.environment = "TERM=tmux-256color LC_ALL=C.UTF-8 XDG_STATE_HOME=" +
+                          shellQuote(game.stateHome().string()) + " " + kNoSoundDevice;
     program.workingDirectory = game.playDirectory();
     game.start(program);
 }

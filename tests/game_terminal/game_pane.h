@@ -284,6 +284,8 @@ public:
     }
 
     fs::path playDirectory() const { return dir() / "play"; }
+    // The game's state home: its learner's record stays in the test's folder.
+    fs::path stateHome() const { return dir() / "state"; }
     // The program run and its arguments: by default the built game, with none.
     fs::path programPath;
     std::vector<std::string> programArguments;
@@ -307,7 +309,8 @@ public:
         PaneProgram game;
         game.argv = {programPath.empty() ? std::string(KW_GAME_PATH) : programPath.string()};
         game.argv.insert(game.argv.end(), programArguments.begin(), programArguments.end());
-        game.environment = "TERM=tmux-256color LC_ALL=C.UTF-8 " +
+        game.environment = "TERM=tmux-256color LC_ALL=C.UTF-8 XDG_STATE_HOME=" +
+                           shellQuote(stateHome().string()) + " " +
                            (environment.empty() ? std::string("SDL_AUDIODRIVER=dummy") : environment);
         game.workingDirectory = playDirectory();
         game.waitForGo = waitForGo;

@@ -87,9 +87,30 @@ void setDefaultAndRaise(int sig) {
     raise(sig);
 }
 
+// The text the program wants on standard output after the game, kept ready for a signal that
+// ends it: the handler can only write what is already there. Two buffers, so that the handler
+// always finds a whole text while the next is being put in the other.
+constexpr std::size_t kTextAfterSignalBytes = 4096;
+char gTextAfterSignal[2][kTextAfterSignalBytes]{};
+std::size_t gTextAfterSignalLength[2]{};
+volatile sig_atomic_t gTextAfterSignalReady = -1;
+
+bool endsTheGameWithWords(int sig) { return sig == SIGINT || sig == SIGTERM || sig == SIGHUP; }
+
+// Safe inside a signal handler: write(2) only. The text goes through the terminal's own
+// descriptor, as standard output was at start: standard output itself may be pointed at
+// /dev/null for the moment while the speaker opens its device.
+void writeTextAfterSignal() {
+    const int ready = gTextAfterSignalReady;
+    if (ready < 0) return;
+    writeFromHandler(gTextAfterSignal[ready], gTextAfterSignalLength[ready]);
+}
+
 void onFatal(int sig) {
+    const bool wasActive = g.active != 0;
     restoreFromHandler();
     g.active = 0;
+    if (wasActive && endsTheGameWithWords(sig)) writeTextAfterSignal();
     setDefaultAndRaise(sig);
 }
 
@@ -223,11 +244,13 @@ void atExitRestore() {
     // The terminal has closed, or standard input was closed or replaced under the game: no key
     // can come any more. End as a hang-up would; the terminal itself is still given back
     // through our own descriptor of it.
+    const bool wasActive = g.active != 0;
     if (g.active) {
         writeFully(calls, g.tty, g.restore, g.restoreLength);
         calls.setAttributes(g.tty, TCSANOW, &g.found);
     }
     g.active = 0;
+    if (wasActive) writeTextAfterSignal();
     setDefaultAndRaise(SIGHUP);
     _exit(128 + SIGHUP);
 }
@@ -354,6 +377,19 @@ std::optional<SetUpFailure> TerminalSession::setUp() {
 }
 
 TerminalSession::~TerminalSession() { close(); }
+
+void TerminalSession::setTextAfterSignal(std::string_view text) {
+    const int next = gTextAfterSignalReady == 0 ? 1 : 0;
+    // A text too long for its buffer is cut after its last whole line.
+    std::size_t length = std::min(text.size(), kTextAfterSignalBytes);
+    if (length < text.size()) {
+        const std::size_t lastLine = text.substr(0, length).rfind('\n');
+        length = lastLine == std::string_view::npos ? 0 : lastLine + 1;
+    }
+    std::memcpy(gTextAfterSignal[next], text.data(), length);
+    gTextAfterSignalLength[next] = length;
+    gTextAfterSignalReady = next;
+}
 
 void TerminalSession::close() {
     if (closed_) return;

@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
 
@@ -40,6 +41,11 @@ public:
     // Gives the terminal back exactly as it was found. Called by the destructor and at exit;
     // calling it again does nothing.
     void close();
+
+    // The text to write on the terminal (standard output as it was at start) once it is given
+    // back, when Ctrl-C, a hang-up or a termination ends the game: the game keeps it up to date
+    // between turns, so that what it would have printed on a plain exit is printed then too.
+    static void setTextAfterSignal(std::string_view text);
 
     double now() override;
     double secondsSinceMidnight() override;

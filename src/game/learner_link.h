@@ -1,0 +1,42 @@
+#pragma once
+// The game joined to the learner's record: every word that ends goes to the session, and when
+// the review has a word due, the word source gives it next.
+
+#include <chrono>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "game/game.h"
+#include "record/learner_session.h"
+#include "words/word_source.h"
+
+namespace kw {
+
+class LearnerLink final : public TurnListener, public DrawPreference {
+public:
+    // Told the summary after the game whenever it changes, so that it is ready for any way out.
+    using SummaryChanged = std::function<void(const std::string& summary)>;
+    using WallClock = std::function<std::chrono::system_clock::time_point()>;
+
+    LearnerLink(
+        record::LearnerSession& session, std::string languageCode,
+        SummaryChanged summaryChanged = {},
+        WallClock wallClock = [] { return std::chrono::system_clock::now(); });
+
+    // Joins the link to the game: its ends of words, and the draw of its word source.
+    void attachTo(Game& game);
+
+    void wordFinished(const FinishedTurn& finished) override;
+    std::optional<std::string> preferredWord(
+        const std::function<bool(std::string_view)>& holdsWord) override;
+
+private:
+    record::LearnerSession& session_;
+    std::string languageCode_;
+    SummaryChanged summaryChanged_;
+    WallClock wallClock_;
+};
+
+}  // namespace kw

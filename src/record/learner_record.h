@@ -1,0 +1,107 @@
+#pragma once
+// The learner's record: every finished word, kept in an SQLite database so that the learner
+// can come back to the words they missed, and can read or export the record with sqlite3.
+//
+// The record serves the game and never commands it. Nothing here throws, waits beyond the
+// bounded busy timeout, or retries: what cannot be kept is said afterwards, in the lines that
+// notesAfterGame() gives for the end of the game.
+
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "record/finished_word.h"
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace kw::record {
+
+// The schema the program writes. Each migration brings a record one version up; a record of a
+// newer version than this is read by --stats where it can be, and never written.
+inline constexpr int kSchemaVersion = 1;
+// "KwRc": marks a database as this game's record, so that another program's database found at
+// the same place is left alone instead of being given our tables.
+inline constexpr int kRecordApplicationId = 0x4B775263;
+
+enum class JournalMode { none, writeAheadLog, rollbackJournal };
+
+struct RecordOptions {
+    // The SQLite file-system layer to open the file with; empty for the default. A layer
+    // without shared memory shows the rollback-journal path that a network home takes.
+    std::string vfsName;
+    // How long a write waits for another game that holds the record, at most.
+    std::chrono::milliseconds busyTimeout{4000};
+};
+
+class LearnerRecord {
+public:
+    // No record: the game was asked to play without one. It keeps nothing and has nothing to say.
+    LearnerRecord() = default;
+    LearnerRecord(LearnerRecord&& other) noexcept;
+    LearnerRecord& operator=(LearnerRecord&& other) noexcept;
+    LearnerRecord(const LearnerRecord&) = delete;
+    LearnerRecord& operator=(const LearnerRecord&) = delete;
+    ~LearnerRecord();
+
+    // Opens the record for a game, creating its folders and the database as needed. A damaged
+    // database is moved aside, never written over, and a fresh one is started.
+    static LearnerRecord openForGame(const std::filesystem::path& file,
+                                     const RecordOptions& options = {});
+    // Opens an existing record to read it; nothing is created, moved or written.
+    static LearnerRecord openForReading(const std::filesystem::path& file,
+                                        const RecordOptions& options = {});
+    // A record that could not even be located; the reason goes into the note after the game.
+    static LearnerRecord notKept(std::string reason);
+
+    bool isOpen() const { return database_ != nullptr; }
+    JournalMode journalMode() const { return journalMode_; }
+    const std::filesystem::path& file() const { return file_; }
+    // Why the record could not be opened; empty when it is open.
+    const std::string& openFailure() const { return openFailure_; }
+    // Where a damaged database was moved; empty when none was.
+    const std::filesystem::path& movedAsideTo() const { return movedAsideTo_; }
+
+    // Writes one finished word at once, in its own transaction. After a failure the record
+    // stops writing for the rest of the game, and the note after the game says from where.
+    void add(const FinishedWord& finished);
+
+    // Every finish of a word in the language, oldest first.
+    std::vector<HistoryEntry> history(std::string_view languageCode) const;
+
+    // The lines for after the game: each says in one sentence what the record could not do
+    // or had to do differently. Empty when all went well.
+    std::vector<std::string> notesAfterGame() const;
+
+    // The open connection, for the statistics' queries; null when the record is not open.
+    sqlite3* database() const { return database_; }
+
+private:
+    enum class Health { sound, damaged, failed };
+    enum class Access { readWrite, readOnly };
+
+    Health connect(Access access, const RecordOptions& options);
+    Health checkHealth();
+    bool checkOwnership(Access access);
+    void chooseJournal();
+    bool migrate();
+    void close();
+    void fail(std::string reason);
+
+    sqlite3* database_ = nullptr;
+    sqlite3_stmt* insertStatement_ = nullptr;
+    std::filesystem::path file_;
+    JournalMode journalMode_ = JournalMode::none;
+    std::string openFailure_;
+    std::filesystem::path movedAsideTo_;
+    std::string rollbackReason_;
+    std::string writeFailure_;
+    int busyTimeoutMs_ = 0;
+    int wordsKept_ = 0;
+    int wordsOffered_ = 0;
+};
+
+}  // namespace kw::record

@@ -1,0 +1,38 @@
+#include "record/learner_session.h"
+
+#include <span>
+#include <utility>
+
+#include "console/cp437.h"
+#include "record/game_summary.h"
+
+namespace kw::record {
+
+LearnerSession::LearnerSession(LearnerRecord record, std::string languageCode, ReviewMode review)
+    : record_(std::move(record)), languageCode_(std::move(languageCode)), review_(review) {
+    // The schedule starts from every earlier game in this language; without a record it starts
+    // empty and still brings back the words missed in this game.
+    if (review_ == ReviewMode::on) {
+        for (const auto& entry : record_.history(languageCode_))
+            plan_.noteFinished(entry.word, entry.outcome, entry.finishedAtUnixSeconds);
+    }
+}
+
+void LearnerSession::wordFinished(const FinishedWord& finished) {
+    record_.add(finished);
+    if (review_ == ReviewMode::on)
+        plan_.noteFinished(cp437::toUtf8(finished.word), finished.outcome,
+                           unixSeconds(finished.finishedAt));
+    finished_.push_back(finished);
+}
+
+std::string LearnerSession::summary() const {
+    const auto notes = record_.notesAfterGame();
+    return formatGameSummary(finished_, notes);
+}
+
+std::int64_t LearnerSession::unixSeconds(std::chrono::system_clock::time_point when) {
+    return std::chrono::duration_cast<std::chrono::seconds>(when.time_since_epoch()).count();
+}
+
+}  // namespace kw::record

@@ -1,0 +1,54 @@
+#pragma once
+// What one game does with the learner's record: it writes each finished word as the word ends,
+// keeps the review schedule up to date, and has the summary ready for whenever the game ends,
+// a signal included.
+
+#include <chrono>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "record/finished_word.h"
+#include "record/learner_record.h"
+#include "record/review_schedule.h"
+
+namespace kw::record {
+
+enum class ReviewMode { off, on };
+
+class LearnerSession {
+public:
+    // The record may be one that could not be opened, or none at all (--no-record): the game
+    // plays the same, and only the summary's notes differ.
+    LearnerSession(LearnerRecord record, std::string languageCode, ReviewMode review);
+
+    // Between words, as one ends: the row is written and the schedule moves on.
+    void wordFinished(const FinishedWord& finished);
+
+    // The word the review wants drawn next, if any: a due word that the word file holds.
+    // canDraw takes the word as UTF-8. Always none when the review is off.
+    template <typename CanDraw>
+    std::optional<std::string> dueWord(std::chrono::system_clock::time_point now,
+                                       CanDraw canDraw) const {
+        if (review_ == ReviewMode::off) return std::nullopt;
+        return plan_.mostUrgentDue(unixSeconds(now), canDraw);
+    }
+
+    // The lines to print after the game, from the words finished so far.
+    std::string summary() const;
+
+    const std::vector<FinishedWord>& finishedWords() const { return finished_; }
+    const LearnerRecord& record() const { return record_; }
+    ReviewMode review() const { return review_; }
+
+private:
+    static std::int64_t unixSeconds(std::chrono::system_clock::time_point when);
+
+    LearnerRecord record_;
+    std::string languageCode_;
+    ReviewMode review_ = ReviewMode::off;
+    ReviewPlan plan_;
+    std::vector<FinishedWord> finished_;
+};
+
+}  // namespace kw::record
