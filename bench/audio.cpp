@@ -50,7 +50,7 @@ void useDevice(bool device) {
 // The console's side of the speaker on the real clock: it sleeps until the deadline and lets
 // the sink pause before every wait, as the game's console does.
 class RealTimeline : public kw::Timeline {
-  public:
+public:
     explicit RealTimeline(kw::AudioSink& sink) : sink_(sink) {}
     double now() override { return wallSeconds(); }
     void waitUntil(double deadline, kw::WakeOn) override {
@@ -59,7 +59,7 @@ class RealTimeline : public kw::Timeline {
         if (left > 0) std::this_thread::sleep_for(std::chrono::duration<double>(left));
     }
 
-  private:
+private:
     kw::AudioSink& sink_;
 };
 

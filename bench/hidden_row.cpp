@@ -1,13 +1,14 @@
 // The hidden-row composition for words of 3 to 8 letters: the time per accepted row (the time
 // of one iteration, with the game's own generator), and how many attempts the rejection loop
 // needs per row (counted afterwards, over rows of their own, by a generator that counts draws).
+#include "words/hidden_row.h"
+
 #include <benchmark/benchmark.h>
 
 #include <string>
 
 #include "console/console.h"
 #include "game/game.h"
-#include "words/hidden_row.h"
 
 namespace {
 

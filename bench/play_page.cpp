@@ -1,12 +1,13 @@
 // Time to draw the play page into the page model, and to judge a correct letter and show it,
 // without a terminal.
+#include "screens/play_page.h"
+
 #include <benchmark/benchmark.h>
 
 #include <string>
 
 #include "console/console.h"
 #include "play/round.h"
-#include "screens/play_page.h"
 
 namespace {
 

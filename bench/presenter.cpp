@@ -1,11 +1,11 @@
 // The presenter's own time per update, without a terminal: a frame with a handful of changed
 // cells (as a correct letter gives) turned into bytes with xterm's strings, and the play page
 // drawn whole.
+#include "console/term/presenter.h"
+
 #include <benchmark/benchmark.h>
 
 #include <utility>
-
-#include "console/term/presenter.h"
 
 // After our own headers: term.h names every capability as a macro.
 #include <term.h>
@@ -50,7 +50,8 @@ void UpdateOfAFewCells(benchmark::State& state) {
     kw::term::Presenter presenter(xtermStrings());
     kw::term::Frame a = pageFrame();
     kw::term::Frame b = a;
-    for (const auto& [r, c] : {std::pair{1, 2}, {1, 3}, {2, 2}, {2, 3}, {3, 2}, {3, 3}, {10, 7}, {12, 7}, {16, 1}})
+    for (const auto& [r, c] :
+         {std::pair{1, 2}, {1, 3}, {2, 2}, {2, 3}, {3, 2}, {3, 3}, {10, 7}, {12, 7}, {16, 1}})
         b.cells[r][c] = kw::Cell{'x', 12, 0};
     presenter.update(a, {25, 40});
     bool flip = false;

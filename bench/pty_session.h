@@ -33,7 +33,7 @@ struct PtyCommand {
     std::vector<std::string> argv;  // argv[0] is the program's path
     std::string directory;          // working directory; empty keeps ours
     std::vector<std::pair<std::string, std::string>> environment;  // set in the child
-    std::vector<std::string> unset;                                 // removed in the child
+    std::vector<std::string> unset;                                // removed in the child
     std::string term = "xterm-256color";
     unsigned short rows = 25;
     unsigned short columns = 40;

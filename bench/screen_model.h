@@ -36,7 +36,8 @@ struct ModelCell {
 
 // A blank shows only its background (or reverse video); anything else shows whole.
 inline bool looksSame(const ModelCell& a, const ModelCell& b) {
-    if (a.glyph != b.glyph || a.pen.background != b.pen.background || a.pen.reverse != b.pen.reverse)
+    if (a.glyph != b.glyph || a.pen.background != b.pen.background ||
+        a.pen.reverse != b.pen.reverse)
         return false;
     if (a.glyph == U' ') return true;
     return a.pen == b.pen;
@@ -54,7 +55,9 @@ struct ModelScreen {
     ModelPen pen;
 
     ModelCell& at(int r, int c) { return cells[static_cast<std::size_t>(r * columns + c)]; }
-    const ModelCell& at(int r, int c) const { return cells[static_cast<std::size_t>(r * columns + c)]; }
+    const ModelCell& at(int r, int c) const {
+        return cells[static_cast<std::size_t>(r * columns + c)];
+    }
 
     void feed(const std::string& bytes) {
         std::size_t i = 0;
@@ -143,12 +146,24 @@ private:
                 row = std::clamp((ps.size() > 0 ? std::max(ps[0], 1) : 1) - 1, 0, rows - 1);
                 column = std::clamp((ps.size() > 1 ? std::max(ps[1], 1) : 1) - 1, 0, columns - 1);
                 break;
-            case 'A': row = std::max(row - n, 0); break;
-            case 'B': row = std::min(row + n, rows - 1); break;
-            case 'C': column = std::min(column + n, columns - 1); break;
-            case 'D': column = std::max(column - n, 0); break;
-            case 'G': column = std::clamp(n - 1, 0, columns - 1); break;
-            case 'd': row = std::clamp(n - 1, 0, rows - 1); break;
+            case 'A':
+                row = std::max(row - n, 0);
+                break;
+            case 'B':
+                row = std::min(row + n, rows - 1);
+                break;
+            case 'C':
+                column = std::min(column + n, columns - 1);
+                break;
+            case 'D':
+                column = std::max(column - n, 0);
+                break;
+            case 'G':
+                column = std::clamp(n - 1, 0, columns - 1);
+                break;
+            case 'd':
+                row = std::clamp(n - 1, 0, rows - 1);
+                break;
             case 'J':
                 if (!ps.empty() && ps[0] == 2) clear();
                 break;
@@ -164,7 +179,8 @@ private:
                     if (privateMode && p == 12) cursorBlock = final == 'h';
                 }
                 break;
-            default: break;
+            default:
+                break;
         }
         return i + 1;
     }
@@ -216,13 +232,14 @@ inline std::size_t motionFloor(int fromRow, int fromColumn, int row, int column)
     if (column != fromColumn) {
         const int n = std::abs(column - fromColumn);
         const bool right = column > fromColumn;
-        horizontal = std::min({length(FloorStrings::with("hpa", column)),
-                               length(FloorStrings::with(right ? "cuf" : "cub", n)),
-                               length(FloorStrings::get(right ? "cuf1" : "cub1")) * n,
-                               length(FloorStrings::get("cr")) +
-                                   (column == 0 ? 0
-                                                : std::min(length(FloorStrings::with("cuf", column)),
-                                                           length(FloorStrings::get("cuf1")) * column))});
+        horizontal =
+            std::min({length(FloorStrings::with("hpa", column)),
+                      length(FloorStrings::with(right ? "cuf" : "cub", n)),
+                      length(FloorStrings::get(right ? "cuf1" : "cub1")) * n,
+                      length(FloorStrings::get("cr")) +
+                          (column == 0 ? 0
+                                       : std::min(length(FloorStrings::with("cuf", column)),
+                                                  length(FloorStrings::get("cuf1")) * column))});
     }
     return std::min(best, vertical + horizontal);
 }
@@ -250,7 +267,8 @@ inline std::size_t penFloor(const ModelPen& from, const ModelPen& to, bool blank
         if (to.reverse && !base.reverse) n += FloorStrings::get("rev").size();
         return n;
     };
-    const std::size_t reset = FloorStrings::get("sgr0").size() + attributes(ModelPen{}) + colours(ModelPen{});
+    const std::size_t reset =
+        FloorStrings::get("sgr0").size() + attributes(ModelPen{}) + colours(ModelPen{});
     if (needsOff) return reset;
     return std::min(reset, attributes(from) + colours(from));
 }

@@ -46,9 +46,12 @@ constexpr int kWrongPerRun = 5;  // fewer than the misses that lose the word
 enum class Kind { correct, wrong, illegal };
 const char* kindName(Kind k) {
     switch (k) {
-        case Kind::correct: return "correct letter";
-        case Kind::wrong: return "wrong letter";
-        case Kind::illegal: return "illegal entry";
+        case Kind::correct:
+            return "correct letter";
+        case Kind::wrong:
+            return "wrong letter";
+        case Kind::illegal:
+            return "illegal entry";
     }
     return "";
 }
@@ -59,7 +62,7 @@ struct Figures {
     std::vector<double> peakKiB;
     std::map<Kind, std::vector<double>> firstByteMs, lastByteMs, bytes;
     std::map<Kind, std::vector<double>> floorBytes;  // ours only: see screen_model.h
-    std::vector<double> pageBytes;  // ours only: the play page as it appears
+    std::vector<double> pageBytes;                   // ours only: the play page as it appears
     std::vector<double> afterQuietMs;  // the first key after the wait: a closed device opens
 
     void add(Kind kind, const bench::Answer& a, double floor) {
@@ -70,7 +73,9 @@ struct Figures {
     }
 };
 
-double median(const std::vector<double>& v) { return v.empty() ? NAN : bench::percentile(v, 0.5); }
+double median(const std::vector<double>& v) {
+    return v.empty() ? NAN : bench::percentile(v, 0.5);
+}
 
 class Scratch {
 public:
@@ -261,7 +266,8 @@ int main() {
         for (Kind kind : {Kind::correct, Kind::wrong, Kind::illegal}) {
             const auto it = f.firstByteMs.find(kind);
             if (it != f.firstByteMs.end())
-                all.insert(all.end(), it->second.begin() + static_cast<long>(from[k]), it->second.end());
+                all.insert(all.end(), it->second.begin() + static_cast<long>(from[k]),
+                           it->second.end());
             ++k;
         }
         return all;
@@ -277,15 +283,17 @@ int main() {
                           pi = counts(peer, Kind::illegal);
         if (!runOurs(scratch, true, ours)) std::puts("our game (audio device) did not start");
         if (havePeer && !runPeer(scratch, peer)) std::puts("the peer did not start");
-        if (!runOurs(scratch, false, oursSilent)) std::puts("our game (no audio device) did not start");
+        if (!runOurs(scratch, false, oursSilent))
+            std::puts("our game (no audio device) did not start");
         const double o = median(allKeysMs(ours, oc, ow, oi));
         const double p = median(allKeysMs(peer, pc, pw, pi));
         if (p > 0) roundRatios.push_back(o / p);
     }
 
-    std::printf("\nside by side in a pty of 40 x 25, TERM=xterm-256color, medians of %d runs each\n"
-                "(ours: with an audio device from SDL's dummy driver unless said otherwise)\n\n",
-                kRounds);
+    std::printf(
+        "\nside by side in a pty of 40 x 25, TERM=xterm-256color, medians of %d runs each\n"
+        "(ours: with an audio device from SDL's dummy driver unless said otherwise)\n\n",
+        kRounds);
     std::printf("%-38s %10s %10s %9s  %s\n", "", "ours", "peer", "ours/peer", "target");
     const double startMs = median(ours.startMs);
     const double peerStartMs = median(peer.startMs);
@@ -312,8 +320,8 @@ int main() {
     std::printf("%-38s %10s %10s %9s  %s\n", "key latency, median of the runs' ratios", "", "",
                 number(roundRatio, 2).c_str(),
                 havePeer ? verdict(roundRatio <= 1.2, "<= 1.2").c_str() : "");
-    row("  correct, the first after the wait", median(ours.afterQuietMs),
-        median(peer.afterQuietMs), 3, "");
+    row("  correct, the first after the wait", median(ours.afterQuietMs), median(peer.afterQuietMs),
+        3, "");
     for (Kind kind : {Kind::correct, Kind::wrong, Kind::illegal}) {
         const std::string label = std::string("bytes per key, ") + kindName(kind);
         const double o = median(ours.bytes[kind]);
@@ -326,10 +334,10 @@ int main() {
         for (std::size_t k = 0; k < std::min(b.size(), fl.size()); ++k)
             if (fl[k] > 0) ratios.push_back(b[k] / fl[k]);
         const double ratio = median(ratios);
-        std::printf("%-38s %10s %10s %9s  %s\n", "  its floor, and ours / floor",
-                    number(median(fl), 0).c_str(), "", number(ratio, 2).c_str(),
-                    kind == Kind::correct ? verdict(ratio <= 1.2, "ours / floor <= 1.2").c_str()
-                                          : "");
+        std::printf(
+            "%-38s %10s %10s %9s  %s\n", "  its floor, and ours / floor",
+            number(median(fl), 0).c_str(), "", number(ratio, 2).c_str(),
+            kind == Kind::correct ? verdict(ratio <= 1.2, "ours / floor <= 1.2").c_str() : "");
     }
     row("key to whole answer (ms), correct letter", median(ours.lastByteMs[Kind::correct]),
         median(peer.lastByteMs[Kind::correct]), 3, "");

@@ -13,7 +13,8 @@ int main() {
     demo.drainFor(10.0);
     const double used = bench::cpuSeconds(demo.pid()) - before;
     const double elapsed = bench::secondsSince(start);
-    std::printf("terminal idle CPU while waiting for a key: %.4f %% of one core (%.2f ms over %.1f s)\n",
-                100.0 * used / elapsed, used * 1000.0, elapsed);
+    std::printf(
+        "terminal idle CPU while waiting for a key: %.4f %% of one core (%.2f ms over %.1f s)\n",
+        100.0 * used / elapsed, used * 1000.0, elapsed);
     return 0;
 }

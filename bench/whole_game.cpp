@@ -26,7 +26,8 @@ void WholeScriptedGameOf100Words(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         {
-            kw::testing::GameHarness h(std::vector<kw::testing::WordEntry>{{"elephant", "pachyderme"}});
+            kw::testing::GameHarness h(
+                std::vector<kw::testing::WordEntry>{{"elephant", "pachyderme"}});
             h.display.keepScreens = false;
             scriptGame(h.events);
             state.ResumeTiming();

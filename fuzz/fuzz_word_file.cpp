@@ -31,8 +31,7 @@ public:
         if (round && keysSent_ % 5 != 0)
             key = std::string(1, round->word()[static_cast<std::size_t>(round->placedCount()) %
                                                round->word().size()]);
-        else if (keysSent_ % 5 == 0)
-            key = "x";
+        else if (keysSent_ % 5 == 0) key = "x";
         keys.push(key);
         advance(0.1);
     }

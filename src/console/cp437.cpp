@@ -8,7 +8,7 @@ namespace {
 
 // Codes 0 to 31, 127 and 128 to 255; 32 to 126 are ASCII.
 constexpr char32_t kLow[32] = {
-    U' ',    U'\u263A', U'\u263B', U'\u2665', U'\u2666', U'\u2663', U'\u2660', U'\u2022',
+    U' ',      U'\u263A', U'\u263B', U'\u2665', U'\u2666', U'\u2663', U'\u2660', U'\u2022',
     U'\u25D8', U'\u25CB', U'\u25D9', U'\u2642', U'\u2640', U'\u266A', U'\u266B', U'\u263C',
     U'\u25BA', U'\u25C4', U'\u2195', U'\u203C', U'\u00B6', U'\u00A7', U'\u25AC', U'\u21A8',
     U'\u2191', U'\u2193', U'\u2192', U'\u2190', U'\u221F', U'\u2194', U'\u25B2', U'\u25BC'};
@@ -34,8 +34,8 @@ constexpr char32_t kHigh[128] = {
 const std::unordered_map<char32_t, std::uint8_t>& reverseTable() {
     static const auto table = [] {
         std::unordered_map<char32_t, std::uint8_t> t;
-        for (int code = 255; code >= 1; --code) t[toUnicode(static_cast<std::uint8_t>(code))] =
-            static_cast<std::uint8_t>(code);
+        for (int code = 255; code >= 1; --code)
+            t[toUnicode(static_cast<std::uint8_t>(code))] = static_cast<std::uint8_t>(code);
         t.erase(U' ');
         t[U' '] = 32;
         // Look-alikes that keyboards and fonts produce for the same glyphs.

@@ -35,7 +35,9 @@ void VirtualEvents::deliverDue(KeyQueue& keys) {
     }
 }
 
-void VirtualEvents::collectKeys(KeyQueue& keys) { deliverDue(keys); }
+void VirtualEvents::collectKeys(KeyQueue& keys) {
+    deliverDue(keys);
+}
 
 void VirtualEvents::waitUntil(double deadline, WakeOn wake, KeyQueue& keys) {
     deliverDue(keys);

@@ -14,45 +14,93 @@ constexpr std::size_t kLongestSequence = 32;
 // The number-and-tilde keys of the VT220 family (ESC [ n ~), rxvt's ^ $ @ forms included.
 std::optional<std::uint8_t> tildeKey(int n) {
     switch (n) {
-        case 1: case 7: return scan::kHome;
-        case 2: return scan::kInsert;
-        case 3: return scan::kDelete;
-        case 4: case 8: return scan::kEnd;
-        case 5: return scan::kPageUp;
-        case 6: return scan::kPageDown;
-        case 11: case 12: case 13: case 14: case 15:
+        case 1:
+        case 7:
+            return scan::kHome;
+        case 2:
+            return scan::kInsert;
+        case 3:
+            return scan::kDelete;
+        case 4:
+        case 8:
+            return scan::kEnd;
+        case 5:
+            return scan::kPageUp;
+        case 6:
+            return scan::kPageDown;
+        case 11:
+        case 12:
+        case 13:
+        case 14:
+        case 15:
             return static_cast<std::uint8_t>(scan::kF1 + (n - 11));
-        case 17: case 18: case 19: case 20: case 21:
+        case 17:
+        case 18:
+        case 19:
+        case 20:
+        case 21:
             return static_cast<std::uint8_t>(scan::kF1 + 5 + (n - 17));
-        case 23: return scan::kF11;
-        case 24: return scan::kF12;
+        case 23:
+            return scan::kF11;
+        case 24:
+            return scan::kF12;
         // The linux console sends Shift+F1 to Shift+F8 as F13 to F20.
-        case 25: case 26: case 28: case 29: case 31: case 32: case 33: case 34:
+        case 25:
+        case 26:
+        case 28:
+        case 29:
+        case 31:
+        case 32:
+        case 33:
+        case 34:
             return scan::kModifiedKey;
-        default: return std::nullopt;
+        default:
+            return std::nullopt;
     }
 }
 
 // The final letter of a CSI or SS3 key (arrows, Home, End, F1 to F4, Shift+Tab).
 std::optional<std::uint8_t> letterKey(char c) {
     switch (c) {
-        case 'A': return scan::kUp;
-        case 'B': return scan::kDown;
-        case 'C': return scan::kRight;
-        case 'D': return scan::kLeft;
+        case 'A':
+            return scan::kUp;
+        case 'B':
+            return scan::kDown;
+        case 'C':
+            return scan::kRight;
+        case 'D':
+            return scan::kLeft;
         // rxvt's arrows with Shift (after CSI) or Ctrl (after SS3).
-        case 'a': case 'b': case 'c': case 'd': return scan::kModifiedKey;
-        case 'H': return scan::kHome;
-        case 'F': return scan::kEnd;
-        case 'P': case 'Q': case 'R': case 'S': return static_cast<std::uint8_t>(scan::kF1 + (c - 'P'));
-        case 'Z': return scan::kShiftTab;
-        default: return std::nullopt;
+        case 'a':
+        case 'b':
+        case 'c':
+        case 'd':
+            return scan::kModifiedKey;
+        case 'H':
+            return scan::kHome;
+        case 'F':
+            return scan::kEnd;
+        case 'P':
+        case 'Q':
+        case 'R':
+        case 'S':
+            return static_cast<std::uint8_t>(scan::kF1 + (c - 'P'));
+        case 'Z':
+            return scan::kShiftTab;
+        default:
+            return std::nullopt;
     }
 }
 
-bool isParameter(char c) { return c >= 0x30 && c <= 0x3f; }
-bool isIntermediate(char c) { return c >= 0x20 && c <= 0x2f; }
-bool isFinal(char c) { return c >= 0x40 && c <= 0x7e; }
+bool isParameter(char c) {
+    return c >= 0x30 && c <= 0x3f;
+}
+bool isIntermediate(char c) {
+    return c >= 0x20 && c <= 0x2f;
+}
+bool isFinal(char c) {
+    return c >= 0x40 && c <= 0x7e;
+}
 
 // The first number of a parameter string such as "5", "1;5" or "" (none: -1).
 int firstNumber(std::string_view params) {
@@ -84,17 +132,23 @@ std::optional<std::uint8_t> withModifier(std::optional<std::uint8_t> key, bool m
 // may begin a sequence, and the signal keys are dealt with before this is asked.
 std::optional<std::uint8_t> singleByteKey(std::uint8_t b) {
     switch (b) {
-        case 0x7f: case 0x08: return kBackspaceCode;  // terminals send either for Backspace
+        case 0x7f:
+        case 0x08:
+            return kBackspaceCode;  // terminals send either for Backspace
         // Ctrl-Space: a lone zero would read as the start of an extended key.
-        case 0x00: return std::nullopt;
-        default: return b < 0x80 ? std::optional<std::uint8_t>(b) : std::nullopt;
+        case 0x00:
+            return std::nullopt;
+        default:
+            return b < 0x80 ? std::optional<std::uint8_t>(b) : std::nullopt;
     }
 }
 
 // A character sent as UTF-8 is typed as its CP437 code only when that is a printable code: the
 // pictures CP437 shows for the control codes (the arrow of Esc, the dot of Backspace) must not
 // act as those keys.
-bool glyphGivesCode(std::uint8_t code) { return code >= 0x20 && code != 0x7f; }
+bool glyphGivesCode(std::uint8_t code) {
+    return code >= 0x20 && code != 0x7f;
+}
 
 }  // namespace
 
@@ -133,7 +187,9 @@ void KeyDecoder::feed(std::string_view bytes, double now, KeyQueue& keys) {
     run(now, keys);
 }
 
-void KeyDecoder::tick(double now, KeyQueue& keys) { run(now, keys); }
+void KeyDecoder::tick(double now, KeyQueue& keys) {
+    run(now, keys);
+}
 
 void KeyDecoder::setSignalByte(SignalKey key, std::optional<std::uint8_t> byte) {
     signalBytes_[static_cast<std::size_t>(key)] = byte;
@@ -237,7 +293,8 @@ KeyDecoder::Step KeyDecoder::decodeEscape(KeyQueue& keys, bool settle) {
         if (buf.size() >= 3 && buf[2] == '[') {
             if (buf.size() < 4) return Step::incomplete;
             const char c = buf[3];
-            if (c >= 'A' && c <= 'E') return emit(static_cast<std::uint8_t>(scan::kF1 + (c - 'A')), 4);
+            if (c >= 'A' && c <= 'E')
+                return emit(static_cast<std::uint8_t>(scan::kF1 + (c - 'A')), 4);
             return swallow(4);
         }
         // Esc and '[' with nothing after them in time is Alt with '['.

@@ -8,7 +8,9 @@ void KeyQueue::enqueue(Key key) {
     keys_.push_back(key);
 }
 
-void KeyQueue::pushCharacter(std::uint8_t code) { enqueue(Key::character(code)); }
+void KeyQueue::pushCharacter(std::uint8_t code) {
+    enqueue(Key::character(code));
+}
 
 void KeyQueue::pushExtended(std::uint8_t scanCode) {
     if (scanCode >= scan::kF1 && scanCode <= scan::kF10) {

@@ -13,7 +13,6 @@
 
 namespace kw {
 
-
 // The two-character text of an extended key.
 inline std::string extendedKey(std::uint8_t scanCode) {
     return std::string{'\0', static_cast<char>(scanCode)};
@@ -21,7 +20,8 @@ inline std::string extendedKey(std::uint8_t scanCode) {
 
 class KeyQueue {
 public:
-    static constexpr std::size_t kCapacity = 256;  // further keys are dropped, as a full PC buffer did
+    static constexpr std::size_t kCapacity =
+        256;  // further keys are dropped, as a full PC buffer did
     static constexpr int kSoftKeys = 10;
     static constexpr std::size_t kSoftKeyLength = 15;
 
@@ -41,7 +41,8 @@ public:
     // Counts every key that has ever been pushed; a pause uses it to see that a key came.
     std::uint64_t arrivals() const { return arrivals_; }
 
-    // Function key n (1 to 10) gets the first 15 characters of the text. False when n is out of range.
+    // Function key n (1 to 10) gets the first 15 characters of the text. False when n is out of
+    // range.
     bool assignSoftKey(int n, std::string_view text);
     const std::string& softKey(int n) const { return softKeys_[n - 1]; }
 

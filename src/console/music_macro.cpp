@@ -20,7 +20,7 @@ constexpr double kLongestItemSeconds = 65535 / 18.2;
 constexpr std::array<int, 7> kLetterSemitone = {9, 11, 0, 2, 4, 5, 7};
 
 class Reader {
-  public:
+public:
     explicit Reader(std::string_view text) : text_(text) {}
 
     bool atEnd() {
@@ -59,7 +59,7 @@ class Reader {
         return count;
     }
 
-  private:
+private:
     void skipBlanks() {
         while (pos_ < text_.size() && text_[pos_] == ' ') ++pos_;
     }
@@ -174,10 +174,8 @@ std::optional<MusicTune> parseMusicMacro(std::string_view text, const MusicSetti
                 const auto v = numberIn(in, 0, kNoteCount);
                 if (!v) return std::nullopt;
                 const int dots = in.dots();
-                if (*v == 0)
-                    tune.items.push_back(restItem(s, s.defaultLength, dots));
-                else
-                    tune.items.push_back(noteItem(s, *v - 1, s.defaultLength, dots));
+                if (*v == 0) tune.items.push_back(restItem(s, s.defaultLength, dots));
+                else tune.items.push_back(noteItem(s, *v - 1, s.defaultLength, dots));
                 break;
             }
             case 'P': {

@@ -90,7 +90,9 @@ void FaultPlan::failRead(int readNumber, int errnoValue, int times) {
     readFaults_[readNumber] = Fault{errnoValue, times};
 }
 
-void FaultPlan::failLength(int errnoValue, int times) { lengthFault_ = Fault{errnoValue, times}; }
+void FaultPlan::failLength(int errnoValue, int times) {
+    lengthFault_ = Fault{errnoValue, times};
+}
 
 int FaultPlan::open(const std::string& name, int& handle) {
     auto it = openFaults_.find(name);
@@ -132,11 +134,12 @@ RecordFiles::Open* RecordFiles::find(int file) {
     return it == open_.end() ? nullptr : &it->second;
 }
 
-bool RecordFiles::isOpen(int file) const { return open_.count(file) != 0; }
+bool RecordFiles::isOpen(int file) const {
+    return open_.count(file) != 0;
+}
 
 void RecordFiles::openRecordFile(const std::string& name, int file, int recordLength) {
-    if (file < 1 || file > kMaxFiles || recordLength < 1 || recordLength > 32767 ||
-        isOpen(file)) {
+    if (file < 1 || file > kMaxFiles || recordLength < 1 || recordLength > 32767 || isOpen(file)) {
         errors_.reportOnce(kIllegalArgument);
         return;
     }

@@ -14,8 +14,8 @@
 namespace kw {
 
 struct SoundEvent {
-    double startSeconds = 0;     // on the events clock
-    double frequencyHz = 0;      // 0 for a rest
+    double startSeconds = 0;  // on the events clock
+    double frequencyHz = 0;   // 0 for a rest
     double durationSeconds = 0;
     bool operator==(const SoundEvent&) const = default;
 };

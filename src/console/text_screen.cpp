@@ -127,7 +127,9 @@ std::string formatScore(float value) {
     return buffer;
 }
 
-void TextScreen::writeScore(float value) { writeLine(formatScore(value)); }
+void TextScreen::writeScore(float value) {
+    writeLine(formatScore(value));
+}
 
 bool TextScreen::tabTo(int column) {
     if (column < 1 || column > kColumns) return false;

@@ -32,7 +32,10 @@ public:
     void clearPage();
     void hideSoftKeyLine() { softKeyLineHidden_ = true; }
     bool moveCursor(int row, int column);
-    void setCursorVisible(bool visible) { cursorVisible_ = visible; ++version_; }
+    void setCursorVisible(bool visible) {
+        cursorVisible_ = visible;
+        ++version_;
+    }
     bool setCursorShape(int firstLine, int lastLine);
     bool setColour(int foreground, int background);
     bool setForeground(int foreground);

@@ -74,8 +74,8 @@ std::optional<int> Game::playWord() {
     scoreTotal_ = scoreTotal_ + round_->wordScore();
     const RoundOutcome ended = round_->outcome();
     if (listener_ != nullptr)
-        listener_->wordFinished(
-            FinishedTurn{drawn_.word, drawn_.clue, ended, round_->wordScore(), round_->missCount()});
+        listener_->wordFinished(FinishedTurn{drawn_.word, drawn_.clue, ended, round_->wordScore(),
+                                             round_->missCount()});
     round_.reset();
     wordEnd_.pauseAfterWord(ended);
     return endedInput();

@@ -30,7 +30,8 @@ Judgement Round::judge(const Key& key) {
             if (word_.find(j.letter) == std::string::npos) {
                 j.verdict = Verdict::wrong;
                 for (std::size_t i = 0; i < hiddenRow_.size(); ++i)
-                    if (hiddenRow_[i] == j.letter) j.wrongPositions.push_back(static_cast<int>(i) + 1);
+                    if (hiddenRow_[i] == j.letter)
+                        j.wrongPositions.push_back(static_cast<int>(i) + 1);
             } else {
                 j.verdict = Verdict::outOfTurn;
             }

@@ -48,7 +48,9 @@ public:
     const std::string& word() const { return word_; }
     const std::string& hiddenRow() const { return hiddenRow_; }
     // The letters of the word placed so far, in the word's order.
-    std::string placedLetters() const { return word_.substr(0, static_cast<std::size_t>(placedCount_)); }
+    std::string placedLetters() const {
+        return word_.substr(0, static_cast<std::size_t>(placedCount_));
+    }
     int placedCount() const { return placedCount_; }
     int searchStart() const { return searchStart_; }
     int missCount() const { return missCount_; }

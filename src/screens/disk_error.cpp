@@ -53,10 +53,8 @@ void DiskErrorScreen::showDiskError(int errorNumber) {
     diskErrorCode = errorNumber;
     const std::vector<std::string> lines = messageFor(diskErrorCode);
     for (std::size_t i = 0; i < lines.size(); ++i) {
-        if (i + 1 < lines.size())
-            c_.writeLine(lines[i]);
-        else
-            c_.write(lines[i]);
+        if (i + 1 < lines.size()) c_.writeLine(lines[i]);
+        else c_.write(lines[i]);
     }
     c_.setCursorVisible(true);
     c_.setCursorShape(kBlockCursorFirstLine, kBlockCursorLastLine);
@@ -74,8 +72,7 @@ void DiskErrorScreen::showDiskError(int errorNumber) {
     // The platform now tries the failed operation again; if it fails once more, it comes back.
 }
 
-int DiskErrorScreen::showUnplayableFile(const std::string& wordFileName,
-                                        const std::string& fault) {
+int DiskErrorScreen::showUnplayableFile(const std::string& wordFileName, const std::string& fault) {
     c_.selectPages(kUnplayablePage, kUnplayablePage);
     c_.setColour(kUnplayableForeground, kUnplayableBackground);
     c_.clearPage();

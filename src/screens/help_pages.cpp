@@ -145,7 +145,8 @@ void HelpPages::showHelp() {
             if (key.isExtended(scan::kPageUp)) break;
             // One tone for the wrong key, and whatever else was typed ahead is thrown away.
             c_.tone(kRejectToneHz, kRejectToneTicks);
-            for (Key ahead = c_.pollKey(); !ahead.isNone() && !ahead.isEnd(); ahead = c_.pollKey()) {
+            for (Key ahead = c_.pollKey(); !ahead.isNone() && !ahead.isEnd();
+                 ahead = c_.pollKey()) {
             }
         }
     }

@@ -18,7 +18,7 @@ struct NoticeBox {
     const char* text;
 };
 
-constexpr NoticeBox kPleaseWait{11, 13, 20, 2, " PLEASE  WAIT "};               // blinking red on green
+constexpr NoticeBox kPleaseWait{11, 13, 20, 2, " PLEASE  WAIT "};           // blinking red on green
 constexpr NoticeBox kSettingUpGrid{11, 10, 18, 4, " SETTING UP GRID... "};  // blinking green on red
 constexpr int kPleaseWaitSeconds = 1;
 

@@ -1,11 +1,12 @@
 // The play page: drawn on page 1 for every word while the notice stays in view, then shown
 // all at once.
+#include "screens/play_page.h"
+
 #include <array>
 #include <cmath>
 #include <string>
 
 #include "console/glyphs.h"
-#include "screens/play_page.h"
 #include "screens/play_page_layout.h"
 #include "words/rules.h"
 

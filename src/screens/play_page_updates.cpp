@@ -124,8 +124,8 @@ void PlayPageView::revealWord(const std::string& word, const std::string& hidden
     int s = 1;
     for (int i = 0; i < static_cast<int>(word.size()); ++i) {
         const char letter = word[static_cast<std::size_t>(i)];
-        const std::size_t found = s >= 1 ? hiddenRow.find(letter, static_cast<std::size_t>(s - 1))
-                                         : std::string::npos;
+        const std::size_t found =
+            s >= 1 ? hiddenRow.find(letter, static_cast<std::size_t>(s - 1)) : std::string::npos;
         s = found == std::string::npos ? 0 : static_cast<int>(found) + 1;
         const int column = cellColumn(s);
         c_.moveCursor(kHiddenRowRow, column);

@@ -22,7 +22,8 @@ inline constexpr int kLeadingRunLengths = 5;  // the leading run has 0 to 4
 // Composes the hidden row of a playable word from the filler pool, drawing each random value
 // in [0, 1) from `nextRandom`. Empty for a word that cannot be played.
 template <class NextRandom>
-std::string composeHiddenRow(std::string_view word, std::string_view pool, NextRandom&& nextRandom) {
+std::string composeHiddenRow(std::string_view word, std::string_view pool,
+                             NextRandom&& nextRandom) {
     using namespace words;
     // A word of fewer than 3 characters would be composed again without end: there is no row.
     if (!isPlayableWord(word)) return {};
@@ -34,8 +35,7 @@ std::string composeHiddenRow(std::string_view word, std::string_view pool, NextR
     // the run's true length, so that the random lengths cost no mispredicted branches.
     constexpr int kLongestLeadingRun = kLeadingRunLengths - 1;
     constexpr int kPad = kLongestLeadingRun;
-    constexpr int kLongestAttempt =
-        kLongestLeadingRun + kLongestPlayableWord * (1 + kRunLengths);
+    constexpr int kLongestAttempt = kLongestLeadingRun + kLongestPlayableWord * (1 + kRunLengths);
     const std::string padded = std::string(kPad, ' ') + std::string(pool) + std::string(kPad, ' ');
     std::array<char, kLongestAttempt + kRunLengths> attempt{};
     const int wordLength = static_cast<int>(word.size());

@@ -29,11 +29,11 @@ using kw::testing::Segment;
 using kw::testing::soundingSegments;
 
 class JumpingTimeline : public Timeline {
-  public:
+public:
     double now() override { return now_; }
     void waitUntil(double deadline, WakeOn) override { now_ = std::max(now_, deadline); }
 
-  private:
+private:
     double now_ = 0;
 };
 
@@ -59,7 +59,7 @@ std::vector<SoundEvent> testSchedule() {
 }
 
 class AudioCaptureTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         std::string pattern = (std::filesystem::temp_directory_path() / "kw-audio-XXXXXX").string();
         const int fd = ::mkstemp(pattern.data());
@@ -127,8 +127,7 @@ TEST_F(AudioCaptureTest, EachToneAtItsPitchAndForItsTime) {
         const double end = frameOf(e.startSeconds + e.durationSeconds);
         if (!expected.empty() && std::abs(expected.back().second - begin) < 1e-6)
             expected.back().second = end;
-        else
-            expected.emplace_back(begin, end);
+        else expected.emplace_back(begin, end);
     }
     const std::vector<Segment> heard = soundingSegments(pcm);
     ASSERT_EQ(heard.size(), expected.size());
@@ -202,7 +201,7 @@ TEST_F(AudioCaptureTest, EachToneAtItsPitchAndForItsTime) {
 // The game's own clock: real time, and waits that sleep, as the terminal's do. Like the
 // console, it lets the sink know before every wait.
 class SteadyTimeline : public Timeline {
-  public:
+public:
     explicit SteadyTimeline(AudioSink& sink) : sink_(sink) {}
     double now() override {
         return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch())
@@ -214,13 +213,13 @@ class SteadyTimeline : public Timeline {
         if (seconds > 0) std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
     }
 
-  private:
+private:
     AudioSink& sink_;
 };
 
 // Hands every sound on to the sink under test and keeps a copy of the schedule.
 class TeeSink : public AudioSink {
-  public:
+public:
     explicit TeeSink(AudioSink& sink) : sink_(sink) {}
     void play(const SoundEvent& sound) override {
         events.push_back(sound);
@@ -236,7 +235,7 @@ class TeeSink : public AudioSink {
     // When each sound reached the sink, on the steady clock the timeline reads.
     std::vector<double> askedAtSeconds;
 
-  private:
+private:
     AudioSink& sink_;
 };
 

@@ -178,8 +178,7 @@ TEST_F(ConsoleTest, AFailingReadIsRetriedUntilItSucceeds) {
     files.failRead(1, EIO, 3);
     console.readRecord(1, 2);
     EXPECT_EQ(reported, (std::vector<int>{72, 72, 72}));
-    EXPECT_EQ(std::string(console.recordBuffer(1).begin(), console.recordBuffer(1).end()),
-              "56789");
+    EXPECT_EQ(std::string(console.recordBuffer(1).begin(), console.recordBuffer(1).end()), "56789");
 }
 
 TEST_F(ConsoleTest, MissingFileIsFoundOnceItAppears) {

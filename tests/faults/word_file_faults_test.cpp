@@ -15,7 +15,6 @@ namespace {
 using testing::GameHarness;
 using testing::ScratchDirectory;
 using testing::Seen;
-using testing::GameHarness;
 using testing::WordEntry;
 using testing::wordFileBytes;
 
@@ -64,7 +63,8 @@ public:
         const std::string word = round ? round->word() : "";
         const std::string hiddenRow = round ? round->hiddenRow() : "";
         const char expected =
-            word.empty() ? '\0' : word[static_cast<std::size_t>(round->placedCount()) % word.size()];
+            word.empty() ? '\0'
+                         : word[static_cast<std::size_t>(round->placedCount()) % word.size()];
         // A typed letter takes the case of the one expected, so only a letter already in that
         // case (or an accented one, which has none) stays a letter of the row.
         const bool lower = static_cast<std::uint8_t>(expected) > 96;
@@ -83,7 +83,8 @@ private:
 };
 
 TEST(WordFileFaults, AFileChangedUnderTheGameLeavesOnlyWordsThatCanStillBePlayed) {
-    const std::vector<WordEntry> before = {{"maison", "house"}, {"jardin", "garden"}, {"fleur", "flower"}};
+    const std::vector<WordEntry> before = {
+        {"maison", "house"}, {"jardin", "garden"}, {"fleur", "flower"}};
     struct Case {
         const char* name;
         std::function<void(const ScratchDirectory&)> change;
@@ -102,7 +103,8 @@ TEST(WordFileFaults, AFileChangedUnderTheGameLeavesOnlyWordsThatCanStillBePlayed
          {"maison"}},
         {"overwritten in place",
          [&](const ScratchDirectory& d) {
-             d.writeFile(GameHarness::kWordFile, wordFileBytes({{"bateau", "boat"}, {"avion", "plane"}}));
+             d.writeFile(GameHarness::kWordFile,
+                         wordFileBytes({{"bateau", "boat"}, {"avion", "plane"}}));
          },
          {"bateau", "avion"}},
         // The game keeps the file it opened: a new file renamed over it changes nothing.
@@ -140,7 +142,8 @@ TEST(WordFileFaults, AFileChangedUnderTheGameLeavesOnlyWordsThatCanStillBePlayed
         EXPECT_EQ(game.wordsPlayed(), 7);
         ASSERT_EQ(events.words.size(), 7u);
         for (std::size_t i = 2; i < events.words.size(); ++i)
-            EXPECT_NE(std::find(c.possible.begin(), c.possible.end(), events.words[i]), c.possible.end())
+            EXPECT_NE(std::find(c.possible.begin(), c.possible.end(), events.words[i]),
+                      c.possible.end())
                 << "word " << i + 1 << ": " << ::testing::PrintToString(events.words[i]);
         // Every word was played to its end: its misses make the total fall by 100 each.
         EXPECT_EQ(game.scoreTotal(), 0.0f);

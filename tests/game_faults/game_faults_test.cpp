@@ -1,6 +1,5 @@
 // The built game in tmux when its terminal is closed under it, and without a sound device.
 #include <gtest/gtest.h>
-
 #include <signal.h>
 #include <unistd.h>
 
@@ -101,9 +100,11 @@ TEST(NoSoundDevice, TheGamePlaysSilentlyAndPrintsNothingOnTheScreen) {
     // A wrong key makes its tones; the notice of an illegal entry comes and goes as ever. A digit
     // is never among the hidden row's letters, whatever fillers the row drew.
     game.literal("7");
-    ASSERT_TRUE(game.waitForPage([](const Page& p) { return p.text(21, 1, 7) == "Illegal"; }, shown))
+    ASSERT_TRUE(
+        game.waitForPage([](const Page& p) { return p.text(21, 1, 7) == "Illegal"; }, shown))
         << shown.dump();
-    ASSERT_TRUE(game.waitForPage([](const Page& p) { return p.text(21, 1, 7) == "       "; }, shown))
+    ASSERT_TRUE(
+        game.waitForPage([](const Page& p) { return p.text(21, 1, 7) == "       "; }, shown))
         << shown.dump();
     EXPECT_TRUE(GamePane::isPlayPage(shown)) << shown.dump();
     const std::string text = game.plain();

@@ -149,7 +149,8 @@ inline ::testing::AssertionResult showsPage(const Page& shown, const ExpectedPag
                                std::to_string(w.background) + "\n";
         }
     if (count == 0) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << count << " cells differ:\n" << differences << shown.dump();
+    return ::testing::AssertionFailure() << count << " cells differ:\n"
+                                         << differences << shown.dump();
 }
 
 // What the play page of a word shows before the first key, apart from the random parts
@@ -167,8 +168,8 @@ struct PlayPageFacts {
 
 // The glyphs the border is drawn with.
 inline bool isBorderGlyph(char32_t g) {
-    for (int code : {17, 2, 3, 4, 5, 6, 22, 178, 179, 42, 15, 21, 176, 177, 219, 220, 221, 222,
-                     223, 232, 233, 237, 240, 254})
+    for (int code : {17,  2,   3,   4,   5,   6,   22,  178, 179, 42,  15,  21,
+                     176, 177, 219, 220, 221, 222, 223, 232, 233, 237, 240, 254})
         if (cp437::toUnicode(static_cast<std::uint8_t>(code)) == g) return true;
     return false;
 }
@@ -208,8 +209,7 @@ inline ExpectedPage playPage(const PlayPageFacts& f) {
         p.put(14, c, !wall ? "═" : first ? "╚" : last ? "╝" : "╩", g, 0);
         if (wall)
             for (int r : {9, 11, 13}) p.put(r, c, "║", g, 0);
-        else
-            p.put(11, c, utf8Of(f.hiddenRow[static_cast<std::size_t>(c / 2 - 1)]), 2, 0);
+        else p.put(11, c, utf8Of(f.hiddenRow[static_cast<std::size_t>(c / 2 - 1)]), 2, 0);
     }
     p.put(9, 3, " ", 20, 0);
     // The pattern border.
@@ -227,8 +227,8 @@ inline ExpectedPage playPage(const PlayPageFacts& f) {
     p.put(17, 1, "║ ║", g, 0);
     p.put(18, 1, "╚═╝", g, 0);
     const int clueLength = static_cast<int>(glyphsOf(f.clue).size());
-    const int clueColumn = static_cast<int>(
-        std::lrint(static_cast<float>(2 * length + 6 - clueLength) / 2.0f - 1.0f));
+    const int clueColumn =
+        static_cast<int>(std::lrint(static_cast<float>(2 * length + 6 - clueLength) / 2.0f - 1.0f));
     std::string rule;
     for (int i = 0; i < clueLength; ++i) rule += "═";
     p.put(17, clueColumn - 1, "╔" + rule + "╗", 2, 4);
@@ -309,9 +309,9 @@ public:
         PaneProgram game;
         game.argv = {programPath.empty() ? std::string(KW_GAME_PATH) : programPath.string()};
         game.argv.insert(game.argv.end(), programArguments.begin(), programArguments.end());
-        game.environment = "TERM=tmux-256color LC_ALL=C.UTF-8 XDG_STATE_HOME=" +
-                           shellQuote(stateHome().string()) + " " +
-                           (environment.empty() ? std::string("SDL_AUDIODRIVER=dummy") : environment);
+        game.environment =
+            "TERM=tmux-256color LC_ALL=C.UTF-8 XDG_STATE_HOME=" + shellQuote(stateHome().string()) +
+            " " + (environment.empty() ? std::string("SDL_AUDIODRIVER=dummy") : environment);
         game.workingDirectory = playDirectory();
         game.waitForGo = waitForGo;
         game.width = width;
@@ -362,7 +362,8 @@ public:
         const int n = static_cast<int>(count.size());
         if (!waitForPage(
                 [&](const Page& p) {
-                    return isPlayPage(p) && p.text(3, 17 - n, n + 2) == "║" + count + "║" && wordOn(p);
+                    return isPlayPage(p) && p.text(3, 17 - n, n + 2) == "║" + count + "║" &&
+                           wordOn(p);
                 },
                 shown, limit))
             return nullptr;

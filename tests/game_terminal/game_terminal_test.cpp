@@ -30,8 +30,8 @@ void typeWord(GamePane& game, const Page& start, const std::string& wordUtf8,
         placed += letter;
         const int column = 2 * drops[i] + 1;
         Page shown;
-        ASSERT_TRUE(game.waitForPage([&](const Page& p) { return p.text(13, column, 1) == letter; },
-                                     shown))
+        ASSERT_TRUE(
+            game.waitForPage([&](const Page& p) { return p.text(13, column, 1) == letter; }, shown))
             << shown.dump();
         EXPECT_EQ(shown.foreground(13, column), 12);
         EXPECT_EQ(shown.text(11, column, 1), " ");
@@ -55,7 +55,9 @@ void expectCelebration(GamePane& game, const std::string& word) {
     const int length = static_cast<int>(glyphsOf(word).size());
     Page shown;
     ASSERT_TRUE(game.waitForPage(
-        [&](const Page& p) { return p.text(5, 1, 11) == " is correct" && p.text(3, 4, length) == word; },
+        [&](const Page& p) {
+            return p.text(5, 1, 11) == " is correct" && p.text(3, 4, length) == word;
+        },
         shown))
         << shown.dump();
     EXPECT_EQ(shown.foreground(5, 2), 4);
@@ -73,8 +75,8 @@ TEST_P(StartUp, NoticesThenThePlayPageCellForCell) {
     game.go();
 
     Page shown;
-    ASSERT_TRUE(game.waitForPage([](const Page& p) { return p.text(12, 13, 14) == " PLEASE  WAIT "; },
-                                 shown))
+    ASSERT_TRUE(game.waitForPage(
+        [](const Page& p) { return p.text(12, 13, 14) == " PLEASE  WAIT "; }, shown))
         << shown.dump();
     for (int r = 11; r <= 13; ++r) EXPECT_EQ(shown.background(r, 13), 2) << "row " << r;
     EXPECT_EQ(shown.foreground(12, 14), 4);
@@ -107,7 +109,8 @@ TEST_P(StartUp, NoticesThenThePlayPageCellForCell) {
 
 INSTANTIATE_TEST_SUITE_P(Windows, StartUp, ::testing::Values(std::pair{40, 25}, std::pair{52, 31}),
                          [](const auto& tp) {
-                             return std::to_string(tp.param.first) + "x" + std::to_string(tp.param.second);
+                             return std::to_string(tp.param.first) + "x" +
+                                    std::to_string(tp.param.second);
                          });
 
 TEST(GameInTerminal, WordTypedWithoutAMissThenTheNextWord) {
@@ -155,8 +158,10 @@ TEST(GameInTerminal, WordLostThenRevealedAndTheScoreFalls) {
     const std::vector<std::string> scores = {" 75.0", " 50.0", " 25.0", "  0.0"};
     for (const std::string& score : scores) {
         game.literal(utf8Of(wrong));
-        ASSERT_TRUE(game.waitForPage([&](const Page& p) { return p.text(4, 21, 5) == score; }, shown))
-            << score << "\n" << shown.dump();
+        ASSERT_TRUE(
+            game.waitForPage([&](const Page& p) { return p.text(4, 21, 5) == score; }, shown))
+            << score << "\n"
+            << shown.dump();
         for (std::size_t j = 0; j < row.size(); ++j) {
             const int column = 2 * static_cast<int>(j) + 3;
             if (row[j] != wrong) continue;
@@ -239,7 +244,9 @@ TEST(GameInTerminal, IllegalEntryAndTheViewersLeaveThePlayPageAsItWas) {
     std::this_thread::sleep_for(300ms);
     game.keys("PPage");
     ASSERT_TRUE(game.waitForPage(
-        [](const Page& p) { return p.row(1).starts_with("using each letter in the same order as"); },
+        [](const Page& p) {
+            return p.row(1).starts_with("using each letter in the same order as");
+        },
         shown))
         << shown.dump();
     EXPECT_EQ(shown.foreground(1, 1), 4);
@@ -299,8 +306,9 @@ TEST(GameInTerminal, FunctionKeysAndUtf8TypeTheAccentedLetters) {
         solved[which] = true;
     }
     Page shown;
-    ASSERT_TRUE(game.waitForPage([](const Page& p) { return GamePane::isPlayPage(p) && p.text(4, 33, 5) == "100.0"; },
-                                 shown))
+    ASSERT_TRUE(game.waitForPage(
+        [](const Page& p) { return GamePane::isPlayPage(p) && p.text(4, 33, 5) == "100.0"; },
+        shown))
         << shown.dump();
 }
 
@@ -314,14 +322,18 @@ TEST(GameInTerminal, EachLanguageIsPlayedWithItsOwnKeys) {
         std::vector<std::string> keys;  // key names, or empty to type the letter as UTF-8
         const char* title;
     } cases[] = {
-        {"es", {"pingüino", "penguin"}, {"", "", "", "", "F7", "", "", ""}, " KALDERWINKLE - Spanish "},
+        {"es",
+         {"pingüino", "penguin"},
+         {"", "", "", "", "F7", "", "", ""},
+         " KALDERWINKLE - Spanish "},
         {"de", {"Äpfel", "apples"}, {"F5", "", "", "", ""}, " KALDERWINKLE - German "},
         {"it", {"perché", "why"}, {"", "", "", "", "", "F3"}, " KALDERWINKLE - Italian "},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.code);
         GamePane game({c.entry});
-        std::ofstream(game.playDirectory() / "list.dat", std::ios::binary) << wordFileBytes({c.entry});
+        std::ofstream(game.playDirectory() / "list.dat", std::ios::binary)
+            << wordFileBytes({c.entry});
         game.programArguments = {"--words", "list.dat", "--language", c.code};
         game.launch(40, 25, "", false, false);
         Page shown;
@@ -333,7 +345,9 @@ TEST(GameInTerminal, EachLanguageIsPlayedWithItsOwnKeys) {
         const std::string title = c.title;
         const int column = static_cast<int>(40 - glyphsOf(title).size()) / 2;
         ASSERT_TRUE(game.waitForPage(
-            [&](const Page& p) { return p.text(2, column, static_cast<int>(title.size())) == title; },
+            [&](const Page& p) {
+                return p.text(2, column, static_cast<int>(title.size())) == title;
+            },
             shown))
             << shown.dump();
         game.literal("q");
@@ -359,8 +373,8 @@ TEST(GameInTerminal, CtrlWithALetterIsEchoedAndJudgedAsAnIllegalEntry) {
             },
             shown))
             << shown.dump();
-        ASSERT_TRUE(game.waitForPage([](const Page& p) { return p.text(21, 1, 7) == "       "; },
-                                     shown))
+        ASSERT_TRUE(
+            game.waitForPage([](const Page& p) { return p.text(21, 1, 7) == "       "; }, shown))
             << shown.dump();
     }
     EXPECT_EQ(shown.text(4, 21, 5), "100.0");

@@ -123,8 +123,9 @@ TEST(TerminalModes, StopAndContinueHideTheCursorAgain) {
     PaneProgram program;
     program.argv = {"bash", "-mc", "\"$0\"; while [ ! -e \"$1\" ]; do sleep 0.01; done; fg",
                     KW_GAME_PATH, game.file("continue").string()};
-    program.environment = "TERM=tmux-256color LC_ALL=C.UTF-8 SDL_AUDIODRIVER=dummy XDG_STATE_HOME=" +
-                          shellQuote(game.stateHome().string());
+    program.environment =
+        "TERM=tmux-256color LC_ALL=C.UTF-8 SDL_AUDIODRIVER=dummy XDG_STATE_HOME=" +
+        shellQuote(game.stateHome().string());
     program.workingDirectory = game.playDirectory();
     game.start(program);
     Page before;

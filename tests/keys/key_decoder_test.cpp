@@ -1,5 +1,7 @@
 // The terminal byte decoder: sequences of the common terminals, UTF-8, the lone-Esc timeout,
 // and junk that must never turn into letters.
+#include "console/key_decoder.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
@@ -7,14 +9,14 @@
 #include <vector>
 
 #include "console/cp437.h"
-#include "console/key_decoder.h"
 
 namespace kw {
 namespace {
 
 std::vector<std::string> drain(KeyQueue& keys) {
     std::vector<std::string> out;
-    for (std::string k = keys.poll().pcForm(); !k.empty(); k = keys.poll().pcForm()) out.push_back(k);
+    for (std::string k = keys.poll().pcForm(); !k.empty(); k = keys.poll().pcForm())
+        out.push_back(k);
     return out;
 }
 
@@ -27,9 +29,13 @@ std::vector<std::string> decode(std::string_view bytes) {
     return drain(keys);
 }
 
-std::string ext(std::uint8_t code) { return extendedKey(code); }
+std::string ext(std::uint8_t code) {
+    return extendedKey(code);
+}
 const std::string kModified = extendedKey(scan::kModifiedKey);
-std::string ch(int code) { return std::string(1, static_cast<char>(code)); }
+std::string ch(int code) {
+    return std::string(1, static_cast<char>(code));
+}
 
 struct Case {
     const char* what;
@@ -44,18 +50,21 @@ TEST(KeyDecoder, DecodesTheKeysOfCommonTerminals) {
         {"DEL and ^H are Backspace", "\x7f\x08", {ch(8), ch(8)}},
         {"CR is Enter, LF is Ctrl-J", "\r\n", {ch(13), ch(10)}},
         {"Tab", "\t", {ch(9)}},
-        {"Ctrl with a letter is a key of its own", "\x01\x04\x11\x13\x1d\x1f",
+        {"Ctrl with a letter is a key of its own",
+         "\x01\x04\x11\x13\x1d\x1f",
          {ch(1), ch(4), ch(17), ch(19), ch(29), ch(31)}},
         {"Ctrl-Space sends no key", std::string("\0", 1), {}},
         // xterm, screen and tmux: CSI and SS3 forms.
         {"xterm PgUp PgDn", "\x1b[5~\x1b[6~", {ext(73), ext(81)}},
         {"SS3 F1-F4", "\x1bOP\x1bOQ\x1bOR\x1bOS", {ext(59), ext(60), ext(61), ext(62)}},
-        {"F5-F10", "\x1b[15~\x1b[17~\x1b[18~\x1b[19~\x1b[20~\x1b[21~",
+        {"F5-F10",
+         "\x1b[15~\x1b[17~\x1b[18~\x1b[19~\x1b[20~\x1b[21~",
          {ext(63), ext(64), ext(65), ext(66), ext(67), ext(68)}},
         {"F11 F12", "\x1b[23~\x1b[24~", {ext(133), ext(134)}},
         {"CSI arrows", "\x1b[A\x1b[B\x1b[C\x1b[D", {ext(72), ext(80), ext(77), ext(75)}},
         {"SS3 arrows", "\x1bOA\x1bOD", {ext(72), ext(75)}},
-        {"Home End both forms", "\x1b[H\x1b[F\x1bOH\x1bOF\x1b[1~\x1b[4~",
+        {"Home End both forms",
+         "\x1b[H\x1b[F\x1bOH\x1bOF\x1b[1~\x1b[4~",
          {ext(71), ext(79), ext(71), ext(79), ext(71), ext(79)}},
         {"Insert Delete", "\x1b[2~\x1b[3~", {ext(82), ext(83)}},
         {"Shift+Tab", "\x1b[Z", {ext(15)}},
@@ -67,16 +76,26 @@ TEST(KeyDecoder, DecodesTheKeysOfCommonTerminals) {
         {"SS3 with a modifier", "\x1bO2P\x1bO5A\x1bO1;5B", {kModified, kModified, kModified}},
         // The linux console and rxvt.
         {"linux F1 F5", "\x1b[[A\x1b[[E", {ext(59), ext(63)}},
-        {"rxvt Home End, shifted and ctrl keys", "\x1b[7~\x1b[8~\x1b[5^\x1b[3$\x1b[5@\x1b[a\x1bOd",
+        {"rxvt Home End, shifted and ctrl keys",
+         "\x1b[7~\x1b[8~\x1b[5^\x1b[3$\x1b[5@\x1b[a\x1bOd",
          {ext(71), ext(79), kModified, kModified, kModified, kModified, kModified}},
         {"linux Shift+F1 and Shift+F8", "\x1b[25~\x1b[34~", {kModified, kModified}},
         {"keypad in application mode", "\x1bOM\x1bOq\x1bOk", {ch(13), "1", "+"}},
         // UTF-8 accents to CP437; what CP437 lacks is dropped.
-        {"French accents", "\xc3\xa9\xc3\xa7\xc3\x87\xc3\xb9\xc3\xa0", {ch(130), ch(135), ch(128), ch(151), ch(133)}},
-        {"not in CP437", "\xe2\x82\xac" "a\xf0\x9f\x98\x80", {"a"}},
-        {"malformed UTF-8", "\xc3(\xff" "b\x80", {"(", "b"}},
+        {"French accents",
+         "\xc3\xa9\xc3\xa7\xc3\x87\xc3\xb9\xc3\xa0",
+         {ch(130), ch(135), ch(128), ch(151), ch(133)}},
+        {"not in CP437",
+         "\xe2\x82\xac"
+         "a\xf0\x9f\x98\x80",
+         {"a"}},
+        {"malformed UTF-8",
+         "\xc3(\xff"
+         "b\x80",
+         {"(", "b"}},
         {"pictures of control codes are not those keys",
-         "\xe2\x86\x90\xe2\x97\x98\xe2\x8c\x82\xe2\x98\xba", {}},
+         "\xe2\x86\x90\xe2\x97\x98\xe2\x8c\x82\xe2\x98\xba",
+         {}},
         // Unknown and broken sequences are swallowed whole.
         {"unknown CSI", "\x1b[99~\x1b[1;5Xa", {"a"}},
         {"mouse report", "\x1b[<0;12;7Mz", {"z"}},
@@ -231,7 +250,11 @@ TEST(KeyDecoder, RandomBytesNeverStickOrCrash) {
 TEST(KeyDecoder, SignalKeysAreHandedOverInTheirPlaceNotTyped) {
     KeyDecoder decoder;
     KeyQueue keys;
-    decoder.feed("a\x03" "b\x1c\x1a" "c", 0, keys);
+    decoder.feed(
+        "a\x03"
+        "b\x1c\x1a"
+        "c",
+        0, keys);
     EXPECT_EQ(drain(keys), std::vector<std::string>{"a"});
     EXPECT_EQ(decoder.takeSignal(), SignalKey::interrupt);
     EXPECT_EQ(decoder.takeSignal(), std::nullopt);
@@ -262,8 +285,8 @@ TEST(KeyDecoder, TypableCodesAreExactlyThoseAKeyGivesAsALetter) {
         bool typable;
     };
     const std::vector<Typable> table = {
-        {'a', true}, {'Z', true}, {' ', true}, {13, true},  {10, true},  {1, true},   {17, true},
-        {31, true},  {126, true}, {128, true}, {130, true}, {255, true}, {0, false},  {8, false},
+        {'a', true}, {'Z', true}, {' ', true}, {13, true},  {10, true},  {1, true},    {17, true},
+        {31, true},  {126, true}, {128, true}, {130, true}, {255, true}, {0, false},   {8, false},
         {9, false},  {27, false}, {3, false},  {26, false}, {28, false}, {127, false},
     };
     for (const Typable& t : table)

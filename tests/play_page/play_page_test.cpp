@@ -16,7 +16,7 @@ using testing::PlayWord;
 // The page the drawing must leave, painted cell by cell from the layout the rest of the game
 // relies on (not from the drawing's steps), on a screen model of its own.
 class ExpectedPage {
-  public:
+public:
     ExpectedPage() { screen_.setTextWidth(40); }
 
     void put(int row, int column, int code, int fg, int bg) {
@@ -31,7 +31,7 @@ class ExpectedPage {
     }
     std::string print() const { return screen_.pageTextWithColours(0); }
 
-  private:
+private:
     TextScreen screen_;
 };
 
@@ -94,9 +94,9 @@ std::string playPage(const PlayWord& w, const Drawn& d) {
     e.text(3, 17 - n, "\xBA" + count + "\xBA", 4, 2);
     e.text(4, 17 - n, "\xC8" + std::string(n, '\xCD') + "\xBC", 4, 2);
     // "\xBA" stands apart from "100.0": a hex escape would take the digits as its own.
-    const std::string wordBox[] = {"\xC9\xCD\xCD\xCD\xCD\xCD\xBB", "\xBAWORD%\xBA",
-                                   "\xCC\xCD\xCD\xCD\xCD\xCD\xB9", std::string("\xBA") + "100.0\xBA",
-                                   "\xC8\xCD\xCD\xCD\xCD\xCD\xBC"};
+    const std::string wordBox[] = {
+        "\xC9\xCD\xCD\xCD\xCD\xCD\xBB", "\xBAWORD%\xBA", "\xCC\xCD\xCD\xCD\xCD\xCD\xB9",
+        std::string("\xBA") + "100.0\xBA", "\xC8\xCD\xCD\xCD\xCD\xCD\xBC"};
     const std::string score =
         d.firstWord ? "000.0" : formatScore(w.scoreTotal / static_cast<float>(w.wordsPlayed - 1));
     const std::string gameBox[] = {"\xC9\xCD\xCD\xCD\xCD\xCD\xBB", "\xBAGAME%\xBA",

@@ -41,7 +41,7 @@ constexpr const char* kClosingScreen = R"(
 )";
 
 class ClosingScreenTest : public PagesTest {
-  protected:
+protected:
     // Draws the closing screen on the play page and returns the exit status it ends with.
     int close() {
         console().selectPages(1, 1);

@@ -14,13 +14,14 @@
 namespace kw::testing {
 
 class PagesTest : public ::testing::Test {
-  protected:
+protected:
     PagesTest() {
         console().setTextWidth(40);
         console().hideSoftKeyLine();
         console().setColour(7, 0);
         keys.specialKeyCount = 10;
-        const std::string letters = "\x85\x83\x8A\x82\x88\x8C\x93\x96\x87\x80";  // à â è é ê î ô û ç Ç
+        const std::string letters =
+            "\x85\x83\x8A\x82\x88\x8C\x93\x96\x87\x80";  // à â è é ê î ô û ç Ç
         for (int k = 1; k <= 10; ++k) keys.specialKeyText[k] = std::string(1, letters[k - 1]);
     }
 

@@ -48,7 +48,8 @@ std::size_t heapInUse() {
 }
 
 #ifdef KW_SOAK_ASAN
-constexpr const char* kResidentNote = " (the sanitizer keeps freed blocks in a quarantine of up to 256 MB)";
+constexpr const char* kResidentNote =
+    " (the sanitizer keeps freed blocks in a quarantine of up to 256 MB)";
 #else
 constexpr const char* kResidentNote = "";
 #endif
@@ -161,17 +162,17 @@ private:
         if (kind < 76) return std::string(1, static_cast<char>(128 + rng_() % 128));
         if (kind < 82) {
             char c = static_cast<char>(rng_() % 32);  // Backspace and Tab among them
-            if (c == 27) c = 8;                        // never Esc: it would end the game
+            if (c == 27) c = 8;                       // never Esc: it would end the game
             return std::string(1, c);
         }
         if (kind < 85) return std::string(1, static_cast<char>(32 + rng_() % 96));
         if (kind < 91) return extendedKey(static_cast<std::uint8_t>(scan::kF1 + rng_() % 10));
         if (kind < 94) return extendedKey(rng_() % 2 ? scan::kPageUp : scan::kPageDown);
         if (kind < 98) {
-            static const std::uint8_t others[] = {
-                scan::kUp,     scan::kDown,   scan::kLeft,     scan::kRight,
-                scan::kHome,   scan::kEnd,    scan::kInsert,   scan::kDelete,
-                scan::kShiftTab, scan::kF11,  scan::kF12};
+            static const std::uint8_t others[] = {scan::kUp,     scan::kDown,   scan::kLeft,
+                                                  scan::kRight,  scan::kHome,   scan::kEnd,
+                                                  scan::kInsert, scan::kDelete, scan::kShiftTab,
+                                                  scan::kF11,    scan::kF12};
             return extendedKey(others[rng_() % sizeof others]);
         }
         return extendedKey(static_cast<std::uint8_t>(rng_() % 256));  // any scan code at all
@@ -179,8 +180,8 @@ private:
 
     void fail(const std::string& what) {
         if (failure.empty())
-            failure = what + " (word " + std::to_string(game_->wordsPlayed()) +
-                      ", after " + std::to_string(keysSent) + " keys)";
+            failure = what + " (word " + std::to_string(game_->wordsPlayed()) + ", after " +
+                      std::to_string(keysSent) + " keys)";
     }
 
     void sampleMemory(int wordsPlayed) {
@@ -205,8 +206,7 @@ private:
         const TextScreen& screen = game_->console().screen();
         // Only while a word stands on the play page and the key loop owns it.
         const Round* round = game_->round();
-        if (!round || round->letterCount() == 0 || screen.visiblePage() != playpage::kPage)
-            return;
+        if (!round || round->letterCount() == 0 || screen.visiblePage() != playpage::kPage) return;
         const Round& s = *round;
         ++checks;
         auto shown = [&](int row, int column, int width) {
@@ -223,31 +223,36 @@ private:
             fail("WORD% is " + std::to_string(s.wordScore()) + ", not " + std::to_string(word));
         lastWordScore_ = s.wordScore();
         if (shown(playpage::kWordScoreRow, playpage::kWordScoreColumn, 5) != formatScore(word))
-            fail("the WORD% box shows '" + shown(playpage::kWordScoreRow, playpage::kWordScoreColumn, 5) + "'");
+            fail("the WORD% box shows '" +
+                 shown(playpage::kWordScoreRow, playpage::kWordScoreColumn, 5) + "'");
 
         // The third level read left to right, while the word is played (the reveal of a lost
         // word leaves the word's blanks as empty cells); a drop at position 0 lands on the
         // border cell, which then no longer holds the border's own character.
         std::string third;
         for (int p = 1; p <= static_cast<int>(s.hiddenRow().size()); ++p) {
-            const std::uint8_t code = screen.cell(playpage::kPage, playpage::kThirdLevelRow,
-                                                  playpage::cellColumn(p)).code;
+            const std::uint8_t code =
+                screen.cell(playpage::kPage, playpage::kThirdLevelRow, playpage::cellColumn(p))
+                    .code;
             if (code != 32 && code != 0) third += static_cast<char>(code);
         }
         const std::string target = thirdLevelForm(s.word());
-        const bool dropAtZero = screen.cell(playpage::kPage, playpage::kThirdLevelRow,
-                                            playpage::cellColumn(0)).code != game_->playPage().borderChar;
-        if (s.outcome() != RoundOutcome::lost && target.compare(0, third.size(), third) != 0 && !dropAtZero)
+        const bool dropAtZero =
+            screen.cell(playpage::kPage, playpage::kThirdLevelRow, playpage::cellColumn(0)).code !=
+            game_->playPage().borderChar;
+        if (s.outcome() != RoundOutcome::lost && target.compare(0, third.size(), third) != 0 &&
+            !dropAtZero)
             fail("the third level '" + third + "' is no prefix of the word '" + s.word() + "'");
 
         if (wordsPlayed > 1) {
             // The total is also kept here, from what each finished word showed.
             if (game_->scoreTotal() != finishedTotal_)
-                fail("scoreTotal is " + std::to_string(game_->scoreTotal()) + ", the words scored " +
-                     std::to_string(finishedTotal_));
+                fail("scoreTotal is " + std::to_string(game_->scoreTotal()) +
+                     ", the words scored " + std::to_string(finishedTotal_));
             const float game = game_->scoreTotal() / static_cast<float>(wordsPlayed - 1);
             if (game_->playPage().gameScore != game)
-                fail("GAME% is " + std::to_string(game_->playPage().gameScore) + ", not " + std::to_string(game));
+                fail("GAME% is " + std::to_string(game_->playPage().gameScore) + ", not " +
+                     std::to_string(game));
             const std::string box = shown(playpage::kGameScoreRow, playpage::kGameScoreColumn, 5);
             if (box != formatScore(game)) fail("the GAME% box shows '" + box + "'");
         }
@@ -296,21 +301,25 @@ TEST(Soak, RandomKeysAndFailingReadsOverThousandsOfWordsKeepTheInvariantsAndTheM
 
     // The last block may be short; a block needs a few hundred words to say anything.
     std::vector<std::size_t> peaks = events.blockPeaks;
-    if (peaks.size() > 2 && game.wordsPlayed() % kWordsPerBlock < kWordsPerBlock / 2) peaks.pop_back();
+    if (peaks.size() > 2 && game.wordsPlayed() % kWordsPerBlock < kWordsPerBlock / 2)
+        peaks.pop_back();
     const auto failedReads = std::count_if(faultyReads.begin(), faultyReads.end(),
                                            [&](int n) { return n <= files.reads(); });
-    std::printf("[ soak ] %ld keys, %d words (%d solved), %.0f virtual hours, invariants checked %ld times,"
-                " %ld reads failed\n",
-                events.keysSent, game.wordsPlayed(), events.wordsSolved, events.now() / 3600.0, events.checks,
-                static_cast<long>(failedReads));
+    std::printf(
+        "[ soak ] %ld keys, %d words (%d solved), %.0f virtual hours, invariants checked %ld times,"
+        " %ld reads failed\n",
+        events.keysSent, game.wordsPlayed(), events.wordsSolved, events.now() / 3600.0,
+        events.checks, static_cast<long>(failedReads));
     EXPECT_GT(failedReads, 0);
     EXPECT_GT(events.wordsSolved, game.wordsPlayed() / 10);
     EXPECT_GT(events.checks, events.keysSent / 2);
     if (peaks.size() >= 2) {
         std::printf("[ soak ] peak heap in use: %zu bytes in the first %d words, %zu in the last\n",
                     peaks.front(), kWordsPerBlock, peaks.back());
-        std::printf("[ soak ] peak resident (VmHWM): %ld kB after the first %d words, %ld kB at the end%s\n",
-                    events.residentAfterFirstBlock, kWordsPerBlock, peakResidentKb(), kResidentNote);
+        std::printf(
+            "[ soak ] peak resident (VmHWM): %ld kB after the first %d words, %ld kB at the "
+            "end%s\n",
+            events.residentAfterFirstBlock, kWordsPerBlock, peakResidentKb(), kResidentNote);
         // A few kilobytes of slack for the allocator's own bookkeeping; a leak of even one
         // string a word would pass it within the first thousand words.
         EXPECT_LE(peaks.back(), peaks.front() + 16 * 1024);

@@ -9,7 +9,7 @@ namespace kw {
 namespace {
 
 class ConsoleSoundTest : public ::testing::Test {
-  protected:
+protected:
     ConsoleSoundTest() {
         console.errors().install([this](int number) { reported.push_back(number); });
     }

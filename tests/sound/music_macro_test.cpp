@@ -89,12 +89,12 @@ TEST(MusicMacro, CommandsTranslate) {
 }
 
 TEST(MusicMacro, MalformedTextGivesNoTune) {
-    for (const std::string& text : std::vector<std::string>{"X",   "M",  "MX",  "T",    "T31",  "T256", "L0",
-                             "L65", "O7", "O",   "N85",  "N",    "P0",   "P65",
-                             "P",   "C0", "C65", "O0C-", "O6B#", "CC#X", "T99999999999999999999",
-                             // Notes and rests longer than the longest tone, up to infinity.
-                             "T32L1C" + std::string(16, '.'), "P1" + std::string(2000, '.'),
-                             "N1" + std::string(2000, '.')}) {
+    for (const std::string& text : std::vector<std::string>{
+             "X", "M", "MX", "T", "T31", "T256", "L0", "L65", "O7", "O", "N85", "N", "P0", "P65",
+             "P", "C0", "C65", "O0C-", "O6B#", "CC#X", "T99999999999999999999",
+             // Notes and rests longer than the longest tone, up to infinity.
+             "T32L1C" + std::string(16, '.'), "P1" + std::string(2000, '.'),
+             "N1" + std::string(2000, '.')}) {
         EXPECT_FALSE(parseMusicMacro(text, MusicSettings{})) << text;
     }
 }

@@ -11,7 +11,7 @@ constexpr double kTick = Speaker::kTickSeconds;
 
 // A clock that only moves when the speaker waits, and a record of each wait.
 class ManualTimeline : public Timeline {
-  public:
+public:
     double now() override { return now_; }
     void waitUntil(double deadline, WakeOn wake) override {
         EXPECT_EQ(wake, WakeOn::time);
@@ -21,12 +21,12 @@ class ManualTimeline : public Timeline {
     void advanceTo(double t) { now_ = t; }
     std::vector<double> waits;
 
-  private:
+private:
     double now_ = 0;
 };
 
 class SpeakerTest : public ::testing::Test {
-  protected:
+protected:
     ManualTimeline clock;
     RecorderSink sink;
     Speaker speaker{clock, sink};
@@ -45,7 +45,7 @@ TEST_F(SpeakerTest, BeforeAnyTuneEachToneWaitsForTheOneBefore) {
 // A sink with a clock of its own, as a device has: it stands a fixed distance from the
 // events clock, or stops altogether.
 class ClockedSink : public RecorderSink {
-  public:
+public:
     double playedUntil(double nowSeconds) override {
         return stopped ? stoppedAt : nowSeconds + aheadSeconds;
     }

@@ -11,10 +11,12 @@
 namespace kw {
 namespace {
 
-using testing::Seen;
 using testing::GameHarness;
+using testing::Seen;
 
-std::string padded(const std::string& text) { return text + std::string(40 - text.size(), ' '); }
+std::string padded(const std::string& text) {
+    return text + std::string(40 - text.size(), ' ');
+}
 
 // The rows of a page text from the given row on.
 std::string rowsFrom(int row, const std::string& pageText) {
@@ -53,7 +55,8 @@ TEST(DiskError, EachCodeShowsItsMessageWithTheBlockCursorBehindIt) {
             EXPECT_EQ(screen.row(row), padded(text)) << "row " << row;
         }
         // Red on black; the cursor a tall block right after the last character.
-        const std::string colours = screen.pageWithColours.substr(0, screen.pageWithColours.find('\n'));
+        const std::string colours =
+            screen.pageWithColours.substr(0, screen.pageWithColours.find('\n'));
         if (!c.rows.empty()) {
             EXPECT_EQ(colours.substr(colours.find('|') + 1, 1), "4");
         }

@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "support/harness.h"
-#include "support/harness.h"
 
 namespace kw {
 namespace {
@@ -23,15 +22,16 @@ void expectNoticeBox(const TextScreen& screen, int page, int firstRow, int colum
     for (int row = 1; row <= TextScreen::kRows; ++row) {
         for (int col = 1; col <= TextScreen::kColumns; ++col) {
             const Cell& cell = screen.cell(page, row, col);
-            const bool inBox = row >= firstRow && row < firstRow + 3 && col >= column &&
-                               col < column + width;
+            const bool inBox =
+                row >= firstRow && row < firstRow + 3 && col >= column && col < column + width;
             if (!inBox) {
                 ASSERT_EQ(cell.code, 32) << "(" << row << ", " << col << ")";
                 ASSERT_EQ(cell.background, 0) << "(" << row << ", " << col << ")";
                 continue;
             }
             const char expected = row == firstRow + 1 ? text[col - column] : ' ';
-            ASSERT_EQ(cell.code, static_cast<std::uint8_t>(expected)) << "(" << row << ", " << col << ")";
+            ASSERT_EQ(cell.code, static_cast<std::uint8_t>(expected))
+                << "(" << row << ", " << col << ")";
             ASSERT_EQ(cell.foreground, foreground) << "(" << row << ", " << col << ")";
             ASSERT_EQ(cell.background, background) << "(" << row << ", " << col << ")";
         }
@@ -87,7 +87,8 @@ TEST(StartUp, FirstNoticeWaitsOneSecondUnlessAKeyComes) {
         h.events.keyAt(0.25, "x");
         h.game.start();
         EXPECT_NEAR(h.events.now(), 0.25, 1e-9);
-        EXPECT_EQ(h.console.pollKey().pcForm(), "x");  // the key that cut the wait short is not lost
+        EXPECT_EQ(h.console.pollKey().pcForm(),
+                  "x");  // the key that cut the wait short is not lost
     }
     {
         // The notice as it stands during the wait, cursor hidden.
@@ -106,8 +107,8 @@ TEST(StartUp, RecordCountRoundsPartRecords) {
         int wordCount;
     };
     // A part record of 17 bytes or more counts; one of 16 or fewer does not.
-    for (Case c : {Case{99, 3}, Case{99 + 16, 3}, Case{99 + 17, 4}, Case{33 + 32, 2},
-                   Case{17, 1}}) {
+    for (Case c :
+         {Case{99, 3}, Case{99 + 16, 3}, Case{99 + 17, 4}, Case{33 + 32, 2}, Case{17, 1}}) {
         GameHarness h;
         std::string bytes;
         while (bytes.size() < c.bytes) bytes += testing::wordFileBytes({{"chat", "cat"}});
@@ -137,9 +138,16 @@ TEST(StartUp, AFileOfMoreThan32767RecordsIsPlayedFromItsFirst32767) {
 TEST(StartUp, WordsThatNoKeyCanTypeAreLeftOutOfTheDraw) {
     // Codes 27, 8, 9, 3, 28, 26 and 127 (their CP437 pictures here) are Esc, Backspace, Tab,
     // the signal keys and a code no key sends; Ctrl-A (1) and Ctrl-J (10) type their codes.
-    GameHarness h({{"ch←t", "esc"}, {"ch◘t", "backspace"}, {"ch○t", "tab"}, {"ch♥t", "ctrl-c"},
-                   {"ch∟t", "ctrl-backslash"}, {"ch→t", "ctrl-z"}, {"ch⌂t", "127"},
-                   {"ch☺t", "ctrl-a"}, {"ch◙t", "ctrl-j"}, {"chat", "cat"}});
+    GameHarness h({{"ch←t", "esc"},
+                   {"ch◘t", "backspace"},
+                   {"ch○t", "tab"},
+                   {"ch♥t", "ctrl-c"},
+                   {"ch∟t", "ctrl-backslash"},
+                   {"ch→t", "ctrl-z"},
+                   {"ch⌂t", "127"},
+                   {"ch☺t", "ctrl-a"},
+                   {"ch◙t", "ctrl-j"},
+                   {"chat", "cat"}});
     h.game.start();
     EXPECT_EQ(h.game.words().wordCount, 10);
     EXPECT_EQ(h.game.words().playableRecords, (std::vector<int>{8, 9, 10}));
@@ -154,12 +162,12 @@ TEST(StartUp, AWordFileWithNothingToPlayEndsWithAMessage) {
     const std::vector<Case> cases{
         {"empty file", "", "has no record."},
         {"part record only", std::string(16, 'a'), "has no record."},
-        {"words too short",
-         testing::wordFileBytes({{"", "blank"}, {"ab", "two"}, {"x", "one"}}),
+        {"words too short", testing::wordFileBytes({{"", "blank"}, {"ab", "two"}, {"x", "one"}}),
          "has no word of 3 to 8 letters."},
         // A zero byte shows as a blank that no key can type, so the word could never be finished.
         {"words holding a zero byte",
-         std::string("ab\0de   ", 8) + std::string(25, 'c') + std::string(8, '\0') + std::string(25, 'c'),
+         std::string("ab\0de   ", 8) + std::string(25, 'c') + std::string(8, '\0') +
+             std::string(25, 'c'),
          "has no word of 3 to 8 letters."},
     };
     for (const Case& c : cases) {
@@ -234,7 +242,8 @@ TEST(Turns, TheProgramRunsATurnAndEndsOnEsc) {
     ASSERT_NE(h.game.round(), nullptr);
     // One wall between each two positions of the hidden row.
     std::size_t walls = 0;
-    for (std::size_t at = top.find("╦"); at != std::string::npos; at = top.find("╦", at + 1)) ++walls;
+    for (std::size_t at = top.find("╦"); at != std::string::npos; at = top.find("╦", at + 1))
+        ++walls;
     EXPECT_EQ(walls + 1, h.game.round()->hiddenRow().size());
 }
 

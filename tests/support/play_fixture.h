@@ -34,7 +34,7 @@ struct PageDraws {
 };
 
 class PlayHarness : public GameHarness {
-  public:
+public:
     PlayHarness() {
         console.setTextWidth(40);
         console.hideSoftKeyLine();
@@ -56,10 +56,14 @@ class PlayHarness : public GameHarness {
     enum class Ended { solved, lost, quit, scriptOut };
     Ended playKeys() {
         switch (keyLoop.runKeyLoop(*round, firstBoxColour)) {
-            case WordOutcome::solved: return Ended::solved;
-            case WordOutcome::lost: return Ended::lost;
-            case WordOutcome::quit: return Ended::quit;
-            case WordOutcome::inputEnded: break;
+            case WordOutcome::solved:
+                return Ended::solved;
+            case WordOutcome::lost:
+                return Ended::lost;
+            case WordOutcome::quit:
+                return Ended::quit;
+            case WordOutcome::inputEnded:
+                break;
         }
         return Ended::scriptOut;
     }

@@ -99,7 +99,8 @@ inline Grid parseCapture(const std::string& text, int width) {
                 std::vector<int> ps;
                 std::stringstream ss(params);
                 std::string item;
-                while (std::getline(ss, item, ';')) ps.push_back(item.empty() ? 0 : std::stoi(item));
+                while (std::getline(ss, item, ';'))
+                    ps.push_back(item.empty() ? 0 : std::stoi(item));
                 if (ps.empty()) ps.push_back(0);
                 for (std::size_t k = 0; k < ps.size(); ++k) {
                     const int p = ps[k];
@@ -145,9 +146,9 @@ inline int cursesColour(int pc) {
 // How a pane's program is started.
 struct PaneProgram {
     std::vector<std::string> argv;
-    std::string environment;     // shell assignments put before the program, quoted already
-    fs::path workingDirectory;   // empty: the pane's scratch directory
-    bool waitForGo = false;      // the program starts only once go() has been called
+    std::string environment;    // shell assignments put before the program, quoted already
+    fs::path workingDirectory;  // empty: the pane's scratch directory
+    bool waitForGo = false;     // the program starts only once go() has been called
     int width = 40;
     int height = 25;
 };
@@ -202,7 +203,9 @@ public:
     // Lets a program started with waitForGo begin.
     void go() { std::ofstream(dir_ / "go") << "go\n"; }
 
-    std::string command(const std::string& args) { return runCommand(tmux() + " " + args + " 2>&1"); }
+    std::string command(const std::string& args) {
+        return runCommand(tmux() + " " + args + " 2>&1");
+    }
     void keys(const std::string& names) { command("send-keys -t 0 " + names); }
     void literal(const std::string& text) { command("send-keys -t 0 -l " + shellQuote(text)); }
     std::string capture() { return command("capture-pane -p -e -N -t 0"); }

@@ -1,12 +1,10 @@
 // The console demo in a real terminal: a private tmux server per test, the pane read back
 // with its colours. Every wait is bounded, and the server is killed even when a check fails.
 #include <gtest/gtest.h>
-
 #include <signal.h>
 #include <stdlib.h>
 
 #include <fstream>
-
 #include <string>
 #include <vector>
 
@@ -44,8 +42,10 @@ void expectGlyphPage(const Grid& grid, int top, int left, Colours colours) {
     ASSERT_GE(grid.size(), static_cast<std::size_t>(top + 20));
     for (int code = 0; code < 256; ++code) {
         const Shown& s = grid[top + code / 32][left + code % 32];
-        const char32_t want = code == 0 ? U' ' : kw::cp437::toUnicode(static_cast<std::uint8_t>(code));
-        EXPECT_EQ(static_cast<std::uint32_t>(s.glyph), static_cast<std::uint32_t>(want)) << "code " << code;
+        const char32_t want =
+            code == 0 ? U' ' : kw::cp437::toUnicode(static_cast<std::uint8_t>(code));
+        EXPECT_EQ(static_cast<std::uint32_t>(s.glyph), static_cast<std::uint32_t>(want))
+            << "code " << code;
     }
     for (int bg = 0; bg < 8; ++bg) {
         for (int fg = 0; fg < 32; ++fg) {
@@ -53,14 +53,16 @@ void expectGlyphPage(const Grid& grid, int top, int left, Colours colours) {
             const int pc = fg & 15;
             EXPECT_EQ(s.glyph, U'#');
             EXPECT_EQ(s.blink, fg >= 16) << "fg " << fg << " bg " << bg;
-            EXPECT_EQ(s.bold, colours != Colours::sixteen && pc >= 8) << "fg " << fg << " bg " << bg;
+            EXPECT_EQ(s.bold, colours != Colours::sixteen && pc >= 8)
+                << "fg " << fg << " bg " << bg;
             if (colours == Colours::none) {
                 EXPECT_EQ(s.foreground, -1) << "fg " << fg << " bg " << bg;
                 EXPECT_EQ(s.background, -1) << "fg " << fg << " bg " << bg;
                 EXPECT_EQ(s.reverse, bg != 0) << "fg " << fg << " bg " << bg;
                 continue;
             }
-            const int wantColour = colours == Colours::sixteen ? cursesColour(pc) : cursesColour(pc & 7);
+            const int wantColour =
+                colours == Colours::sixteen ? cursesColour(pc) : cursesColour(pc & 7);
             EXPECT_EQ(s.foreground, wantColour) << "fg " << fg << " bg " << bg;
             EXPECT_EQ(s.background, cursesColour(bg)) << "fg " << fg << " bg " << bg;
             EXPECT_FALSE(s.reverse) << "fg " << fg << " bg " << bg;
@@ -73,7 +75,9 @@ struct TermCase {
     Colours colours;
 };
 
-void PrintTo(const TermCase& c, std::ostream* os) { *os << c.term; }
+void PrintTo(const TermCase& c, std::ostream* os) {
+    *os << c.term;
+}
 
 class GlyphsAndColours : public ::testing::TestWithParam<TermCase> {};
 
@@ -106,10 +110,10 @@ public:
         std::ofstream(dir_ / "kw-mono.src")
             << "kw-mono|xterm without colours,\n"
                "\tcolors@, pairs@, setaf@, setab@, setf@, setb@, op@, use=xterm-256color,\n";
-        compiled_ = runCommand("tic -x -o " + shellQuote(dir_.string()) + " " +
-                               shellQuote((dir_ / "kw-mono.src").string()) +
-                               " 2>&1 && echo compiled")
-                        .find("compiled") != std::string::npos;
+        compiled_ =
+            runCommand("tic -x -o " + shellQuote(dir_.string()) + " " +
+                       shellQuote((dir_ / "kw-mono.src").string()) + " 2>&1 && echo compiled")
+                .find("compiled") != std::string::npos;
     }
     ~TerminfoWithoutColours() {
         std::error_code ignored;
@@ -145,17 +149,23 @@ TEST(Terminal, KeysArriveInPcForm) {
             std::vector<std::string> shown;
         };
         const std::vector<Batch> batches = {
-            {"PPage NPage F1 F10 F11 F12", false, {"0,73", "0,81", "0,59", "0,68", "0,133", "0,134"}},
-            {"Up Down Left Right Home End IC DC", false,
+            {"PPage NPage F1 F10 F11 F12",
+             false,
+             {"0,73", "0,81", "0,59", "0,68", "0,133", "0,134"}},
+            {"Up Down Left Right Home End IC DC",
+             false,
              {"0,72", "0,80", "0,75", "0,77", "0,71", "0,79", "0,82", "0,83"}},
             {"BTab Tab BSpace C-h Enter", false, {"0,15", "9", "8", "8", "13"}},
-            {"aZ\xc3\xa9\xc3\xa7\xc3\x87\xc3\xb9\xe2\x82\xac!", true, {"97", "90", "130", "135", "128", "151", "33"}},
+            {"aZ\xc3\xa9\xc3\xa7\xc3\x87\xc3\xb9\xe2\x82\xac!",
+             true,
+             {"97", "90", "130", "135", "128", "151", "33"}},
         };
         for (const Batch& b : batches) {
             if (b.literal) tmux.literal(b.send);
             else tmux.keys(b.send);
             EXPECT_TRUE(eventually([&] { return tmux.lastLines(b.shown.size()) == b.shown; }))
-                << b.send << "\n" << tmux.plain();
+                << b.send << "\n"
+                << tmux.plain();
         }
         // Esc on its own is a key well before 50 ms have passed: a letter typed 50 ms later is a
         // key of its own, not part of an Alt combination.
@@ -174,7 +184,9 @@ struct Ending {
     int status;
 };
 
-void PrintTo(const Ending& e, std::ostream* os) { *os << e.name; }
+void PrintTo(const Ending& e, std::ostream* os) {
+    *os << e.name;
+}
 
 class TerminalRestored : public ::testing::TestWithParam<Ending> {};
 
@@ -208,8 +220,8 @@ INSTANTIATE_TEST_SUITE_P(Endings, TerminalRestored,
                          [](const auto& tp) { return std::string(tp.param.name); });
 
 TEST(Terminal, RefusesToRunWithoutATerminal) {
-    const std::string out = runCommand(shellQuote(KW_DEMO_PATH) +
-                                " keys </dev/null 2>&1 >/dev/null; echo status=$?");
+    const std::string out =
+        runCommand(shellQuote(KW_DEMO_PATH) + " keys </dev/null 2>&1 >/dev/null; echo status=$?");
     EXPECT_EQ(out, "kalderwinkle: standard input and output must be a terminal\nstatus=1\n");
 }
 

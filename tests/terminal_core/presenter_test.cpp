@@ -1,13 +1,13 @@
 // The presenter's bytes for a change of frame, with the strings of three kinds of terminal: one
 // of sixteen colours (as xterm's entry has them), one of eight (as screen's), one without
 // colours. Each case starts from a blank page already on the terminal.
+#include "console/term/presenter.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <string>
 #include <vector>
-
-#include "console/term/presenter.h"
 
 namespace {
 
@@ -90,7 +90,9 @@ struct Case {
     std::string bytes;  // what the presenter sends for the change
 };
 
-void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const Case& c, std::ostream* os) {
+    *os << c.name;
+}
 
 std::string visible(const std::string& bytes) {
     std::string out;
@@ -106,22 +108,20 @@ const auto nothing = [](Frame&) {};
 
 const std::vector<Case> kCases = {
     // Motion: none to the next cell, the shortest of the terminal's ways to any other.
-    {"FirstCellNeedsOnlyItsColour", xtermStrings, nothing,
-     [](Frame& f) { put(f, 1, 1, 'A', 7); }, "\x1b[37mA"},
+    {"FirstCellNeedsOnlyItsColour", xtermStrings, nothing, [](Frame& f) { put(f, 1, 1, 'A', 7); },
+     "\x1b[37mA"},
     {"NextCellFollowsWithoutMotion", xtermStrings, nothing,
      [](Frame& f) { put(f, 3, 5, 'A', 7), put(f, 3, 6, 'B', 7); }, "\x1b[3;5H\x1b[37mAB"},
     {"FarCellTakesAnAbsoluteMove", xtermStrings, [](Frame& f) { put(f, 3, 5, 'A', 7); },
      [](Frame& f) { put(f, 3, 5, 'A', 7), put(f, 20, 30, 'B', 7); }, "\x1b[20;30HB"},
     {"SameRowAFewCellsOnRewritesTheGapOrStepsRight", xtermStrings,
      [](Frame& f) { put(f, 3, 5, 'A', 7); },
-     [](Frame& f) { put(f, 3, 5, 'A', 7), put(f, 3, 6, 'x', 7), put(f, 3, 8, 'y', 7); },
-     "x y"},
+     [](Frame& f) { put(f, 3, 5, 'A', 7), put(f, 3, 6, 'x', 7), put(f, 3, 8, 'y', 7); }, "x y"},
     {"StartOfTheNextRowIsCarriageReturnAndLineFeed", xtermStrings,
      [](Frame& f) { put(f, 3, 1, 'A', 7), put(f, 3, 2, 'B', 7); },
      [](Frame& f) { put(f, 3, 1, 'A', 7), put(f, 3, 2, 'C', 7), put(f, 4, 1, 'D', 7); },
      "\bC\n\rD"},
-    {"CellLeftOnTheSameRowStepsBack", xtermStrings,
-     [](Frame& f) { put(f, 3, 10, 'A', 7); },
+    {"CellLeftOnTheSameRowStepsBack", xtermStrings, [](Frame& f) { put(f, 3, 10, 'A', 7); },
      [](Frame& f) { put(f, 3, 10, 'A', 7), put(f, 3, 11, 'B', 7), put(f, 4, 9, 'C', 7); },
      "B\n\b\b\bC"},
     // Attributes: only what differs from the terminal's current pen; never a reset at the end.
@@ -135,10 +135,10 @@ const std::vector<Case> kCases = {
     {"BlankKeepingItsBackgroundIsNotSent", xtermStrings, [](Frame& f) { put(f, 2, 2, ' ', 14); },
      [](Frame& f) { put(f, 2, 2, ' ', 4); }, ""},
     {"BlankTakesTheColoursInUse", xtermStrings, [](Frame& f) { put(f, 2, 2, 'A', 14); },
-     [](Frame& f) { put(f, 2, 2, 'A', 14), put(f, 2, 3, 0, 4, 0), put(f, 2, 4, 'B', 14); },
-     " B"},
+     [](Frame& f) { put(f, 2, 2, 'A', 14), put(f, 2, 3, 0, 4, 0), put(f, 2, 4, 'B', 14); }, " B"},
     {"GlyphsGoOutAsUtf8", xtermStrings, nothing,
-     [](Frame& f) { put(f, 1, 1, 201, 7), put(f, 1, 2, 3, 7); }, "\x1b[37m\xe2\x95\x94\xe2\x99\xa5"},
+     [](Frame& f) { put(f, 1, 1, 201, 7), put(f, 1, 2, 3, 7); },
+     "\x1b[37m\xe2\x95\x94\xe2\x99\xa5"},
     // Eight colours: the bright half is bold, and leaving bold takes a reset.
     {"EightColoursBrightIsBold", screenStrings, nothing,
      [](Frame& f) { put(f, 1, 1, 'A', 14), put(f, 1, 2, 'B', 6); },
@@ -218,8 +218,10 @@ TEST(Presenter, SmallPaneGetsTheNoticeOnceThenThePageWhole) {
     Presenter presenter(xtermStrings());
     Frame f = blankFrame();
     put(f, 1, 1, 'A', 7);
-    EXPECT_EQ(visible(presenter.update(f, PaneSize{10, 30})),
-              visible("\x1b(B\x1b[m\x1b[H\x1b[2JPlease make the window\x1b[2;1Hat least 40 x 25\x1b[?25l"));
+    EXPECT_EQ(
+        visible(presenter.update(f, PaneSize{10, 30})),
+        visible(
+            "\x1b(B\x1b[m\x1b[H\x1b[2JPlease make the window\x1b[2;1Hat least 40 x 25\x1b[?25l"));
     EXPECT_EQ(presenter.update(f, PaneSize{10, 30}), "");
     EXPECT_EQ(visible(presenter.update(f, kPage)),
               visible("\x1b(B\x1b[m\x1b[40m\x1b[H\x1b[2J\x1b[37mA"));

@@ -1,9 +1,8 @@
 // The terminal session over system calls that fail as a real terminal's do: interrupted,
 // refused for now, written in part, broken, hung up. The calls are scripted; no terminal is
 // needed, and the terminfo entry is xterm's.
-#include <gtest/gtest.h>
-
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -27,15 +26,21 @@ using kw::term::TerminalSession;
 struct Result {
     ssize_t value = 0;
     int error = 0;
-    std::string data;    // for read: the bytes it delivers
-    short revents = 0;   // for poll
+    std::string data;   // for read: the bytes it delivers
+    short revents = 0;  // for poll
 };
-Result fails(int error) { return Result{-1, error, "", 0}; }
-Result takes(ssize_t bytes) { return Result{bytes, 0, "", 0}; }
+Result fails(int error) {
+    return Result{-1, error, "", 0};
+}
+Result takes(ssize_t bytes) {
+    return Result{bytes, 0, "", 0};
+}
 Result delivers(const std::string& data) {
     return Result{static_cast<ssize_t>(data.size()), 0, data, 0};
 }
-Result ready(short revents) { return Result{1, 0, "", revents}; }
+Result ready(short revents) {
+    return Result{1, 0, "", revents};
+}
 
 class ScriptedCalls : public SystemCalls {
 public:
@@ -179,7 +184,8 @@ TEST_F(Session, RefusedSettingsUndoTheHandlersAndSendNothing) {
 
 TEST_F(Session, UnknownTerminalIsRefused) {
     setenv("TERM", "kw-no-such-terminal", 1);
-    EXPECT_EQ(refusal().message, "kalderwinkle: this terminal (TERM=kw-no-such-terminal) is not known");
+    EXPECT_EQ(refusal().message,
+              "kalderwinkle: this terminal (TERM=kw-no-such-terminal) is not known");
     EXPECT_EQ(calls.writeCalls, 0);
 }
 
@@ -212,7 +218,8 @@ TEST_F(Session, BrokenWriteRepaintsWholeNextTime) {
     session->presentFrame(frame);
     const std::size_t before = calls.written.size();
     session->presentFrame(frame);
-    EXPECT_NE(calls.written.find("\x1b[2J", before), std::string::npos) << "cleared and drawn again";
+    EXPECT_NE(calls.written.find("\x1b[2J", before), std::string::npos)
+        << "cleared and drawn again";
 }
 
 TEST_F(Session, KeysComeThroughInterruptionsAndEmptyReads) {

@@ -39,14 +39,16 @@ struct LanguageList {
 };
 
 // Names the case in a failure message instead of dumping the structure's bytes.
-void PrintTo(const LanguageList& language, std::ostream* out) { *out << language.name; }
+void PrintTo(const LanguageList& language, std::ostream* out) {
+    *out << language.name;
+}
 
 const std::string kPlainCapitals = "ABCDEFGHIJKLMNOPQRSTUVWXYZ";
 
 const LanguageList kLists[] = {
     {"French", "freneng.tsv", "freneng.F2", 2000, 50,
-     "\x85\x83\x8A\x82\x88\x8C\x93\x96\x87\x89\x8B\x81\x97", "\x85\x83\x8A\x82\x88\x8C\x93\x96\x87", "",
-     15},
+     "\x85\x83\x8A\x82\x88\x8C\x93\x96\x87\x89\x8B\x81\x97", "\x85\x83\x8A\x82\x88\x8C\x93\x96\x87",
+     "", 15},
     {"Spanish", "spaeng.tsv", "spaeng.S2", 1500, 20, "\xA0\x82\xA1\xA2\xA3\xA4\x81",
      "\xA0\x82\xA1\xA2\xA3\xA4", "", 10},
     {"German", "gereng.tsv", "gereng.G2", 1500, 20, "\x84\x94\x81\xE1", "\x84\x94\x81\xE1",
@@ -55,7 +57,7 @@ const LanguageList kLists[] = {
 };
 
 class WordList : public testing::TestWithParam<LanguageList> {
-  protected:
+protected:
     std::string listPath() const { return std::string(KW_DATA_DIR "/") + GetParam().listFile; }
     std::string wordFilePath() const { return std::string(KW_BUILD_DIR "/") + GetParam().wordFile; }
 };
@@ -64,7 +66,8 @@ TEST_P(WordList, EveryEntryIsAPlayableWordOfTheLanguageWithAClueOfItsOwn) {
     const LanguageList& language = GetParam();
     std::string text = readFile(listPath());
     kw::words::ParsedList list = kw::words::parseList(text);
-    for (const auto& fault : list.faults) ADD_FAILURE() << "line " << fault.line << ": " << fault.message;
+    for (const auto& fault : list.faults)
+        ADD_FAILURE() << "line " << fault.line << ": " << fault.message;
     ASSERT_GE(list.entries.size(), language.minEntries);
 
     std::map<std::size_t, int> byLength;
@@ -78,14 +81,14 @@ TEST_P(WordList, EveryEntryIsAPlayableWordOfTheLanguageWithAClueOfItsOwn) {
             char c = entry.word[n];
             auto code = static_cast<std::uint8_t>(c);
             bool capital = language.capitals.find(c) != std::string::npos;
-            EXPECT_TRUE((code >= 'a' && code <= 'z') || language.accented.find(c) != std::string::npos ||
-                        (capital && n == 0))
+            EXPECT_TRUE((code >= 'a' && code <= 'z') ||
+                        language.accented.find(c) != std::string::npos || (capital && n == 0))
                 << "letter code " << int(code) << " at " << n;
         }
         EXPECT_TRUE(words.insert(entry.word).second) << "duplicate";
         // A learner given the same clue for two words cannot tell which one is wanted.
-        EXPECT_TRUE(clues.insert(entry.clue).second) << "clue \"" << kw::cp437::toUtf8(entry.clue)
-                                                     << "\" is another word's too";
+        EXPECT_TRUE(clues.insert(entry.clue).second)
+            << "clue \"" << kw::cp437::toUtf8(entry.clue) << "\" is another word's too";
         EXPECT_GE(entry.clue.size(), 2u);
         byLength[entry.word.size()]++;
         bool any = false;
@@ -101,7 +104,8 @@ TEST_P(WordList, EveryEntryIsAPlayableWordOfTheLanguageWithAClueOfItsOwn) {
         EXPECT_GE(byLength[length], language.minPerLength) << length;
     EXPECT_GE(accented * 100 / static_cast<int>(list.entries.size()), language.minAccentedPercent);
     for (char c : language.accentsRequired)
-        EXPECT_TRUE(accentsSeen.count(c)) << "no word with " << kw::cp437::toUtf8(std::string(1, c));
+        EXPECT_TRUE(accentsSeen.count(c))
+            << "no word with " << kw::cp437::toUtf8(std::string(1, c));
     EXPECT_EQ(text.back(), '\n');
 }
 
@@ -119,6 +123,8 @@ TEST_P(WordList, TheBuiltWordFileReadsBackRecordByRecordToTheList) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryLanguage, WordList, testing::ValuesIn(kLists),
-                         [](const testing::TestParamInfo<LanguageList>& param) { return param.param.name; });
+                         [](const testing::TestParamInfo<LanguageList>& param) {
+                             return param.param.name;
+                         });
 
 }  // namespace

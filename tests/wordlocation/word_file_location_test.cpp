@@ -1,5 +1,7 @@
 // Where the game looks for a word file named by its language, and how the search opens it.
 
+#include "console/word_file_location.h"
+
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
@@ -8,7 +10,6 @@
 #include <fstream>
 
 #include "console/record_file.h"
-#include "console/word_file_location.h"
 
 namespace fs = std::filesystem;
 
@@ -25,7 +26,8 @@ protected:
         bin = program.parent_path();
         installedBeside = (bin / KW_DATA_FROM_BIN).lexically_normal();
         configured = root / "usr/share/games/kalderwinkle";
-        for (const auto& dir : {here, bin, installedBeside, configured}) fs::create_directories(dir);
+        for (const auto& dir : {here, bin, installedBeside, configured})
+            fs::create_directories(dir);
     }
     void TearDown() override { fs::remove_all(root); }
     static void putWordFile(const fs::path& dir, const char* content) {

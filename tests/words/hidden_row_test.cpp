@@ -1,5 +1,7 @@
 // The hidden row: the exact rows that scripted random values give, and the shape of the rows
 // that real draws give for every word length that can be played.
+#include "words/hidden_row.h"
+
 #include <gtest/gtest.h>
 
 #include <set>
@@ -7,7 +9,6 @@
 #include <vector>
 
 #include "support/harness.h"
-#include "words/hidden_row.h"
 
 namespace kw {
 namespace {
@@ -17,9 +18,15 @@ using testing::GameHarness;
 constexpr int kPool = 78;
 // Random values that draw a run's start s (1 to 78), a run's length n (1 to 3) and the
 // leading run's length n (0 to 4).
-float start(int s) { return (static_cast<float>(s) - 0.5f) / kPool; }
-float length(int n) { return (static_cast<float>(n) - 0.5f) / 3; }
-float leading(int n) { return (static_cast<float>(n) + 0.5f) / 5; }
+float start(int s) {
+    return (static_cast<float>(s) - 0.5f) / kPool;
+}
+float length(int n) {
+    return (static_cast<float>(n) - 0.5f) / 3;
+}
+float leading(int n) {
+    return (static_cast<float>(n) + 0.5f) / 5;
+}
 
 class HiddenRow : public ::testing::Test {
 protected:
@@ -29,7 +36,8 @@ protected:
         // makes the test fail here instead of hanging.
         h.random.limitDraws(kDrawsPerRow);
         h.console.reseed(h.console.clockSeconds());
-        row_ = composeHiddenRow(word, h.game.language().fillerPool, [this] { return h.console.random(); });
+        row_ = composeHiddenRow(word, h.game.language().fillerPool,
+                                [this] { return h.console.random(); });
     }
     static constexpr int kDrawsPerRow = 200000;
     std::string row() const { return cp437::toUtf8(row_); }
@@ -46,21 +54,25 @@ TEST_F(HiddenRow, ScriptedValuesGiveTheirExactRow) {
     };
     // The pool begins à â e é è î o û n y a â b c d é è f; it ends ç Ç.
     const std::vector<Case> cases{
-        {"five letters, leading run 2, runs 3 1 2 3 1", "MONDE",
+        {"five letters, leading run 2, runs 3 1 2 3 1",
+         "MONDE",
          {start(1), length(3), start(11), length(1), start(13), length(2), start(16), length(3),
           start(9), length(1), start(9), leading(2)},
          "nyMàâeOaNbcDéèfEn"},
-        {"runs from the last position have one letter whatever their drawn length", "ABCDEFGH",
+        {"runs from the last position have one letter whatever their drawn length",
+         "ABCDEFGH",
          {start(78), length(3), start(78), length(2), start(78), length(3), start(78), length(1),
           start(78), length(3), start(78), length(3), start(78), length(3), start(78), length(3),
           start(77), leading(4)},
          "çÇAÇBÇCÇDÇEÇFÇGÇHÇ"},
-        {"an empty leading run: the row begins with the first letter", "ABCDEFGH",
+        {"an empty leading run: the row begins with the first letter",
+         "ABCDEFGH",
          {start(78), length(3), start(78), length(3), start(78), length(3), start(78), length(3),
           start(78), length(3), start(78), length(3), start(78), length(3), start(78), length(3),
           start(78), leading(0)},
          "AÇBÇCÇDÇEÇFÇGÇHÇ"},
-        {"three letters: four fillers in front and three after each letter", "SEL",
+        {"three letters: four fillers in front and three after each letter",
+         "SEL",
          {start(1), length(3), start(4), length(3), start(7), length(3), start(10), leading(4)},
          "yaâbSàâeEéèîLoûn"},
     };
@@ -145,8 +157,12 @@ TEST_F(HiddenRow, EveryAcceptedRowHasTheShapeOfTheRules) {
 TEST_F(HiddenRow, AWordTooShortToPlaceGivesNoRowInsteadOfLoopingForever) {
     // Start-up offers only playable records; a file changed under the game can still give one.
     h.random.limitDraws(0);
-    EXPECT_EQ(composeHiddenRow("ab", h.game.language().fillerPool, [this] { return h.console.random(); }), "");
-    EXPECT_EQ(composeHiddenRow("", h.game.language().fillerPool, [this] { return h.console.random(); }), "");
+    EXPECT_EQ(
+        composeHiddenRow("ab", h.game.language().fillerPool, [this] { return h.console.random(); }),
+        "");
+    EXPECT_EQ(
+        composeHiddenRow("", h.game.language().fillerPool, [this] { return h.console.random(); }),
+        "");
 }
 
 }  // namespace

@@ -23,7 +23,9 @@ std::vector<WordEntry> numberedWords(int count) {
 }
 
 // A random value that draws the k-th of n choices.
-float pick(int k, int n) { return (static_cast<float>(k) - 0.5f) / static_cast<float>(n); }
+float pick(int k, int n) {
+    return (static_cast<float>(k) - 0.5f) / static_cast<float>(n);
+}
 
 // The next word drawn; a draw that finds nothing fails the test.
 DrawnWord choose(GameHarness& h) {
@@ -106,7 +108,8 @@ TEST(WordChoice, BoxColourIsNeverEight) {
 
 TEST(WordChoice, DrawsOnlyAmongPlayableRecords) {
     // Records 1, 2 and 4 can never give a hidden row.
-    GameHarness h({{"", "blank"}, {"ab", "two"}, {"chat", "cat"}, {"x", "one"}, {"pomme", "apple"}});
+    GameHarness h(
+        {{"", "blank"}, {"ab", "two"}, {"chat", "cat"}, {"x", "one"}, {"pomme", "apple"}});
     h.game.start();
     EXPECT_EQ(h.game.words().wordCount, 5);
     EXPECT_EQ(h.game.words().playableRecords, (std::vector<int>{3, 5}));
@@ -153,7 +156,8 @@ TEST(WordChoice, OnlyTrailingBlanksAreTrimmed) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.word);
         GameHarness h;
-        h.dir.writeFile(GameHarness::kWordFile, testing::wordFileBytes({{"chien", "dog"}}) + c.record);
+        h.dir.writeFile(GameHarness::kWordFile,
+                        testing::wordFileBytes({{"chien", "dog"}}) + c.record);
         h.game.start();
         ASSERT_EQ(h.game.words().wordCount, 2);
         h.random.push(pick(2, 2), 0.0f);

@@ -22,7 +22,9 @@ int terminfoColour(int pc) {
     return kBase[pc & 7] + (pc & 8);
 }
 
-bool isBlank(const Cell& cell) { return cp437::toUnicode(cell.code) == U' '; }
+bool isBlank(const Cell& cell) {
+    return cp437::toUnicode(cell.code) == U' ';
+}
 
 std::string repeated(const std::string& text, int times) {
     std::string out;
@@ -95,7 +97,8 @@ std::string Presenter::expand(const std::string& capability, int first, int seco
 }
 
 std::size_t Presenter::ExpansionHash::operator()(const Expansion& e) const {
-    return std::hash<const void*>()(e.capability) ^ (static_cast<std::size_t>(e.first) * 0x9E3779B1u) ^
+    return std::hash<const void*>()(e.capability) ^
+           (static_cast<std::size_t>(e.first) * 0x9E3779B1u) ^
            (static_cast<std::size_t>(e.second) << 20);
 }
 
@@ -169,8 +172,10 @@ std::string Presenter::penChange(const Need& need, Pen& result) const {
         if (target.bold && !pen_.bold) onward += strings_.bold;
         if (target.blink && !pen_.blink) onward += strings_.blink;
         if (target.reverse && !pen_.reverse) onward += strings_.reverse;
-        if (target.foreground != pen_.foreground) onward += expand(strings_.foreground, target.foreground);
-        if (target.background != pen_.background) onward += expand(strings_.background, target.background);
+        if (target.foreground != pen_.foreground)
+            onward += expand(strings_.foreground, target.foreground);
+        if (target.background != pen_.background)
+            onward += expand(strings_.background, target.background);
         // An attribute without its own string can only come through sgr, after a reset.
         onwardPossible = !(target.bold && !pen_.bold && strings_.bold.empty()) &&
                          !(target.blink && !pen_.blink && strings_.blink.empty()) &&
@@ -191,7 +196,8 @@ std::string Presenter::penChange(const Need& need, Pen& result) const {
         if (fresh.reverse) reset += strings_.reverse;
     }
     if (!strings_.setAttributes.empty()) {
-        const std::size_t which = (fresh.reverse ? 1u : 0u) | (fresh.blink ? 2u : 0u) | (fresh.bold ? 4u : 0u);
+        const std::size_t which =
+            (fresh.reverse ? 1u : 0u) | (fresh.blink ? 2u : 0u) | (fresh.bold ? 4u : 0u);
         if (!attributeSets_[which]) {
             const char* text = tiparm(strings_.setAttributes.c_str(), 0, 0, fresh.reverse ? 1 : 0,
                                       fresh.blink ? 1 : 0, 0, fresh.bold ? 1 : 0, 0, 0, 0);
@@ -229,9 +235,9 @@ std::string Presenter::motion(int row, int column, bool glyphFollows) const {
         const int steps = std::abs(row - cursorRow_);
         const std::string& many = row > cursorRow_ ? strings_.cursorDown : strings_.cursorUp;
         const std::string& one = row > cursorRow_ ? strings_.cursorDownOne : strings_.cursorUpOne;
-        for (const std::string& way : {expand(many, steps), steps <= kMostSingleSteps && !one.empty()
-                                                                  ? repeated(one, steps)
-                                                                  : std::string()})
+        for (const std::string& way :
+             {expand(many, steps),
+              steps <= kMostSingleSteps && !one.empty() ? repeated(one, steps) : std::string()})
             if (!way.empty() && (vertical.empty() || way.size() < vertical.size())) vertical = way;
         if (vertical.empty()) return best;
     }
@@ -240,7 +246,8 @@ std::string Presenter::motion(int row, int column, bool glyphFollows) const {
         std::vector<std::string> ways;
         ways.push_back(expand(strings_.columnAddress, column));
         const int steps = std::abs(column - cursorColumn_);
-        const std::string& many = column > cursorColumn_ ? strings_.cursorRight : strings_.cursorLeft;
+        const std::string& many =
+            column > cursorColumn_ ? strings_.cursorRight : strings_.cursorLeft;
         const std::string& one =
             column > cursorColumn_ ? strings_.cursorRightOne : strings_.cursorLeftOne;
         ways.push_back(expand(many, steps));
@@ -252,11 +259,13 @@ std::string Presenter::motion(int row, int column, bool glyphFollows) const {
                 const std::string right = expand(strings_.cursorRight, column);
                 if (!right.empty()) ways.push_back(strings_.carriageReturn + right);
                 if (column <= kMostSingleSteps && !strings_.cursorRightOne.empty())
-                    ways.push_back(strings_.carriageReturn + repeated(strings_.cursorRightOne, column));
+                    ways.push_back(strings_.carriageReturn +
+                                   repeated(strings_.cursorRightOne, column));
             }
         }
         for (const std::string& way : ways)
-            if (!way.empty() && (horizontal.empty() || way.size() < horizontal.size())) horizontal = way;
+            if (!way.empty() && (horizontal.empty() || way.size() < horizontal.size()))
+                horizontal = way;
         if (horizontal.empty()) return best;
     }
     const std::string relative = vertical + horizontal;
@@ -305,8 +314,10 @@ std::string Presenter::clearPane() {
         pendingWrap_ = false;
         // A cleared cell shows the terminal's own foreground: light grey, as far as a blank
         // away from the cursor is concerned, and exactly so where plain attributes are white.
-        if (clearsBlack) for (auto& row : drawn_) row.fill(Cell{32, kUnknownForeground, 0});
-        if (palette_ == Palette::none) for (auto& row : drawn_) row.fill(Cell{32, 7, 0});
+        if (clearsBlack)
+            for (auto& row : drawn_) row.fill(Cell{32, kUnknownForeground, 0});
+        if (palette_ == Palette::none)
+            for (auto& row : drawn_) row.fill(Cell{32, 7, 0});
     } else {
         cursorKnown_ = false;
     }
@@ -372,7 +383,8 @@ std::string Presenter::update(const Frame& frame, PaneSize pane) {
             const Cell& wanted = frame.cells[r][c];
             if (wanted.foreground < 16 || shows(drawn_[r][c], wanted, underCursor(r, c))) continue;
             const Need need = needOf(wanted, underCursor(r, c));
-            if (need.foregroundMatters && need.pen.blink) lastBlinking = r * TextScreen::kColumns + c;
+            if (need.foregroundMatters && need.pen.blink)
+                lastBlinking = r * TextScreen::kColumns + c;
         }
     }
     for (int r = 0; r < TextScreen::kRows; ++r) {
@@ -387,8 +399,8 @@ std::string Presenter::update(const Frame& frame, PaneSize pane) {
             std::string move = motion(paneRow, paneColumn, true);
             // The few unchanged cells on the way may cost less to write again than to jump.
             const int from = cursorColumn_ - left_;
-            if (!move.empty() && cursorKnown_ && !pendingWrap_ && penKnown_ && cursorRow_ == paneRow && from >= 0 &&
-                from < c && c - from <= kMostRewrittenCells) {
+            if (!move.empty() && cursorKnown_ && !pendingWrap_ && penKnown_ &&
+                cursorRow_ == paneRow && from >= 0 && from < c && c - from <= kMostRewrittenCells) {
                 std::string again;
                 bool fits = true;
                 for (int k = from; k < c && fits; ++k) {
@@ -418,8 +430,9 @@ std::string Presenter::update(const Frame& frame, PaneSize pane) {
         cursorRow_ = top_ + frame.cursorRow - 1;
         cursorColumn_ = left_ + frame.cursorColumn - 1;
         cursorKnown_ = true;
-        const CursorLook wantedLook =
-            frame.cursorBlock && !strings_.blockCursor.empty() ? CursorLook::block : CursorLook::normal;
+        const CursorLook wantedLook = frame.cursorBlock && !strings_.blockCursor.empty()
+                                          ? CursorLook::block
+                                          : CursorLook::normal;
         if (look_ != wantedLook) {
             // Some terminals' block string (tmux, screen) only changes the shape and leaves a
             // hidden cursor hidden: the cursor is shown first, then made tall.

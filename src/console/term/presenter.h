@@ -33,34 +33,34 @@ struct Frame {
 // The strings and flags of a terminfo entry that the presenter uses. An empty string is one the
 // terminal lacks; parameterised strings are expanded with tparm.
 struct TerminalStrings {
-    std::string cursorAddress;   // cup
-    std::string columnAddress;   // hpa
-    std::string rowAddress;      // vpa
-    std::string cursorRight;     // cuf
-    std::string cursorLeft;      // cub
-    std::string cursorDown;      // cud
-    std::string cursorUp;        // cuu
-    std::string cursorRightOne;  // cuf1
-    std::string cursorLeftOne;   // cub1
-    std::string cursorDownOne;   // cud1
-    std::string cursorUpOne;     // cuu1
-    std::string carriageReturn;  // cr
-    std::string clearScreen;     // clear
-    std::string plainAttributes;  // sgr0
-    std::string setAttributes;    // sgr
-    std::string bold;             // bold
-    std::string blink;            // blink
-    std::string reverse;          // rev
-    std::string foreground;       // setaf
-    std::string background;       // setab
-    std::string hideCursor;       // civis
-    std::string normalCursor;     // cnorm
-    std::string blockCursor;      // cvvis
-    std::string marginsOff;       // rmam
-    std::string marginsOn;        // smam
-    int colours = 0;              // colors
-    bool autoMargins = true;      // am
-    bool lateWrap = true;         // xenl: a glyph in the last column leaves the cursor there
+    std::string cursorAddress;     // cup
+    std::string columnAddress;     // hpa
+    std::string rowAddress;        // vpa
+    std::string cursorRight;       // cuf
+    std::string cursorLeft;        // cub
+    std::string cursorDown;        // cud
+    std::string cursorUp;          // cuu
+    std::string cursorRightOne;    // cuf1
+    std::string cursorLeftOne;     // cub1
+    std::string cursorDownOne;     // cud1
+    std::string cursorUpOne;       // cuu1
+    std::string carriageReturn;    // cr
+    std::string clearScreen;       // clear
+    std::string plainAttributes;   // sgr0
+    std::string setAttributes;     // sgr
+    std::string bold;              // bold
+    std::string blink;             // blink
+    std::string reverse;           // rev
+    std::string foreground;        // setaf
+    std::string background;        // setab
+    std::string hideCursor;        // civis
+    std::string normalCursor;      // cnorm
+    std::string blockCursor;       // cvvis
+    std::string marginsOff;        // rmam
+    std::string marginsOn;         // smam
+    int colours = 0;               // colors
+    bool autoMargins = true;       // am
+    bool lateWrap = true;          // xenl: a glyph in the last column leaves the cursor there
     bool backgroundErase = false;  // bce: clearing paints the current background
 };
 
@@ -132,8 +132,8 @@ private:
     mutable std::array<std::optional<std::string>, 8> attributeSets_{};  // sgr by attributes
     Palette palette_ = Palette::none;
     PaneSize pane_{};
-    int top_ = 0;   // pane row of the page's first row
-    int left_ = 0;  // pane column of the page's first column
+    int top_ = 0;               // pane row of the page's first row
+    int left_ = 0;              // pane column of the page's first column
     bool valid_ = false;        // drawn_ tells what the terminal shows
     bool noticeShown_ = false;  // the small-window notice is on the terminal
     std::array<std::array<Cell, TextScreen::kColumns>, TextScreen::kRows> drawn_{};

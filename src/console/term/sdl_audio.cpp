@@ -75,7 +75,8 @@ const SdlFunctions& sdl() {
         if (library == nullptr) return f;
         bool all = true;
         const auto find = [&](auto& function, const char* name) {
-            function = reinterpret_cast<std::remove_reference_t<decltype(function)>>(dlsym(library, name));
+            function =
+                reinterpret_cast<std::remove_reference_t<decltype(function)>>(dlsym(library, name));
             all = all && function != nullptr;
         };
         find(f.setHint, "SDL_SetHint");

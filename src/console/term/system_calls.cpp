@@ -6,9 +6,13 @@
 
 namespace kw::term {
 
-bool SystemCalls::isTerminal(int fd) { return ::isatty(fd) == 1; }
+bool SystemCalls::isTerminal(int fd) {
+    return ::isatty(fd) == 1;
+}
 
-ssize_t SystemCalls::read(int fd, void* buffer, std::size_t size) { return ::read(fd, buffer, size); }
+ssize_t SystemCalls::read(int fd, void* buffer, std::size_t size) {
+    return ::read(fd, buffer, size);
+}
 
 ssize_t SystemCalls::write(int fd, const void* data, std::size_t size) {
     return ::write(fd, data, size);
@@ -22,15 +26,21 @@ int SystemCalls::ppoll(pollfd* fds, nfds_t count, const timespec* timeout, const
     return ::ppoll(fds, count, timeout, mask);
 }
 
-int SystemCalls::windowSize(int fd, winsize* size) { return ::ioctl(fd, TIOCGWINSZ, size); }
+int SystemCalls::windowSize(int fd, winsize* size) {
+    return ::ioctl(fd, TIOCGWINSZ, size);
+}
 
-int SystemCalls::getAttributes(int fd, termios* settings) { return ::tcgetattr(fd, settings); }
+int SystemCalls::getAttributes(int fd, termios* settings) {
+    return ::tcgetattr(fd, settings);
+}
 
 int SystemCalls::setAttributes(int fd, int when, const termios* settings) {
     return ::tcsetattr(fd, when, settings);
 }
 
-pid_t SystemCalls::sessionOf(int fd) { return ::tcgetsid(fd); }
+pid_t SystemCalls::sessionOf(int fd) {
+    return ::tcgetsid(fd);
+}
 
 SystemCalls& realSystemCalls() {
     static SystemCalls calls;

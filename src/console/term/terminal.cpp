@@ -27,9 +27,9 @@ struct SignalState {
     // settings are read and given back through it, so that closing or replacing standard input
     // (or output) under the game cannot leave the terminal raw.
     int tty = -1;
-    termios found{};     // the tty settings as the program found them
-    termios playing{};   // the settings while the game runs, for resuming after a stop
-    char restore[256]{}; // resets the attributes, shows the cursor, leaves the alternate screen
+    termios found{};      // the tty settings as the program found them
+    termios playing{};    // the settings while the game runs, for resuming after a stop
+    char restore[256]{};  // resets the attributes, shows the cursor, leaves the alternate screen
     std::size_t restoreLength = 0;
     char resume[128]{};  // enters the alternate screen again after a stop
     std::size_t resumeLength = 0;
@@ -95,7 +95,9 @@ char gTextAfterSignal[2][kTextAfterSignalBytes]{};
 std::size_t gTextAfterSignalLength[2]{};
 volatile sig_atomic_t gTextAfterSignalReady = -1;
 
-bool endsTheGameWithWords(int sig) { return sig == SIGINT || sig == SIGTERM || sig == SIGHUP; }
+bool endsTheGameWithWords(int sig) {
+    return sig == SIGINT || sig == SIGTERM || sig == SIGHUP;
+}
 
 // Safe inside a signal handler: write(2) only. The text goes through the terminal's own
 // descriptor, as standard output was at start: standard output itself may be pointed at
@@ -152,12 +154,15 @@ std::string capability(const char* name) {
     return value;
 }
 
-bool flag(const char* name) { return tigetflag(const_cast<char*>(name)) > 0; }
+bool flag(const char* name) {
+    return tigetflag(const_cast<char*>(name)) > 0;
+}
 
 void append(char* out, std::size_t capacity, std::size_t& length, const std::string& text) {
     if (length + text.size() >= capacity) return;
     // The buffer is written out by its length, never read as a C string.
-    std::memcpy(out + length, text.data(), text.size());  // NOLINT(bugprone-not-null-terminated-result)
+    std::memcpy(out + length, text.data(),
+                text.size());  // NOLINT(bugprone-not-null-terminated-result)
     length += text.size();
 }
 
@@ -201,13 +206,30 @@ void addTerminfoKeys(KeyDecoder& decoder) {
         std::uint8_t scanCode;
     };
     static constexpr Named kKeys[] = {
-        {"kf1", 59},  {"kf2", 60},  {"kf3", 61},  {"kf4", 62},  {"kf5", 63},
-        {"kf6", 64},  {"kf7", 65},  {"kf8", 66},  {"kf9", 67},  {"kf10", 68},
-        {"kf11", scan::kF11}, {"kf12", scan::kF12},
-        {"kpp", scan::kPageUp}, {"knp", scan::kPageDown}, {"khome", scan::kHome},
-        {"kend", scan::kEnd}, {"kich1", scan::kInsert}, {"kdch1", scan::kDelete},
-        {"kcbt", scan::kShiftTab}, {"kcuu1", scan::kUp}, {"kcud1", scan::kDown},
-        {"kcuf1", scan::kRight}, {"kcub1", scan::kLeft}, {"kbeg", scan::kHome},
+        {"kf1", 59},
+        {"kf2", 60},
+        {"kf3", 61},
+        {"kf4", 62},
+        {"kf5", 63},
+        {"kf6", 64},
+        {"kf7", 65},
+        {"kf8", 66},
+        {"kf9", 67},
+        {"kf10", 68},
+        {"kf11", scan::kF11},
+        {"kf12", scan::kF12},
+        {"kpp", scan::kPageUp},
+        {"knp", scan::kPageDown},
+        {"khome", scan::kHome},
+        {"kend", scan::kEnd},
+        {"kich1", scan::kInsert},
+        {"kdch1", scan::kDelete},
+        {"kcbt", scan::kShiftTab},
+        {"kcuu1", scan::kUp},
+        {"kcud1", scan::kDown},
+        {"kcuf1", scan::kRight},
+        {"kcub1", scan::kLeft},
+        {"kbeg", scan::kHome},
     };
     for (const Named& k : kKeys) {
         const std::string value = capability(k.name);
@@ -268,7 +290,8 @@ std::optional<SetUpFailure> lookUpTerminal() {
     int verdict = 0;
     const bool known = setupterm(nullptr, STDOUT_FILENO, &verdict) == 0;  // 0 is OK
     if (!known && verdict != 1)
-        return SetUpFailure{"kalderwinkle: this terminal (TERM=" + termName() + ") is not known", 1};
+        return SetUpFailure{"kalderwinkle: this terminal (TERM=" + termName() + ") is not known",
+                            1};
     if (!known || capability("cup").empty())
         return SetUpFailure{"kalderwinkle: this terminal (TERM=" + termName() +
                                 ") cannot move its cursor to a given place, which the game needs",
@@ -277,7 +300,8 @@ std::optional<SetUpFailure> lookUpTerminal() {
 }
 
 SetUpFailure failedCall(const char* what) {
-    return SetUpFailure{std::string("kalderwinkle: cannot ") + what + ": " + std::strerror(errno), 1};
+    return SetUpFailure{std::string("kalderwinkle: cannot ") + what + ": " + std::strerror(errno),
+                        1};
 }
 
 }  // namespace
@@ -303,7 +327,8 @@ std::optional<SetUpFailure> TerminalSession::setUp() {
             g.tty = STDOUT_FILENO;
         });
     }
-    if (calls_.getAttributes(g.tty, &g.found) != 0) return failedCall("read the terminal's settings");
+    if (calls_.getAttributes(g.tty, &g.found) != 0)
+        return failedCall("read the terminal's settings");
 
     const TerminalStrings strings = readTerminalStrings();
     presenter_.emplace(strings);
@@ -376,7 +401,9 @@ std::optional<SetUpFailure> TerminalSession::setUp() {
     return std::nullopt;
 }
 
-TerminalSession::~TerminalSession() { close(); }
+TerminalSession::~TerminalSession() {
+    close();
+}
 
 void TerminalSession::setTextAfterSignal(std::string_view text) {
     const int next = gTextAfterSignalReady == 0 ? 1 : 0;
@@ -452,8 +479,12 @@ void TerminalSession::actOnSignalKeys(KeyQueue& keys) {
         // The same signal the terminal would have sent, so that it ends or stops the game by
         // the same road: the terminal given back, and the status a shell expects.
         switch (*key) {
-            case SignalKey::interrupt: raise(SIGINT); break;
-            case SignalKey::quit: raise(SIGQUIT); break;
+            case SignalKey::interrupt:
+                raise(SIGINT);
+                break;
+            case SignalKey::quit:
+                raise(SIGQUIT);
+                break;
             case SignalKey::suspend:
                 if (gCanBeStopped) raise(SIGTSTP);
                 break;
@@ -516,7 +547,9 @@ void TerminalSession::waitUntil(double deadline, WakeOn wake, KeyQueue& keys) {
     }
 }
 
-void TerminalSession::present(const TextScreen& screen) { presentFrame(Frame::of(screen)); }
+void TerminalSession::present(const TextScreen& screen) {
+    presentFrame(Frame::of(screen));
+}
 
 void TerminalSession::presentFrame(const Frame& frame) {
     shown_ = frame;

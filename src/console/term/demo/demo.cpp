@@ -53,7 +53,8 @@ int keys(kw::Console& console) {
         if (key.empty()) continue;
         console.writeLine(pcForm(key));
         if (key == "q") return 0;
-        if (key == "X") std::exit(0);  // leaves without unwinding: the terminal is given back at exit
+        if (key == "X")
+            std::exit(0);  // leaves without unwinding: the terminal is given back at exit
     }
 }
 
