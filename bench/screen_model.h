@@ -54,9 +54,11 @@ struct ModelScreen {
     bool cursorBlock = false;
     ModelPen pen;
 
-    ModelCell& at(int r, int c) { return cells[static_cast<std::size_t>(r * columns + c)]; }
-    const ModelCell& at(int r, int c) const {
-        return cells[static_cast<std::size_t>(r * columns + c)];
+    ModelCell& at(int r, int c) { return cells[index(r, c)]; }
+    const ModelCell& at(int r, int c) const { return cells[index(r, c)]; }
+    std::size_t index(int r, int c) const {
+        return static_cast<std::size_t>(r) * static_cast<std::size_t>(columns) +
+               static_cast<std::size_t>(c);
     }
 
     void feed(const std::string& bytes) {

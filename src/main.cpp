@@ -80,7 +80,9 @@ kw::record::LearnerRecord openRecord(kw::app::Recording recording) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+// An exception that leaves main ends the program through std::terminate and SIGABRT, whose
+// handler gives the terminal back like any crash; there is nothing better to do with one here.
+int main(int argc, char** argv) {  // NOLINT(bugprone-exception-escape)
     // The command line before the terminal: a bad option is refused without touching it.
     const auto commandLine = kw::app::parseCommandLine(
         std::span<const char* const>(argv, static_cast<std::size_t>(argc)));

@@ -178,7 +178,7 @@ fs::path moveAside(const fs::path& file, std::string& reason) {
     const std::string stem =
         file.string() + ".corrupt-" + localDateText(std::chrono::system_clock::now());
     for (int attempt = 1; attempt <= 100; ++attempt) {
-        const fs::path target =
+        fs::path target =
             attempt == 1 ? fs::path(stem) : fs::path(stem + "." + std::to_string(attempt));
         int error = 0;
         if (!renameWithoutReplacing(file, target, error)) {

@@ -39,6 +39,7 @@ TEST(GameSummary, CountsTheWordsGivesGamePercentAndListsTheMissedOnes) {
 
 TEST(GameSummary, ShowsTenMissedWordsThenCountsTheRest) {
     std::vector<FinishedWord> words;
+    words.reserve(13);
     for (int i = 0; i < 13; ++i)
         words.push_back(finishedWord("mot" + std::to_string(i), WordOutcome::lost, 0,
                                      testing::utc(2026, 12, 24), "clue"));

@@ -13,8 +13,8 @@ constexpr std::int64_t kDay = 24 * 60 * 60;
 constexpr std::int64_t kNoon = 1798200000;  // an arbitrary moment
 
 TEST(ReviewSchedule, EachEventMovesAWordBetweenBoxes) {
-    constexpr auto lost = WordOutcome::lost;
-    constexpr auto solved = WordOutcome::solved;
+    constexpr auto kLost = WordOutcome::lost;
+    constexpr auto kSolved = WordOutcome::solved;
     struct Case {
         const char* what;
         ReviewState state;
@@ -23,23 +23,23 @@ TEST(ReviewSchedule, EachEventMovesAWordBetweenBoxes) {
     };
     const Case cases[] = {
         // Words outside the review: a miss brings a word in, a solve leaves it out.
-        {"first miss", {}, {lost, 40, kNoon}, {1, 43, 0}},
-        {"solved, never missed", {}, {solved, 40, kNoon}, {}},
+        {"first miss", {}, {kLost, 40, kNoon}, {1, 43, 0}},
+        {"solved, never missed", {}, {kSolved, 40, kNoon}, {}},
         // Up the boxes counted in words...
-        {"box 1 solved", {1, 43, 0}, {solved, 43, kNoon}, {2, 53, 0}},
-        {"box 2 solved", {2, 53, 0}, {solved, 55, kNoon}, {3, 85, 0}},
+        {"box 1 solved", {1, 43, 0}, {kSolved, 43, kNoon}, {2, 53, 0}},
+        {"box 2 solved", {2, 53, 0}, {kSolved, 55, kNoon}, {3, 85, 0}},
         // ... then into the boxes counted in days, from the time of the solve.
-        {"box 3 solved", {3, 85, 0}, {solved, 90, kNoon}, {4, 0, kNoon + kDay}},
-        {"box 4 solved", {4, 0, kNoon}, {solved, 91, kNoon}, {5, 0, kNoon + 3 * kDay}},
-        {"box 5 solved", {5, 0, kNoon}, {solved, 92, kNoon}, {6, 0, kNoon + 7 * kDay}},
-        {"box 6 solved", {6, 0, kNoon}, {solved, 93, kNoon}, {7, 0, kNoon + 30 * kDay}},
-        {"last box solved: learned", {7, 0, kNoon}, {solved, 94, kNoon}, {}},
+        {"box 3 solved", {3, 85, 0}, {kSolved, 90, kNoon}, {4, 0, kNoon + kDay}},
+        {"box 4 solved", {4, 0, kNoon}, {kSolved, 91, kNoon}, {5, 0, kNoon + 3 * kDay}},
+        {"box 5 solved", {5, 0, kNoon}, {kSolved, 92, kNoon}, {6, 0, kNoon + 7 * kDay}},
+        {"box 6 solved", {6, 0, kNoon}, {kSolved, 93, kNoon}, {7, 0, kNoon + 30 * kDay}},
+        {"last box solved: learned", {7, 0, kNoon}, {kSolved, 94, kNoon}, {}},
         // A miss anywhere starts over.
-        {"box 1 missed", {1, 43, 0}, {lost, 43, kNoon}, {1, 46, 0}},
-        {"box 5 missed", {5, 0, kNoon}, {lost, 99, kNoon}, {1, 102, 0}},
-        {"box 7 missed", {7, 0, kNoon}, {lost, 99, kNoon}, {1, 102, 0}},
+        {"box 1 missed", {1, 43, 0}, {kLost, 43, kNoon}, {1, 46, 0}},
+        {"box 5 missed", {5, 0, kNoon}, {kLost, 99, kNoon}, {1, 102, 0}},
+        {"box 7 missed", {7, 0, kNoon}, {kLost, 99, kNoon}, {1, 102, 0}},
         // A word drawn by the plain draw before it is due still moves on when solved.
-        {"solved early", {2, 53, 0}, {solved, 47, kNoon}, {3, 77, 0}},
+        {"solved early", {2, 53, 0}, {kSolved, 47, kNoon}, {3, 77, 0}},
     };
     for (const auto& c : cases) EXPECT_EQ(nextReviewState(c.state, c.event), c.expected) << c.what;
 }

@@ -233,7 +233,7 @@ TEST_F(Session, KeysComeThroughInterruptionsAndEmptyReads) {
 }
 
 // A terminal that hangs up or breaks ends the game as a hang-up does, never in a spin.
-void readAfter(ScriptedCalls& calls, Result poll) {
+void readAfter(ScriptedCalls& calls, const Result& poll) {
     calls.polls = {poll};
     calls.reads = {fails(EIO)};
     auto opened = TerminalSession::open(calls);

@@ -161,8 +161,8 @@ bool flag(const char* name) {
 void append(char* out, std::size_t capacity, std::size_t& length, const std::string& text) {
     if (length + text.size() >= capacity) return;
     // The buffer is written out by its length, never read as a C string.
-    std::memcpy(out + length, text.data(),
-                text.size());  // NOLINT(bugprone-not-null-terminated-result)
+    // NOLINTNEXTLINE(bugprone-not-null-terminated-result)
+    std::memcpy(out + length, text.data(), text.size());
     length += text.size();
 }
 
