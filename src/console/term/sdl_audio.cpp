@@ -65,6 +65,9 @@ struct SdlFunctions {
     decltype(&SDL_LockAudioDevice) lockAudioDevice = nullptr;
     decltype(&SDL_UnlockAudioDevice) unlockAudioDevice = nullptr;
     decltype(&SDL_LogSetOutputFunction) logSetOutputFunction = nullptr;
+    // Frees what SDL keeps for the calling thread (its error text among it); a thread that SDL
+    // did not start must call it before it ends. Optional: older SDL builds lack it.
+    decltype(&SDL_TLSCleanup) tlsCleanup = nullptr;
     bool loaded = false;
 };
 
@@ -89,6 +92,7 @@ const SdlFunctions& sdl() {
         find(f.unlockAudioDevice, "SDL_UnlockAudioDevice");
         find(f.logSetOutputFunction, "SDL_LogSetOutputFunction");
         f.loaded = all;
+        f.tlsCleanup = reinterpret_cast<decltype(f.tlsCleanup)>(dlsym(library, "SDL_TLSCleanup"));
         return f;
     }();
     return functions;
@@ -403,7 +407,12 @@ namespace {
 class BackgroundSpeaker final : public AudioSink {
 public:
     explicit BackgroundSpeaker(const SpeakerSettings& settings)
-        : opener_([this, settings] { sink_ = std::make_unique<SdlSpeakerSink>(settings); }) {}
+        : opener_([this, settings] {
+              sink_ = std::make_unique<SdlSpeakerSink>(settings);
+              // A muted game never loads SDL, so there is nothing to free then.
+              if (settings.output != SpeakerOutput::silent && sdl().tlsCleanup != nullptr)
+                  sdl().tlsCleanup();
+          }) {}
     ~BackgroundSpeaker() override { ready(); }
     BackgroundSpeaker(const BackgroundSpeaker&) = delete;
     BackgroundSpeaker& operator=(const BackgroundSpeaker&) = delete;
