@@ -7,20 +7,13 @@
 
 #include <utility>
 
-// After our own headers: term.h names every capability as a macro.
-#include <term.h>
-#undef lines
-#undef columns
+#include "console/term/terminfo.h"
 
 namespace {
 
 kw::term::TerminalStrings xtermStrings() {
-    int verdict = 0;
-    setupterm(const_cast<char*>("xterm-256color"), -1, &verdict);
-    const auto get = [](const char* name) {
-        const char* v = tigetstr(const_cast<char*>(name));
-        return v == nullptr || v == reinterpret_cast<char*>(-1) ? std::string() : std::string(v);
-    };
+    kw::term::terminfo::load("xterm-256color");
+    const auto get = [](const char* name) { return kw::term::terminfo::text(name); };
     kw::term::TerminalStrings s;
     s.cursorAddress = get("cup"), s.columnAddress = get("hpa"), s.rowAddress = get("vpa");
     s.cursorRight = get("cuf"), s.cursorLeft = get("cub"), s.cursorDown = get("cud");

@@ -6,17 +6,13 @@
 // order), the shortest that sets the colours and attributes it differs in, and the cursor's
 // own move and look at the end.
 
-#include <term.h>
-
 #include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "console/cp437.h"
-
-#undef lines
-#undef columns
+#include "console/term/terminfo.h"
 
 namespace bench {
 
@@ -191,26 +187,14 @@ private:
 // The terminal's strings, looked up once.
 class FloorStrings {
 public:
-    explicit FloorStrings(const char* term) {
-        int verdict = 0;
-        ok_ = setupterm(const_cast<char*>(term), -1, &verdict) == 0;
-    }
+    explicit FloorStrings(const char* term) : ok_(kw::term::terminfo::load(term)) {}
     bool ok() const { return ok_; }
-    static std::string get(const char* name) {
-        const char* v = tigetstr(const_cast<char*>(name));
-        return v == nullptr || v == reinterpret_cast<char*>(-1) ? std::string() : std::string(v);
-    }
+    static std::string get(const char* name) { return kw::term::terminfo::text(name); }
     static std::string with(const char* name, int a) {
-        const std::string c = get(name);
-        if (c.empty()) return {};
-        const char* v = tiparm(c.c_str(), a);
-        return v ? v : "";
+        return kw::term::terminfo::expanded(name, a);
     }
     static std::string with(const char* name, int a, int b) {
-        const std::string c = get(name);
-        if (c.empty()) return {};
-        const char* v = tiparm(c.c_str(), a, b);
-        return v ? v : "";
+        return kw::term::terminfo::expanded(name, a, b);
     }
 
 private:
