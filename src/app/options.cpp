@@ -23,7 +23,7 @@ enum class OptionId {
     version,
 };
 
-struct OptionSpec {
+struct OptionEntry {
     const char* name;
     OptionId id;
     // The argument's name in the help text; null for an option without one.
@@ -31,7 +31,7 @@ struct OptionSpec {
     const char* help;
 };
 
-constexpr OptionSpec kOptions[] = {
+constexpr OptionEntry kOptions[] = {
     {"language", OptionId::language, "CODE", "play the language CODE (known: %LANGUAGES%)"},
     {"words", OptionId::words, "FILE", "play the word file FILE, opened as named"},
     {"mute", OptionId::mute, nullptr, "play without sound; every tone keeps its time"},
@@ -44,9 +44,9 @@ constexpr OptionSpec kOptions[] = {
 
 std::vector<option> getoptTable() {
     std::vector<option> table;
-    for (const OptionSpec& spec : kOptions)
-        table.push_back({spec.name, spec.argumentName ? required_argument : no_argument, nullptr,
-                         static_cast<int>(spec.id)});
+    for (const OptionEntry& entry : kOptions)
+        table.push_back({entry.name, entry.argumentName ? required_argument : no_argument, nullptr,
+                         static_cast<int>(entry.id)});
     table.push_back({nullptr, 0, nullptr, 0});
     return table;
 }
@@ -95,8 +95,8 @@ std::string problemWithLongOption(const std::string& seen) {
     const std::string written = seen.substr(0, seen.find('='));
     const std::string_view name = std::string_view(written).substr(2);
     std::vector<std::string_view> candidates;
-    for (const OptionSpec& spec : kOptions) {
-        const std::string_view full = spec.name;
+    for (const OptionEntry& entry : kOptions) {
+        const std::string_view full = entry.name;
         if (full == name) {
             candidates = {full};
             break;
@@ -199,18 +199,18 @@ std::string helpText() {
         "\n";
     // The descriptions start in one column, after the longest option and its argument.
     std::size_t widest = 0;
-    const auto form = [](const OptionSpec& spec) {
-        std::string shown = std::string("--") + spec.name;
-        if (spec.argumentName) shown += std::string("=") + spec.argumentName;
+    const auto form = [](const OptionEntry& entry) {
+        std::string shown = std::string("--") + entry.name;
+        if (entry.argumentName) shown += std::string("=") + entry.argumentName;
         return shown;
     };
-    for (const OptionSpec& spec : kOptions) widest = std::max(widest, form(spec).size());
-    for (const OptionSpec& spec : kOptions) {
-        std::string help = spec.help;
+    for (const OptionEntry& entry : kOptions) widest = std::max(widest, form(entry).size());
+    for (const OptionEntry& entry : kOptions) {
+        std::string help = entry.help;
         const std::string_view placeholder = "%LANGUAGES%";
         if (const auto at = help.find(placeholder); at != std::string::npos)
             help.replace(at, placeholder.size(), knownLanguageCodes());
-        const std::string shown = form(spec);
+        const std::string shown = form(entry);
         text.append("  ").append(shown).append(widest - shown.size() + 2, ' ');
         text.append(help).append("\n");
     }
