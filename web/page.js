@@ -16,6 +16,7 @@
   const hint = document.getElementById("sound-hint");
   const over = document.getElementById("over");
   const failureText = document.getElementById("failure");
+  const summaryText = document.getElementById("summary");
   const playAgain = document.getElementById("play-again");
   const muteButton = document.getElementById("mute");
   const typeHere = document.getElementById("type-here");
@@ -290,6 +291,142 @@
     location.assign(address.href);
   });
 
+  // The learner's record: each finished word, with the same fields as the terminal's SQLite
+  // record, in the page's IndexedDB. The database is opened as the page loads, so that the
+  // game rarely waits for it. Whatever the browser refuses (private mode, blocked storage, a
+  // full disk) is said after the game, and the game plays the same.
+  const RECORD_DATABASE = "kalderwinkle-record";
+  const RECORD_WORDS = "finished_word";
+  // The schema's version; upgrades[v] brings a record from version v to v + 1.
+  const RECORD_UPGRADES = [
+    (db) => {
+      const words = db.createObjectStore(RECORD_WORDS, { keyPath: "id", autoIncrement: true });
+      words.createIndex("by_language", "language");
+      words.createIndex("by_word", ["language", "word"]);
+    },
+  ];
+  // The storage answers in milliseconds; past this the game goes on without it.
+  const RECORD_PATIENCE_MS = 3000;
+  const errorName = (error) => (error && error.name) || "no reason given";
+  const patience = (promise, timedOut) => Promise.race([
+    promise, new Promise((resolve) => setTimeout(() => resolve(timedOut), RECORD_PATIENCE_MS))]);
+
+  function openRecordDatabase() {
+    return new Promise((resolve) => {
+      let request;
+      try {
+        if (!window.indexedDB) {
+          resolve({ failure: "this browser gives the page no storage" });
+          return;
+        }
+        request = indexedDB.open(RECORD_DATABASE, RECORD_UPGRADES.length);
+      } catch (error) {
+        resolve({ failure: `the browser refused the page its storage (${errorName(error)})` });
+        return;
+      }
+      request.onupgradeneeded = (event) => {
+        for (let v = event.oldVersion; v < RECORD_UPGRADES.length; ++v) RECORD_UPGRADES[v](request.result);
+      };
+      request.onsuccess = () => {
+        const db = request.result;
+        // Another page of the game that wants a newer schema goes first; this one's later
+        // words then fail and say so.
+        db.onversionchange = () => db.close();
+        resolve({ db });
+      };
+      request.onerror = () => {
+        resolve({ failure: `the browser's storage could not be opened (${errorName(request.error)})` });
+      };
+    });
+  }
+  const recordDatabase = openRecordDatabase();
+
+  // The game now being played: what it has handed over, and what could not be written.
+  let recordGame = { db: null, kept: 0, failure: "", pending: new Set() };
+  function historyOf(db, language) {
+    return new Promise((resolve) => {
+      try {
+        const request = db.transaction(RECORD_WORDS, "readonly").objectStore(RECORD_WORDS)
+          .index("by_language").getAll(IDBKeyRange.only(language));
+        request.onsuccess = () => resolve({ rows: request.result });
+        request.onerror = () => resolve({ failure: `the record could not be read (${errorName(request.error)})` });
+      } catch (error) {
+        resolve({ failure: `the record could not be read (${errorName(error)})` });
+      }
+    });
+  }
+  // "ok" and the language's finishes, oldest first, one "word<TAB>outcome<TAB>seconds" a line;
+  // or "failed<TAB>why". A row that is not the game's shape is passed over.
+  async function recordOpen(language) {
+    const late = { failure: "the browser's storage did not answer" };
+    recordGame = { db: null, kept: 0, failure: "", pending: new Set() };
+    const opened = await patience(recordDatabase, late);
+    if (opened.failure) return `failed\t${opened.failure}`;
+    const read = await patience(historyOf(opened.db, language), late);
+    if (read.failure) return `failed\t${read.failure}`;
+    recordGame.db = opened.db;
+    const lines = ["ok"];
+    for (const row of read.rows) {
+      const seconds = Math.floor(Date.parse(row.finished_at) / 1000);
+      if (typeof row.word !== "string" || /[\t\n]/.test(row.word) || !Number.isFinite(seconds) ||
+          (row.outcome !== "solved" && row.outcome !== "lost")) continue;
+      lines.push(`${row.word}\t${row.outcome}\t${seconds}`);
+    }
+    return lines.join("\n");
+  }
+  // Written as the word ends, while the next is set up; after a failure nothing more is
+  // written in this game, as in the terminal.
+  function recordAdd(row) {
+    const game = recordGame;
+    if (!game.db || game.failure) return;
+    const written = new Promise((resolve) => {
+      const fail = (error) => {
+        if (!game.failure) {
+          game.failure = errorName(error) === "QuotaExceededError"
+            ? "the browser's storage for the page is full"
+            : `the browser's storage could not be written (${errorName(error)})`;
+        }
+        resolve();
+      };
+      try {
+        // A word kept is on the disk before it counts, as the terminal's synchronous writes.
+        const transaction = game.db.transaction(RECORD_WORDS, "readwrite", { durability: "strict" });
+        transaction.objectStore(RECORD_WORDS).add(row);
+        transaction.oncomplete = () => {
+          game.kept += 1;
+          resolve();
+        };
+        transaction.onabort = () => fail(transaction.error);
+      } catch (error) {
+        fail(error);
+      }
+    });
+    game.pending.add(written);
+    written.then(() => game.pending.delete(written));
+  }
+  async function recordSettle() {
+    const game = recordGame;
+    const answered = await patience(Promise.all([...game.pending]).then(() => true), false);
+    if (!answered && !game.failure) game.failure = "the browser's storage did not answer";
+  }
+
+  // The review: the draw favours the words missed before. ?review=1 turns it on, as --review
+  // does in the terminal. The toggle starts the game in play again with it; at "Play again"
+  // it is taken by the next game.
+  const reviewToggle = document.getElementById("review");
+  const reviewAsked = params.get("review");
+  reviewToggle.checked = reviewAsked !== null && !/^(0|off|false|no)$/i.test(reviewAsked);
+  reviewToggle.addEventListener("change", () => {
+    const address = new URL(location.href);
+    if (reviewToggle.checked) address.searchParams.set("review", "1");
+    else address.searchParams.delete("review");
+    history.replaceState(null, "", address.href);
+    if (gameRunning) {
+      requestRestart();
+      screen.focus();
+    }
+  });
+
   // The word file is fetched afresh each time, so a retry after the file is put in place works
   // and a replaced file changes the words.
   async function fetchFile(name) {
@@ -339,12 +476,14 @@
   }
 
   // After the closing screen's last key: the keyboard is the page's again, until Play again.
-  function gameOver(failure) {
+  function gameOver(failure, summary) {
     gameRunning = false;
     keys.length = 0;
     if (testing) test.gamesOver += 1;
     failureText.hidden = !failure;
     failureText.textContent = failure ? "The game stopped: " + failure + "." : "";
+    summaryText.hidden = !summary;
+    summaryText.textContent = summary || "";
     over.hidden = false;
     playAgain.focus();
     return new Promise((resolve) => {
@@ -369,7 +508,10 @@
   window.Module = {
     kwPage: {
       setRow, wait, fetchFile, playSound, gameOver, randomSeed, showListFaults, useOwnWordFile,
-      showLanguages,
+      showLanguages, recordOpen, recordAdd, recordSettle,
+      recordWordsKept: () => recordGame.kept,
+      recordWriteFailure: () => recordGame.failure,
+      reviewWanted: () => reviewToggle.checked,
       restartRequested: () => restartRequested,
       takeRestartRequest: () => {
         const was = restartRequested;

@@ -51,6 +51,41 @@ async function withGame(body) {
 const wordScore = (rows) => rows[3].slice(20, 25);
 const wordsPlayed = (rows) => rows[2].slice(13, 18).replace(/[^0-9]/g, "");
 
+// Loses the word on the play page: letters of the hidden row that are not in the word, typed
+// until the word's score reaches zero and the word is revealed. A key typed while the game
+// still sounds the last miss is drained, as on the console, and is typed again. Gives the word.
+async function loseWord(page, rows) {
+  const shown = wordOnScreen(rows, records);
+  const wrong = [...shown.hidden].filter((c) => /[a-z]/.test(c) && !shown.word.toLowerCase().includes(c));
+  assert.ok(wrong.length > 0, `a letter not in "${shown.word}" among "${shown.hidden}"`);
+  for (let i = 0; i < 40; ++i) {
+    const before = wordScore(await screenRows(page));
+    if (before === "  0.0") return shown;
+    await typeCharacter(page, wrong[i % wrong.length]);
+    await waitForScreen(page, (r) => wordScore(r) !== before, "WORD% falling", 1000).catch(() => {});
+  }
+  assert.fail(`WORD% never fell to 0 for "${shown.word}"`);
+}
+
+// The page's record through a connection of the test's own: every row as the page wrote it,
+// after the rows given are added.
+const recordRows = (page, added = []) => page.evaluate((rows) => new Promise((resolve, reject) => {
+  const open = indexedDB.open("kalderwinkle-record");
+  open.onerror = () => reject(open.error);
+  open.onsuccess = () => {
+    const db = open.result;
+    const tx = db.transaction("finished_word", "readwrite");
+    const words = tx.objectStore("finished_word");
+    for (const row of rows) words.add(row);
+    const all = words.getAll();
+    tx.onabort = () => reject(tx.error);
+    tx.oncomplete = () => {
+      db.close();
+      resolve(all.result);
+    };
+  };
+}), added);
+
 describe("the browser edition", () => {
   test("shows PLEASE WAIT, then the play page, as 25 rows of 40 characters", () => withGame(async (page) => {
     await waitForScreen(page, (rows) => rows.some((r) => /PLEASE\s+WAIT/.test(r)), "PLEASE WAIT");
@@ -64,7 +99,10 @@ describe("the browser edition", () => {
     assert.equal(clueClass, "f2 b4");
   }));
 
-  test("a word is solved by typing it, its tune scheduled in order, and the next is lost", () => withGame(async (page) => {
+  // One game of two words, which the record then keeps: the costly part, losing a word, is
+  // played once.
+  test("a word is solved by typing it, its tune scheduled in order, and the next is lost; the record keeps both, " +
+       "the summary under Play again lists the lost one, and the review brings it back", () => withGame(async (page) => {
     let rows = await waitForScreen(page, onPlayPage, "the play page");
     const first = wordOnScreen(rows, records);
     for (const c of first.word) await typeCharacter(page, c);
@@ -82,22 +120,56 @@ describe("the browser edition", () => {
                            `note ${i} starts before the one before has ended`);
     });
 
-    // The next word: one letter of the hidden row that is not in the word, typed until the
-    // word's score reaches zero and the word is revealed.
     rows = await waitForScreen(page, (r) => onPlayPage(r) && wordsPlayed(r) === "2" &&
                                wordScore(r) === "100.0", "the second word");
-    const second = wordOnScreen(rows, records);
-    const wrong = [...second.hidden].find((c) => /[a-z]/.test(c) && !second.word.toLowerCase().includes(c));
-    assert.ok(wrong, `a letter not in "${second.word}" among "${second.hidden}"`);
-    for (let i = 0; i < 10 && wordScore(await screenRows(page)) !== "  0.0"; ++i) {
-      const before = wordScore(await screenRows(page));
-      await typeCharacter(page, wrong);
-      await waitForScreen(page, (r) => wordScore(r) !== before, "WORD% falling");
-    }
+    const lost = await loseWord(page, rows);
     // The sweep, a second for each letter revealed and the pauses after: up to 15 seconds.
     rows = await waitForScreen(page, (r) => wordsPlayed(r) === "3" && onPlayPage(r), "the third word",
                                40000);
     assert.match(rows[3].slice(32, 37), / 50\.0/, "GAME% after one solved and one lost word");
+
+    await page.keyboard.press("Escape");
+    await waitForScreen(page, (r) => r.some((row) => row.includes("KALDERWINKLE")), "the closing screen");
+    await page.keyboard.press("x");
+    await page.waitForSelector("#summary", { state: "visible" });
+    assert.equal(await page.textContent("#summary"),
+                 `2 words played, 1 solved. GAME% 50.0\nMissed:\n  ${lost.word} \u2014 ${lost.clue}\n`);
+
+    // A page loaded afresh finds both words in the record, with the terminal's fields.
+    const seed = Number(new URL(page.url()).searchParams.get("seed"));
+    await page.goto(`${site.url}?test&seed=${seed + 1}`);
+    rows = await waitForScreen(page, onPlayPage, "the play page after loading again");
+    const kept = await recordRows(page);
+    assert.deepEqual(kept.map(({ language, word, clue, outcome, word_score: score }) => [language, word, clue, outcome, score]),
+                     [["fr", first.word, first.clue, "solved", 100], ["fr", lost.word, lost.clue, "lost", 0]]);
+    assert.deepEqual(kept.map((row) => row.misses > 0), [false, true]);
+    for (const { finished_at: at } of kept) {
+      assert.match(at, /^\d{4}-\d\d-\d\dT\d\d:\d\d:\d\dZ$/);
+      assert.ok(Math.abs(Date.parse(at) - Date.now()) < 300000, `finished at ${at}`);
+    }
+
+    // Two words solved since, as an earlier game would have left them: the lost word is due as
+    // the third after it. The toggle starts the game again with the review, and the word comes
+    // first, where the plain draw of the same seed gives another.
+    const plainFirst = wordOnScreen(rows, records).word;
+    assert.notEqual(plainFirst, lost.word, "the plain draw gave the lost word by chance");
+    const { id: _, ...lostRow } = kept[1];
+    await recordRows(page, ["solved1", "solved2"].map((word) =>
+      ({ ...lostRow, word, outcome: "solved", word_score: 100, misses: 0 })));
+    await page.check("#review");
+    const drawn = (r) => {
+      try {
+        return wordOnScreen(r, records).word;
+      } catch {
+        return null;  // the page is still being drawn
+      }
+    };
+    rows = await waitForScreen(page, (r) => onPlayPage(r) && drawn(r) && drawn(r) !== plainFirst,
+                               "a new game under review");
+    assert.equal(wordOnScreen(rows, records).word, lost.word);
+    assert.match(page.url(), /[?&]review=1/);
+    await page.reload();
+    assert.equal(await page.isChecked("#review"), true, "?review=1 turns the review on");
   }));
 
   test("F1 types à, and the browser keeps none of the game's keys for itself", () => withGame(async (page) => {
@@ -146,6 +218,26 @@ describe("the browser edition", () => {
     await page.click("#play-again");
     await waitForScreen(page, (r) => onPlayPage(r) && wordsPlayed(r) === "1", "a new game");
   }));
+
+  test("without the browser's storage the game plays the same, and the summary says the record was not kept", async () => {
+    const page = await browser.newPage();
+    try {
+      await page.addInitScript(() => {
+        indexedDB.open = () => { throw new DOMException("storage is off", "SecurityError"); };
+      });
+      await page.goto(`${site.url}?test`);
+      await page.focus("#screen");
+      await waitForScreen(page, onPlayPage, "the play page");
+      await page.keyboard.press("Escape");
+      await waitForScreen(page, (r) => r.some((row) => row.includes("KALDERWINKLE")), "the closing screen");
+      await page.keyboard.press("x");
+      await page.waitForSelector("#summary", { state: "visible" });
+      assert.equal(await page.textContent("#summary"), "No word was finished.\n" +
+                   "The record was not kept: the browser refused the page its storage (SecurityError).\n");
+    } finally {
+      await page.close();
+    }
+  });
 
   test("a missing word file shows File Not Found., and the retry works once it is served", async () => {
     const wordFile = path.join(site.dir, "freneng.F2");

@@ -12,12 +12,21 @@
 #include "console/console.h"
 #include "console/fixed_clock.h"
 #include "console/web/browser_console.h"
+#include "console/web/browser_record.h"
 #include "game/game.h"
+#include "game/learner_link.h"
+#include "record/learner_session.h"
 #include "words/language_set.h"
 
 // clang-format off
-EM_ASYNC_JS(void, kwAwaitPlayAgain, (const char* failure), {
-    await Module.kwPage.gameOver(UTF8ToString(failure));
+// The summary of the game is shown under "Play again".
+EM_ASYNC_JS(void, kwAwaitPlayAgain, (const char* failure, const char* summary), {
+    await Module.kwPage.gameOver(UTF8ToString(failure), UTF8ToString(summary));
+});
+// Whether the next game reviews the words missed before: the page's toggle, which ?review=1
+// turns on as --review does in the terminal.
+EM_JS(int, kwReviewWanted, (), {
+    return Module.kwPage.reviewWanted() ? 1 : 0;
 });
 EM_JS(double, kwRandomSeed, (), {
     return Module.kwPage.randomSeed();
@@ -80,10 +89,18 @@ int main() {
     kw::web::BrowserDisplay display;
     kw::web::BrowserSpeaker speaker;
     kw::web::FetchedFiles files;
+    const std::string languageCode(language.code);
     for (;;) {
         kw::RandomGenerator random(fixedSeed.value_or(static_cast<std::uint64_t>(kwRandomSeed())));
         kw::Console console{kw::ConsoleBackends{events, speaker, files, random, &display}};
         kw::Game game(console, wordFile);
+        // The record is read before the first word, and each word is handed to it as it ends.
+        const auto review =
+            kwReviewWanted() ? kw::record::ReviewMode::on : kw::record::ReviewMode::off;
+        kw::record::LearnerSession learner(kw::web::BrowserRecord::open(languageCode), languageCode,
+                                           review);
+        kw::LearnerLink link(learner, languageCode);
+        link.attachTo(game);
         std::string failure;
         try {
             game.run();
@@ -95,6 +112,7 @@ int main() {
         }
         // A game left for the player's own list starts again at once.
         if (kw::web::takeRestartRequest()) continue;
-        kwAwaitPlayAgain(failure.c_str());
+        kw::web::settleRecordWrites();
+        kwAwaitPlayAgain(failure.c_str(), learner.summary().c_str());
     }
 }

@@ -1,0 +1,143 @@
+#include "console/web/browser_record.h"
+
+#include <emscripten.h>
+
+#include <charconv>
+#include <chrono>
+#include <cstdlib>
+#include <string>
+
+#include "console/cp437.h"
+
+// clang-format off
+// The history of a language, in memory the caller frees: "ok" or "failed<TAB>why" on the first
+// line, then the finishes, one a line.
+EM_ASYNC_JS(char*, kwRecordOpen, (const char* languageCode), {
+    const text = await Module.kwPage.recordOpen(UTF8ToString(languageCode));
+    const size = lengthBytesUTF8(text) + 1;
+    const at = _malloc(size);
+    stringToUTF8(text, at, size);
+    return at;
+});
+EM_JS(void, kwRecordAdd, (double finishedAtMs, const char* languageCode, const char* word,
+                          const char* clue, int solved, double wordScore, int misses), {
+    Module.kwPage.recordAdd({
+        finished_at: new Date(Math.floor(finishedAtMs / 1000) * 1000).toISOString().replace(".000Z", "Z"),
+        language: UTF8ToString(languageCode),
+        word: UTF8ToString(word),
+        clue: UTF8ToString(clue),
+        outcome: solved ? "solved" : "lost",
+        word_score: wordScore,
+        misses: misses,
+    });
+});
+EM_ASYNC_JS(void, kwRecordSettle, (), {
+    await Module.kwPage.recordSettle();
+});
+EM_JS(int, kwRecordWordsKept, (), {
+    return Module.kwPage.recordWordsKept();
+});
+// Why a word could not be written, in memory the caller frees; none when all were.
+EM_JS(char*, kwRecordWriteFailure, (), {
+    const text = Module.kwPage.recordWriteFailure();
+    if (!text) return 0;
+    const size = lengthBytesUTF8(text) + 1;
+    const at = _malloc(size);
+    stringToUTF8(text, at, size);
+    return at;
+});
+// clang-format on
+
+namespace kw::web {
+namespace {
+
+std::string takeText(char* text) {
+    if (text == nullptr) return {};
+    std::string copy(text);
+    std::free(text);
+    return copy;
+}
+
+// One "word<TAB>outcome<TAB>unix seconds" line a finish, oldest first. A line of another shape
+// is passed over: the store is the browser's, and anything may have been written to it.
+std::vector<record::HistoryEntry> parseHistory(std::string_view lines) {
+    std::vector<record::HistoryEntry> entries;
+    while (!lines.empty()) {
+        const auto end = lines.find('\n');
+        const std::string_view line = lines.substr(0, end);
+        lines.remove_prefix(end == std::string_view::npos ? lines.size() : end + 1);
+        const auto tab1 = line.find('\t');
+        const auto tab2 = tab1 == std::string_view::npos ? tab1 : line.find('\t', tab1 + 1);
+        if (tab2 == std::string_view::npos || tab1 == 0) continue;
+        const std::string_view outcome = line.substr(tab1 + 1, tab2 - tab1 - 1);
+        const std::string_view seconds = line.substr(tab2 + 1);
+        record::HistoryEntry entry;
+        entry.word = std::string(line.substr(0, tab1));
+        if (outcome == "solved") {
+            entry.outcome = record::WordOutcome::solved;
+        } else if (outcome != "lost") {
+            continue;
+        }
+        const auto* last = seconds.data() + seconds.size();
+        const auto [at, error] = std::from_chars(seconds.data(), last, entry.finishedAtUnixSeconds);
+        if (error != std::errc() || at != last) continue;
+        entries.push_back(std::move(entry));
+    }
+    return entries;
+}
+
+}  // namespace
+
+BrowserRecord BrowserRecord::open(const std::string& languageCode) {
+    BrowserRecord record;
+    record.languageCode_ = languageCode;
+    const std::string answer = takeText(kwRecordOpen(languageCode.c_str()));
+    const auto firstLineEnd = answer.find('\n');
+    const std::string_view status = std::string_view(answer).substr(0, firstLineEnd);
+    if (status == "ok") {
+        if (firstLineEnd != std::string::npos)
+            record.history_ = parseHistory(std::string_view(answer).substr(firstLineEnd + 1));
+    } else {
+        const auto tab = status.find('\t');
+        record.openFailure_ = tab == std::string_view::npos
+                                  ? std::string("the browser's storage gave no answer")
+                                  : std::string(status.substr(tab + 1));
+    }
+    return record;
+}
+
+void BrowserRecord::add(const record::FinishedWord& finished) {
+    ++wordsOffered_;
+    if (!openFailure_.empty()) return;
+    const double finishedAtMs =
+        static_cast<double>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                finished.finishedAt.time_since_epoch())
+                                .count());
+    const std::string word = cp437::toUtf8(finished.word);
+    const std::string clue = cp437::toUtf8(finished.clue);
+    kwRecordAdd(finishedAtMs, finished.languageCode.c_str(), word.c_str(), clue.c_str(),
+                finished.outcome == record::WordOutcome::solved ? 1 : 0,
+                static_cast<double>(finished.finalWordScorePercent), finished.missCount);
+}
+
+std::vector<record::HistoryEntry> BrowserRecord::history(std::string_view languageCode) const {
+    if (languageCode != languageCode_) return {};
+    return history_;
+}
+
+std::vector<std::string> BrowserRecord::notesAfterGame() const {
+    // The same sentences as the terminal's record, so that both editions say it alike.
+    if (!openFailure_.empty()) return {"The record was not kept: " + openFailure_ + "."};
+    const std::string failure = takeText(kwRecordWriteFailure());
+    if (failure.empty()) return {};
+    const int kept = kwRecordWordsKept();
+    if (kept == 0) return {"The record was not kept: " + failure + "."};
+    return {"The record kept " + std::to_string(kept) + " of " + std::to_string(wordsOffered_) +
+            " words: " + failure + "."};
+}
+
+void settleRecordWrites() {
+    kwRecordSettle();
+}
+
+}  // namespace kw::web
