@@ -341,32 +341,42 @@
   }
   const recordDatabase = openRecordDatabase();
 
-  // The game now being played: what it has handed over, and what could not be written.
-  let recordGame = { db: null, kept: 0, failure: "", pending: new Set() };
+  // The game now being played: its language, what it has handed over, and the first thing the
+  // storage could not do. Its writes wait for the database, but the game waits for it only to
+  // read the history (for the review) and once it has ended (for the summary).
+  const RECORD_LATE = { failure: "the browser's storage did not answer" };
+  let recordGame = null;
+  function recordBegin(language) {
+    const game = { language, db: null, kept: 0, failure: "", pending: new Set() };
+    game.ready = patience(recordDatabase, RECORD_LATE).then((opened) => {
+      if (opened.failure) game.failure = opened.failure;
+      else game.db = opened.db;
+    });
+    game.pending.add(game.ready);
+    recordGame = game;
+  }
   function historyOf(db, language) {
     return new Promise((resolve) => {
       try {
         const request = db.transaction(RECORD_WORDS, "readonly").objectStore(RECORD_WORDS)
           .index("by_language").getAll(IDBKeyRange.only(language));
-        request.onsuccess = () => resolve({ rows: request.result });
-        request.onerror = () => resolve({ failure: `the record could not be read (${errorName(request.error)})` });
+        request.onsuccess = () => resolve(request.result);
+        request.onerror = () => resolve([]);
       } catch (error) {
-        resolve({ failure: `the record could not be read (${errorName(error)})` });
+        resolve([]);
       }
     });
   }
-  // "ok" and the language's finishes, oldest first, one "word<TAB>outcome<TAB>seconds" a line;
-  // or "failed<TAB>why". A row that is not the game's shape is passed over.
-  async function recordOpen(language) {
-    const late = { failure: "the browser's storage did not answer" };
-    recordGame = { db: null, kept: 0, failure: "", pending: new Set() };
-    const opened = await patience(recordDatabase, late);
-    if (opened.failure) return `failed\t${opened.failure}`;
-    const read = await patience(historyOf(opened.db, language), late);
-    if (read.failure) return `failed\t${read.failure}`;
-    recordGame.db = opened.db;
-    const lines = ["ok"];
-    for (const row of read.rows) {
+  // The language's finishes, oldest first, one "word<TAB>outcome<TAB>seconds" a line. A record
+  // that cannot be read gives none, as in the terminal; a row not of the game's shape is
+  // passed over.
+  async function recordHistory() {
+    const game = recordGame;
+    await game.ready;
+    if (!game.db) return "";
+    const rows = await patience(historyOf(game.db, game.language), []);
+    const lines = [];
+    for (const row of rows) {
       const seconds = Math.floor(Date.parse(row.finished_at) / 1000);
       if (typeof row.word !== "string" || /[\t\n]/.test(row.word) || !Number.isFinite(seconds) ||
           (row.outcome !== "solved" && row.outcome !== "lost")) continue;
@@ -374,12 +384,14 @@
     }
     return lines.join("\n");
   }
-  // Written as the word ends, while the next is set up; after a failure nothing more is
-  // written in this game, as in the terminal.
-  function recordAdd(row) {
-    const game = recordGame;
-    if (!game.db || game.failure) return;
-    const written = new Promise((resolve) => {
+  // Written as the word ends, while the next is set up, in the order the words ended; after a
+  // failure nothing more is written in this game, as in the terminal.
+  function writeRow(game, row) {
+    return new Promise((resolve) => {
+      if (!game.db || game.failure) {
+        resolve();
+        return;
+      }
       const fail = (error) => {
         if (!game.failure) {
           game.failure = errorName(error) === "QuotaExceededError"
@@ -401,13 +413,17 @@
         fail(error);
       }
     });
+  }
+  function recordAdd(row) {
+    const game = recordGame;
+    const written = game.ready.then(() => writeRow(game, row));
     game.pending.add(written);
     written.then(() => game.pending.delete(written));
   }
   async function recordSettle() {
     const game = recordGame;
     const answered = await patience(Promise.all([...game.pending]).then(() => true), false);
-    if (!answered && !game.failure) game.failure = "the browser's storage did not answer";
+    if (!answered && !game.failure) game.failure = RECORD_LATE.failure;
   }
 
   // The review: the draw favours the words missed before. ?review=1 turns it on, as --review
@@ -508,9 +524,9 @@
   window.Module = {
     kwPage: {
       setRow, wait, fetchFile, playSound, gameOver, randomSeed, showListFaults, useOwnWordFile,
-      showLanguages, recordOpen, recordAdd, recordSettle,
+      showLanguages, recordBegin, recordHistory, recordAdd, recordSettle,
       recordWordsKept: () => recordGame.kept,
-      recordWriteFailure: () => recordGame.failure,
+      recordFailure: () => recordGame.failure,
       reviewWanted: () => reviewToggle.checked,
       restartRequested: () => restartRequested,
       takeRestartRequest: () => {

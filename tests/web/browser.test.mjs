@@ -52,17 +52,23 @@ const wordScore = (rows) => rows[3].slice(20, 25);
 const wordsPlayed = (rows) => rows[2].slice(13, 18).replace(/[^0-9]/g, "");
 
 // Loses the word on the play page: letters of the hidden row that are not in the word, typed
-// until the word's score reaches zero and the word is revealed. A key typed while the game
-// still sounds the last miss is drained, as on the console, and is typed again. Gives the word.
-async function loseWord(page, rows) {
-  const shown = wordOnScreen(rows, records);
+// until the word's score reaches zero and the word is revealed. Keys typed while the low tone
+// of a miss sounds are thrown away, as on the console, so each waits for the tone to end (and
+// is typed again if it was thrown away all the same). Gives the word.
+async function loseWord(page, rows, words = records) {
+  const shown = wordOnScreen(rows, words);
   const wrong = [...shown.hidden].filter((c) => /[a-z]/.test(c) && !shown.word.toLowerCase().includes(c));
   assert.ok(wrong.length > 0, `a letter not in "${shown.word}" among "${shown.hidden}"`);
   for (let i = 0; i < 40; ++i) {
     const before = wordScore(await screenRows(page));
     if (before === "  0.0") return shown;
+    const heard = await page.evaluate(() => window.kwTest.notes.length);
     await typeCharacter(page, wrong[i % wrong.length]);
     await waitForScreen(page, (r) => wordScore(r) !== before, "WORD% falling", 1000).catch(() => {});
+    await page.waitForFunction((from) => {
+      const tone = window.kwTest.notes.slice(from).find((note) => note.frequencyHz === 150);
+      return tone && performance.now() / 1000 >= tone.startSeconds + tone.durationSeconds;
+    }, heard, { timeout: 1000 }).catch(() => {});
   }
   assert.fail(`WORD% never fell to 0 for "${shown.word}"`);
 }
@@ -219,25 +225,39 @@ describe("the browser edition", () => {
     await waitForScreen(page, (r) => onPlayPage(r) && wordsPlayed(r) === "1", "a new game");
   }));
 
-  test("without the browser's storage the game plays the same, and the summary says the record was not kept", async () => {
-    const page = await browser.newPage();
-    try {
-      await page.addInitScript(() => {
-        indexedDB.open = () => { throw new DOMException("storage is off", "SecurityError"); };
-      });
-      await page.goto(`${site.url}?test`);
+  // The storage refused as the page opens it (private mode, blocked), and as a word is written
+  // (full): the game plays the same, and the summary says why nothing was kept.
+  for (const { refused, refusal, playWord, said } of [
+    { refused: "opened", refusal: () => { indexedDB.open = () => { throw new DOMException("off", "SecurityError"); }; },
+      playWord: false, said: "No word was finished.\n" +
+        "The record was not kept: the browser refused the page its storage (SecurityError).\n" },
+    { refused: "written", refusal: () => {
+        IDBObjectStore.prototype.add = () => { throw new DOMException("full", "QuotaExceededError"); };
+      }, playWord: true, said: "1 word played, 0 solved. GAME% 0.0\nMissed:\n  ami \u2014 friend\n" +
+        "The record was not kept: the browser's storage for the page is full.\n" },
+  ]) {
+    test(`with the browser's storage refused as it is ${refused}, the game plays and the summary says the record was not kept`,
+         () => withGame(async (page) => {
+      await page.addInitScript(refusal);
+      await page.reload();
       await page.focus("#screen");
-      await waitForScreen(page, onPlayPage, "the play page");
+      let rows = await waitForScreen(page, onPlayPage, "the play page");
+      if (playWord) {
+        // A list of one short word, which is quick to lose.
+        const list = [{ word: "ami", clue: "friend" }];
+        await page.setInputFiles("#own-list", { name: "ami.tsv", mimeType: "text/tab-separated-values",
+                                                buffer: Buffer.from("ami\tfriend\n", "utf8") });
+        rows = await waitForScreen(page, (r) => onPlayPage(r) && r[17].includes("friend"), "the word of the list");
+        await loseWord(page, rows, list);
+        await waitForScreen(page, (r) => onPlayPage(r) && wordsPlayed(r) === "2", "the second word", 20000);
+      }
       await page.keyboard.press("Escape");
       await waitForScreen(page, (r) => r.some((row) => row.includes("KALDERWINKLE")), "the closing screen");
       await page.keyboard.press("x");
       await page.waitForSelector("#summary", { state: "visible" });
-      assert.equal(await page.textContent("#summary"), "No word was finished.\n" +
-                   "The record was not kept: the browser refused the page its storage (SecurityError).\n");
-    } finally {
-      await page.close();
-    }
-  });
+      assert.equal(await page.textContent("#summary"), said);
+    }));
+  }
 
   test("a missing word file shows File Not Found., and the retry works once it is served", async () => {
     const wordFile = path.join(site.dir, "freneng.F2");

@@ -10,10 +10,13 @@
 #include "console/cp437.h"
 
 // clang-format off
-// The history of a language, in memory the caller frees: "ok" or "failed<TAB>why" on the first
-// line, then the finishes, one a line.
-EM_ASYNC_JS(char*, kwRecordOpen, (const char* languageCode), {
-    const text = await Module.kwPage.recordOpen(UTF8ToString(languageCode));
+// The page starts on the game's rows at once; the storage answers later.
+EM_JS(void, kwRecordBegin, (const char* languageCode), {
+    Module.kwPage.recordBegin(UTF8ToString(languageCode));
+});
+// The history of the game's language, in memory the caller frees: the finishes, one a line.
+EM_ASYNC_JS(char*, kwRecordHistory, (), {
+    const text = await Module.kwPage.recordHistory();
     const size = lengthBytesUTF8(text) + 1;
     const at = _malloc(size);
     stringToUTF8(text, at, size);
@@ -37,9 +40,10 @@ EM_ASYNC_JS(void, kwRecordSettle, (), {
 EM_JS(int, kwRecordWordsKept, (), {
     return Module.kwPage.recordWordsKept();
 });
-// Why a word could not be written, in memory the caller frees; none when all were.
-EM_JS(char*, kwRecordWriteFailure, (), {
-    const text = Module.kwPage.recordWriteFailure();
+// The first thing the storage could not do in this game (open, or write a word), in memory the
+// caller frees; none when all went well.
+EM_JS(char*, kwRecordFailure, (), {
+    const text = Module.kwPage.recordFailure();
     if (!text) return 0;
     const size = lengthBytesUTF8(text) + 1;
     const at = _malloc(size);
@@ -91,24 +95,12 @@ std::vector<record::HistoryEntry> parseHistory(std::string_view lines) {
 BrowserRecord BrowserRecord::open(const std::string& languageCode) {
     BrowserRecord record;
     record.languageCode_ = languageCode;
-    const std::string answer = takeText(kwRecordOpen(languageCode.c_str()));
-    const auto firstLineEnd = answer.find('\n');
-    const std::string_view status = std::string_view(answer).substr(0, firstLineEnd);
-    if (status == "ok") {
-        if (firstLineEnd != std::string::npos)
-            record.history_ = parseHistory(std::string_view(answer).substr(firstLineEnd + 1));
-    } else {
-        const auto tab = status.find('\t');
-        record.openFailure_ = tab == std::string_view::npos
-                                  ? std::string("the browser's storage gave no answer")
-                                  : std::string(status.substr(tab + 1));
-    }
+    kwRecordBegin(languageCode.c_str());
     return record;
 }
 
 void BrowserRecord::add(const record::FinishedWord& finished) {
     ++wordsOffered_;
-    if (!openFailure_.empty()) return;
     const double finishedAtMs =
         static_cast<double>(std::chrono::duration_cast<std::chrono::milliseconds>(
                                 finished.finishedAt.time_since_epoch())
@@ -122,13 +114,12 @@ void BrowserRecord::add(const record::FinishedWord& finished) {
 
 std::vector<record::HistoryEntry> BrowserRecord::history(std::string_view languageCode) const {
     if (languageCode != languageCode_) return {};
-    return history_;
+    return parseHistory(takeText(kwRecordHistory()));
 }
 
 std::vector<std::string> BrowserRecord::notesAfterGame() const {
     // The same sentences as the terminal's record, so that both editions say it alike.
-    if (!openFailure_.empty()) return {"The record was not kept: " + openFailure_ + "."};
-    const std::string failure = takeText(kwRecordWriteFailure());
+    const std::string failure = takeText(kwRecordFailure());
     if (failure.empty()) return {};
     const int kept = kwRecordWordsKept();
     if (kept == 0) return {"The record was not kept: " + failure + "."};

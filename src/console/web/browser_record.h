@@ -1,9 +1,9 @@
 #pragma once
 // The learner's record in the browser: the same rows as the terminal's SQLite file, kept in the
 // page's IndexedDB by the page script. The browser's storage answers only asynchronously, so
-// each word is handed over as it ends and written while the next one is set up; the game waits
-// for the storage only before it starts (the history, for the review) and after it ends (so
-// that the notes say what was kept), and never longer than a bounded time.
+// each word is handed over as it ends and written while the next one is set up. The game waits
+// for the storage only to read the history (for the review) and after it ends (so that the
+// notes say what was kept), and never longer than a bounded time.
 
 #include <string>
 #include <string_view>
@@ -15,9 +15,9 @@ namespace kw::web {
 
 class BrowserRecord final : public record::FinishedWordStore {
 public:
-    // Opens the page's record and reads the history of the language. Storage that the browser
-    // refuses (private mode, blocked, full) gives a record that keeps nothing and says why
-    // after the game.
+    // The page's record for a game in the language; the page opened its database as it
+    // loaded. Storage that the browser refuses (private mode, blocked, full) gives a record
+    // that keeps nothing and says why after the game.
     static BrowserRecord open(const std::string& languageCode);
 
     void add(const record::FinishedWord& finished) override;
@@ -26,8 +26,6 @@ public:
 
 private:
     std::string languageCode_;
-    std::vector<record::HistoryEntry> history_;
-    std::string openFailure_;
     int wordsOffered_ = 0;
 };
 
