@@ -12,6 +12,8 @@
 #include <functional>
 #include <ostream>
 
+#include "console/shown_safely.h"
+
 namespace kw::words {
 namespace {
 
@@ -29,22 +31,6 @@ const char* kUsage =
     "check  reports every record the game cannot play; exits with 1 if there is one.\n"
     "\n"
     "A file named - is standard input, or for OUT standard output (never a terminal).\n";
-
-// A name from the command line as messages show it: a control byte in it would act on the
-// terminal, so it is written as \xNN instead (a backslash too, so that nothing is ambiguous).
-std::string shownSafely(std::string_view text) {
-    static constexpr char kHex[] = "0123456789abcdef";
-    std::string shown;
-    for (const char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte < 0x20 || byte == 0x7f || byte == '\\') {
-            shown.append("\\x").append(1, kHex[byte >> 4]).append(1, kHex[byte & 0x0f]);
-        } else {
-            shown += c;
-        }
-    }
-    return shown;
-}
 
 // What messages call a file: its name, shown safely, or what `-` stands for.
 std::string shownName(const std::string& name, const char* standardName) {
