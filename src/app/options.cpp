@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "console/shown_safely.h"
+
 namespace kw::app {
 namespace {
 
@@ -68,24 +70,6 @@ std::string knownWordFileCodes() {
         codes += '2';
     }
     return codes;
-}
-
-// A name from the command line goes into a message on the terminal: control bytes are shown as
-// \xNN, so that they cannot act on it.
-std::string shownSafely(std::string_view text) {
-    static constexpr char kHex[] = "0123456789abcdef";
-    std::string shown;
-    for (const char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte < 0x20 || byte == 0x7f || byte == '\\') {
-            shown += "\\x";
-            shown += kHex[byte >> 4];
-            shown += kHex[byte & 0x0f];
-        } else {
-            shown += c;
-        }
-    }
-    return shown;
 }
 
 // getopt_long refuses a long option in three ways that it tells apart only by optopt: an
