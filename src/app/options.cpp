@@ -179,7 +179,7 @@ std::string helpText() {
     std::string text =
         "Usage: kalderwinkle [OPTION]...\n"
         "Find the word hidden among random letters from its meaning, in a 40 x 25 colour\n"
-        "text console. The game needs a terminal; --help and --version do not.\n"
+        "text console. The game needs a terminal; --help, --version and --stats do not.\n"
         "\n";
     // The descriptions start in one column, after the longest option and its argument.
     std::size_t widest = 0;
@@ -210,8 +210,9 @@ std::string helpText() {
 std::string versionText() {
     return std::string("kalderwinkle ") + KW_VERSION +
            "\n"
-           "The program is under the MIT licence; the word lists are under the GNU General\n"
-           "Public License, version 2 or later. There is NO WARRANTY, to the extent permitted\n"
+           "The program is under the MIT licence. The word lists are under the GNU General\n"
+           "Public License: the French, Spanish and Italian ones version 2 or later, the\n"
+           "German one version 3 or later. There is NO WARRANTY, to the extent permitted\n"
            "by law.\n";
 }
 
