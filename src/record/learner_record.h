@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "record/finished_word.h"
+#include "record/finished_word_store.h"
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -37,7 +38,7 @@ struct RecordOptions {
     std::chrono::milliseconds busyTimeout{4000};
 };
 
-class LearnerRecord {
+class LearnerRecord final : public FinishedWordStore {
 public:
     // No record: the game was asked to play without one. It keeps nothing and has nothing to say.
     LearnerRecord() = default;
@@ -45,7 +46,7 @@ public:
     LearnerRecord& operator=(LearnerRecord&& other) noexcept;
     LearnerRecord(const LearnerRecord&) = delete;
     LearnerRecord& operator=(const LearnerRecord&) = delete;
-    ~LearnerRecord();
+    ~LearnerRecord() override;
 
     // Opens the record for a game, creating its folders and the database as needed. A damaged
     // database is moved aside, never written over, and a fresh one is started.
@@ -67,14 +68,14 @@ public:
 
     // Writes one finished word at once, in its own transaction. After a failure the record
     // stops writing for the rest of the game, and the note after the game says from where.
-    void add(const FinishedWord& finished);
+    void add(const FinishedWord& finished) override;
 
     // Every finish of a word in the language, oldest first.
-    std::vector<HistoryEntry> history(std::string_view languageCode) const;
+    std::vector<HistoryEntry> history(std::string_view languageCode) const override;
 
     // The lines for after the game: each says in one sentence what the record could not do
     // or had to do differently. Empty when all went well.
-    std::vector<std::string> notesAfterGame() const;
+    std::vector<std::string> notesAfterGame() const override;
 
     // The open connection, for the statistics' queries; null when the record is not open.
     sqlite3* database() const { return database_; }

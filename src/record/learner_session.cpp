@@ -8,18 +8,19 @@
 
 namespace kw::record {
 
-LearnerSession::LearnerSession(LearnerRecord record, std::string languageCode, ReviewMode review)
+LearnerSession::LearnerSession(std::unique_ptr<FinishedWordStore> record, std::string languageCode,
+                               ReviewMode review)
     : record_(std::move(record)), languageCode_(std::move(languageCode)), review_(review) {
     // The schedule starts from every earlier game in this language; without a record it starts
     // empty and still brings back the words missed in this game.
-    if (review_ == ReviewMode::on) {
-        for (const auto& entry : record_.history(languageCode_))
+    if (review_ == ReviewMode::on && record_) {
+        for (const auto& entry : record_->history(languageCode_))
             plan_.noteFinished(entry.word, entry.outcome, entry.finishedAtUnixSeconds);
     }
 }
 
 void LearnerSession::wordFinished(const FinishedWord& finished) {
-    record_.add(finished);
+    if (record_) record_->add(finished);
     if (review_ == ReviewMode::on)
         plan_.noteFinished(cp437::toUtf8(finished.word), finished.outcome,
                            unixSeconds(finished.finishedAt));
@@ -27,7 +28,7 @@ void LearnerSession::wordFinished(const FinishedWord& finished) {
 }
 
 std::string LearnerSession::summary() const {
-    const auto notes = record_.notesAfterGame();
+    const auto notes = record_ ? record_->notesAfterGame() : std::vector<std::string>{};
     return formatGameSummary(finished_, notes);
 }
 

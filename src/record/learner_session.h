@@ -4,12 +4,14 @@
 // a signal included.
 
 #include <chrono>
+#include <concepts>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "record/finished_word.h"
-#include "record/learner_record.h"
+#include "record/finished_word_store.h"
 #include "record/review_schedule.h"
 
 namespace kw::record {
@@ -20,7 +22,14 @@ class LearnerSession {
 public:
     // The record may be one that could not be opened, or none at all (--no-record): the game
     // plays the same, and only the summary's notes differ.
-    LearnerSession(LearnerRecord record, std::string languageCode, ReviewMode review);
+    LearnerSession(std::unique_ptr<FinishedWordStore> record, std::string languageCode,
+                   ReviewMode review);
+    // Takes a store of any kind by value (the SQLite record, the browser's), so that the
+    // session needs to know none of them.
+    template <std::derived_from<FinishedWordStore> Store>
+    LearnerSession(Store record, std::string languageCode, ReviewMode review)
+        : LearnerSession(std::make_unique<Store>(std::move(record)), std::move(languageCode),
+                         review) {}
 
     // Between words, as one ends: the row is written and the schedule moves on.
     void wordFinished(const FinishedWord& finished);
@@ -38,13 +47,12 @@ public:
     std::string summary() const;
 
     const std::vector<FinishedWord>& finishedWords() const { return finished_; }
-    const LearnerRecord& record() const { return record_; }
     ReviewMode review() const { return review_; }
 
 private:
     static std::int64_t unixSeconds(std::chrono::system_clock::time_point when);
 
-    LearnerRecord record_;
+    std::unique_ptr<FinishedWordStore> record_;
     std::string languageCode_;
     ReviewMode review_ = ReviewMode::off;
     ReviewPlan plan_;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "game/learner_link.h"
+#include "record/learner_record.h"
 #include "support/harness.h"
 
 namespace kw {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "record/learner_record.h"
 #include "scratch_folder.h"
 
 namespace kw::record {
