@@ -7,6 +7,7 @@
 #include <ctime>
 #include <exception>
 #include <filesystem>
+#include <memory>
 #include <span>
 #include <string>
 #include <utility>
@@ -23,6 +24,7 @@
 #include "game/learner_link.h"
 #include "record/learner_record.h"
 #include "record/learner_session.h"
+#include "record/opening_record.h"
 #include "record/record_location.h"
 #include "record/statistics.h"
 
@@ -71,6 +73,7 @@ int showStatistics() {
 }
 
 kw::record::LearnerRecord openRecord(kw::app::Recording recording) {
+    // Runs on the record's own thread, beside the first screen.
     if (recording == kw::app::Recording::skipped) return {};
     const auto location = kw::record::recordFileFromEnvironment();
     if (const auto* error = std::get_if<kw::record::RecordLocationError>(&location))
@@ -132,14 +135,17 @@ int main(int argc, char** argv) {  // NOLINT(bugprone-exception-escape)
     kw::Console console{kw::ConsoleBackends{events, *speaker, files, random, terminal.get()}};
     kw::Game game(console, choice.wordFile);
 
-    // The record is opened before the first word and written between words; whatever it
-    // cannot do is said after the game, and never stops it.
+    // The record opens on a thread of its own while the first screen is drawn, is first waited
+    // for at the end of a word (or at the first draw of a review), and is written between
+    // words; whatever it cannot do is said after the game, and never stops it.
     const std::string languageCode(choice.wordFile.language.code);
     const auto review = commandLine.options.review == kw::app::Review::on
                             ? kw::record::ReviewMode::on
                             : kw::record::ReviewMode::off;
-    kw::record::LearnerSession learner(openRecord(commandLine.options.recording), languageCode,
-                                       review);
+    const kw::app::Recording recording = commandLine.options.recording;
+    kw::record::LearnerSession learner(
+        std::make_unique<kw::record::OpeningRecord>([recording] { return openRecord(recording); }),
+        languageCode, review);
     kw::LearnerLink link(learner, languageCode, [](const std::string& summary) {
         kw::term::TerminalSession::setTextAfterSignal(summary);
     });

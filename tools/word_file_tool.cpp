@@ -12,6 +12,8 @@
 #include <functional>
 #include <ostream>
 
+#include "console/shown_safely.h"
+
 namespace kw::words {
 namespace {
 
@@ -29,22 +31,6 @@ const char* kUsage =
     "check  reports every record the game cannot play; exits with 1 if there is one.\n"
     "\n"
     "A file named - is standard input, or for OUT standard output (never a terminal).\n";
-
-// A name from the command line as messages show it: a control byte in it would act on the
-// terminal, so it is written as \xNN instead (a backslash too, so that nothing is ambiguous).
-std::string shownSafely(std::string_view text) {
-    static constexpr char kHex[] = "0123456789abcdef";
-    std::string shown;
-    for (const char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte < 0x20 || byte == 0x7f || byte == '\\') {
-            shown.append("\\x").append(1, kHex[byte >> 4]).append(1, kHex[byte & 0x0f]);
-        } else {
-            shown += c;
-        }
-    }
-    return shown;
-}
 
 // What messages call a file: its name, shown safely, or what `-` stands for.
 std::string shownName(const std::string& name, const char* standardName) {
@@ -165,6 +151,11 @@ void reportOutputFailure(std::ostream& err) {
     err << "kalderwinkle-words: cannot write to standard output: " << writeFailure() << "\n";
 }
 
+// Reading a list or a word file failed: the name and why.
+void reportReadFailure(std::ostream& err, const std::string& shown, const std::string& reason) {
+    err << "kalderwinkle-words: cannot read " << shown << ": " << reason << "\n";
+}
+
 // The file a chain of symbolic links ends at; `path` itself when it is no link. The file need
 // not exist: a link to a file not yet made leads to where it will be made.
 bool followLinks(std::filesystem::path& path, std::string& reason) {
@@ -259,7 +250,7 @@ int build(const std::string& listName, const std::string& outName, std::ostream&
             return true;
         });
     if (!reason.empty()) {
-        err << "kalderwinkle-words: cannot read " << listShown << ": " << reason << "\n";
+        reportReadFailure(err, listShown, reason);
         return 1;
     }
     ParsedList parsed = reader.finish();
@@ -297,26 +288,40 @@ int build(const std::string& listName, const std::string& outName, std::ostream&
     return 0;
 }
 
-int list(const std::string& fileName, std::ostream& out, std::ostream& err,
-         const StandardStreams& standard) {
-    const std::string shown = shownName(fileName, kStandardInputName);
-    std::size_t partRecord = 0;
+// Hands each piece of a word file's records to `write`, which writes what it makes of them to
+// `out`, and stops at the first write that fails. Returns whether the whole file was read and
+// written; if not, the failure has been reported.
+bool writeEachPiece(const std::string& fileName, const std::string& shown, std::ostream& out,
+                    std::ostream& err, const StandardStreams& standard,
+                    const std::function<void(std::string_view)>& write) {
     bool outputLost = false;
-    std::string reason =
+    const std::string reason =
         readRecordPieces(fileName, standard.inputDescriptor, [&](std::string_view records) {
-            out << listText(records);
-            partRecord = records.size() % kRecordBytes;
+            write(records);
             outputLost = outputFailed(out);
             return !outputLost;
         });
     if (outputLost) {
         reportOutputFailure(err);
-        return 1;
+        return false;
     }
     if (!reason.empty()) {
-        err << "kalderwinkle-words: cannot read " << shown << ": " << reason << "\n";
-        return 1;
+        reportReadFailure(err, shown, reason);
+        return false;
     }
+    return true;
+}
+
+int list(const std::string& fileName, std::ostream& out, std::ostream& err,
+         const StandardStreams& standard) {
+    const std::string shown = shownName(fileName, kStandardInputName);
+    std::size_t partRecord = 0;
+    const bool whole =
+        writeEachPiece(fileName, shown, out, err, standard, [&](std::string_view records) {
+            out << listText(records);
+            partRecord = records.size() % kRecordBytes;
+        });
+    if (!whole) return 1;
     if (partRecord != 0) {
         err << shown << ": a part record of " << counted(partRecord, "byte")
             << " at the end is left out\n";
@@ -329,24 +334,14 @@ int check(const std::string& fileName, std::ostream& out, std::ostream& err,
           const StandardStreams& standard) {
     const std::string shown = shownName(fileName, kStandardInputName);
     std::size_t records = 0, faults = 0;
-    bool outputLost = false;
-    std::string reason =
-        readRecordPieces(fileName, standard.inputDescriptor, [&](std::string_view bytes) {
+    const bool whole =
+        writeEachPiece(fileName, shown, out, err, standard, [&](std::string_view bytes) {
             const auto problems = checkRecords(bytes, records + 1);
             for (const auto& problem : problems) out << shown << ": " << problem << "\n";
             faults += problems.size();
             records += (bytes.size() + kRecordBytes - 1) / kRecordBytes;
-            outputLost = outputFailed(out);
-            return !outputLost;
         });
-    if (outputLost) {
-        reportOutputFailure(err);
-        return 1;
-    }
-    if (!reason.empty()) {
-        err << "kalderwinkle-words: cannot read " << shown << ": " << reason << "\n";
-        return 1;
-    }
+    if (!whole) return 1;
     // Standard input has no name to select a language.
     if (fileName != "-") out << shown << ": " << languageOfFileName(fileName) << "\n";
     if (records == 0) {

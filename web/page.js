@@ -7,6 +7,7 @@
   const ROWS = 25;
   const COLUMNS = 40;
   const EXTENDED = 0x40000000;  // a key with a PC scan code, not a character
+  const MODIFIED_SCAN = 255;  // the scan code of an extended key with a modifier
   const VOLUME = 0.08;          // a square wave at full scale is harsh; this sits below speech
   const AUDIO_REST_MS = 3000;   // the audio device is let go this long after the last sound
 
@@ -73,13 +74,19 @@
   };
   for (let n = 1; n <= 10; ++n) named["F" + n] = EXTENDED | (58 + n);
 
-  // The console's key for a keyboard event, or null when the key is not the game's. Named keys
-  // count with any modifier, as on the console; a character typed with Ctrl, Alt or Meta is a
-  // shortcut of the browser's (copy, zoom ...) and is left to it. AltGr types characters.
+  // The console's key for a keyboard event, or null when the key is not the game's. Shift,
+  // Ctrl, Alt or Meta with a function key, an arrow or a paging key makes another key of the PC
+  // keyboard, which the game refuses with its tone, as on the console: Shift-F1 types no
+  // letter and Ctrl-PgUp opens no help. A character typed with Ctrl, Alt or Meta is a shortcut
+  // of the browser's (copy, zoom ...) and is left to it. AltGr types characters.
   function keyOf(event) {
     if (event.isComposing || event.key === "Dead" || event.key === "Unidentified") return null;
     if (event.key === "Tab" && event.shiftKey) return EXTENDED | 15;
-    if (event.key in named) return named[event.key];
+    if (event.key in named) {
+      const code = named[event.key];
+      const modified = event.shiftKey || event.ctrlKey || event.altKey || event.metaKey;
+      return modified && code & EXTENDED ? EXTENDED | MODIFIED_SCAN : code;
+    }
     const altGr = event.getModifierState && event.getModifierState("AltGraph");
     if ((event.ctrlKey || event.metaKey || event.altKey) && !altGr) return null;
     const characters = [...event.key];
@@ -111,12 +118,26 @@
     pushKey(code);
   });
 
-  document.querySelectorAll("button[data-key]").forEach((button) => {
+  function takeClicks(button) {
     button.addEventListener("click", () => {
       pushKey(named[button.dataset.key]);
       screen.focus();
     });
-  });
+  }
+  document.querySelectorAll("button[data-key]").forEach(takeClicks);
+  // The buttons of the accented letters are those of the language in play, F1 on.
+  const letterButtons = document.getElementById("letters");
+  function showLetterButtons(letters) {
+    letterButtons.replaceChildren();
+    [...letters].forEach((letter, i) => {
+      const button = document.createElement("button");
+      button.type = "button";
+      button.dataset.key = "F" + (i + 1);
+      button.textContent = letter;
+      takeClicks(button);
+      letterButtons.appendChild(button);
+    });
+  }
   document.getElementById("leave").addEventListener("click", () => screen.blur());
 
   // Sound. Browsers start audio only after a gesture; until then sounds are dropped.
@@ -268,7 +289,8 @@
   // the address's ?language= does.
   const languageMenu = document.getElementById("language");
   const languageNote = document.getElementById("language-note");
-  function showLanguages(sets, chosen, unknown) {
+  function showLanguages(sets, chosen, unknown, letters) {
+    showLetterButtons(letters);
     languageMenu.replaceChildren();
     const names = {};
     for (const line of sets.split("\n").filter((l) => l)) {

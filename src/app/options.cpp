@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "console/shown_safely.h"
+
 namespace kw::app {
 namespace {
 
@@ -68,24 +70,6 @@ std::string knownWordFileCodes() {
         codes += '2';
     }
     return codes;
-}
-
-// A name from the command line goes into a message on the terminal: control bytes are shown as
-// \xNN, so that they cannot act on it.
-std::string shownSafely(std::string_view text) {
-    static constexpr char kHex[] = "0123456789abcdef";
-    std::string shown;
-    for (const char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte < 0x20 || byte == 0x7f || byte == '\\') {
-            shown += "\\x";
-            shown += kHex[byte >> 4];
-            shown += kHex[byte & 0x0f];
-        } else {
-            shown += c;
-        }
-    }
-    return shown;
 }
 
 // getopt_long refuses a long option in three ways that it tells apart only by optopt: an
@@ -195,7 +179,7 @@ std::string helpText() {
     std::string text =
         "Usage: kalderwinkle [OPTION]...\n"
         "Find the word hidden among random letters from its meaning, in a 40 x 25 colour\n"
-        "text console. The game needs a terminal; --help and --version do not.\n"
+        "text console. The game needs a terminal; --help, --version and --stats do not.\n"
         "\n";
     // The descriptions start in one column, after the longest option and its argument.
     std::size_t widest = 0;
@@ -226,8 +210,9 @@ std::string helpText() {
 std::string versionText() {
     return std::string("kalderwinkle ") + KW_VERSION +
            "\n"
-           "The program is under the MIT licence; the word lists are under the GNU General\n"
-           "Public License, version 2 or later. There is NO WARRANTY, to the extent permitted\n"
+           "The program is under the MIT licence. The word lists are under the GNU General\n"
+           "Public License: the French, Spanish and Italian ones version 2 or later, the\n"
+           "German one version 3 or later. There is NO WARRANTY, to the extent permitted\n"
            "by law.\n";
 }
 

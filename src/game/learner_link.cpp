@@ -12,7 +12,9 @@ LearnerLink::LearnerLink(record::LearnerSession& session, std::string languageCo
       languageCode_(std::move(languageCode)),
       summaryChanged_(std::move(summaryChanged)),
       wallClock_(std::move(wallClock)) {
-    if (summaryChanged_) summaryChanged_(session_.summary());
+    // The text for a signal before the first word ends; a record still opening is not waited
+    // for, so the first screen is not held up by it.
+    if (summaryChanged_) summaryChanged_(session_.summaryWithoutWaiting());
 }
 
 void LearnerLink::attachTo(Game& game) {

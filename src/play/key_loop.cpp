@@ -2,6 +2,7 @@
 
 #include "screens/closing_screen.h"
 #include "screens/help_pages.h"
+#include "screens/key_tones.h"
 #include "screens/play_page.h"
 #include "screens/special_page.h"
 
@@ -9,12 +10,6 @@ namespace kw {
 
 namespace {
 
-constexpr double kRejectedHz = 3000;
-constexpr double kRejectedTicks = 2.0;
-constexpr double kJudgedHz = 50;
-constexpr double kJudgedTicks = 1.0;
-constexpr double kWrongKeyHz = 150;
-constexpr double kWrongKeyTicks = 3.0;
 constexpr int kIllegalNoticeSeconds = 1;
 
 }  // namespace
@@ -61,7 +56,7 @@ WordOutcome KeyLoop::runKeyLoop(Round& round, int firstBoxColour) {
 
         const Judgement judgement = round.judge(key);
         if (judgement.verdict == Verdict::rejected) {
-            c_.tone(kRejectedHz, kRejectedTicks);
+            soundKeyTone(c_, kRejectedKeyTone);
             drainKeys(c_);
             continue;
         }
@@ -73,7 +68,7 @@ WordOutcome KeyLoop::runKeyLoop(Round& round, int firstBoxColour) {
             return WordOutcome::solved;
         }
         views_.playPage.showTypedLetters(round.placedLetters(), firstBoxColour);
-        c_.tone(kJudgedHz, kJudgedTicks);
+        soundKeyTone(c_, kTakenKeyTone);
     }
 }
 
@@ -99,7 +94,7 @@ void KeyLoop::showJudgement(const Judgement& judgement) {
     // Every miss, and an illegal entry too, shows WORD% again and sounds the low tone; keys
     // typed meanwhile are thrown away.
     page.showWordScore(judgement.wordScore);
-    c_.tone(kWrongKeyHz, kWrongKeyTicks);
+    soundKeyTone(c_, kMissTone);
     drainKeys(c_);
 }
 

@@ -24,6 +24,8 @@ public:
     virtual std::vector<HistoryEntry> history(std::string_view languageCode) const = 0;
     // One sentence a line on what the store could not do; empty when all went well.
     virtual std::vector<std::string> notesAfterGame() const = 0;
+    // Whether the store has finished opening. Until then each call above waits for it.
+    virtual bool settled() const { return true; }
 
 protected:
     FinishedWordStore() = default;

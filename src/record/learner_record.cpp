@@ -18,6 +18,18 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// The folders of a learner's record are the learner's own: each one made here is readable by
+// its owner alone, as the base directory convention asks of the folders under XDG_STATE_HOME.
+// Folders that already exist keep their mode.
+void makeFoldersForOwnerAlone(const fs::path& folder, std::error_code& error) {
+    error.clear();
+    if (folder.empty() || fs::is_directory(folder, error)) return;
+    makeFoldersForOwnerAlone(folder.parent_path(), error);
+    if (error) return;
+    if (fs::create_directory(folder, error) && !error)
+        fs::permissions(folder, fs::perms::owner_all, fs::perm_options::replace, error);
+}
+
 // migrations[v] brings a record from schema version v to v + 1.
 constexpr const char* kMigrations[kSchemaVersion] = {
     // 1: one row per finished word. Times are UTC in ISO 8601 so that sqlite3's date functions
@@ -250,7 +262,7 @@ LearnerRecord LearnerRecord::openForGame(const fs::path& file, const RecordOptio
     LearnerRecord record;
     record.file_ = file;
     std::error_code error;
-    fs::create_directories(file.parent_path(), error);
+    makeFoldersForOwnerAlone(file.parent_path(), error);
     if (error) {
         record.fail("its folder " + file.parent_path().string() +
                     " could not be made: " + error.message());

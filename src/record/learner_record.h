@@ -22,7 +22,7 @@ struct sqlite3_stmt;
 namespace kw::record {
 
 // The schema the program writes. Each migration brings a record one version up; a record of a
-// newer version than this is read by --stats where it can be, and never written.
+// newer version than this is neither read nor written: its tables may mean something else.
 inline constexpr int kSchemaVersion = 1;
 // "KwRc": marks a database as this game's record, so that another program's database found at
 // the same place is left alone instead of being given our tables.

@@ -10,16 +10,21 @@ namespace kw::record {
 
 LearnerSession::LearnerSession(std::unique_ptr<FinishedWordStore> record, std::string languageCode,
                                ReviewMode review)
-    : record_(std::move(record)), languageCode_(std::move(languageCode)), review_(review) {
-    // The schedule starts from every earlier game in this language; without a record it starts
-    // empty and still brings back the words missed in this game.
-    if (review_ == ReviewMode::on && record_) {
-        for (const auto& entry : record_->history(languageCode_))
-            plan_.noteFinished(entry.word, entry.outcome, entry.finishedAtUnixSeconds);
-    }
+    : record_(std::move(record)), languageCode_(std::move(languageCode)), review_(review) {}
+
+void LearnerSession::loadHistory() {
+    // Without a record the schedule starts empty and still brings back the words missed in
+    // this game.
+    if (historyLoaded_) return;
+    historyLoaded_ = true;
+    if (review_ == ReviewMode::off || !record_) return;
+    for (const auto& entry : record_->history(languageCode_))
+        plan_.noteFinished(entry.word, entry.outcome, entry.finishedAtUnixSeconds);
 }
 
 void LearnerSession::wordFinished(const FinishedWord& finished) {
+    // The earlier games come first in the schedule, then this word.
+    if (review_ == ReviewMode::on) loadHistory();
     if (record_) record_->add(finished);
     if (review_ == ReviewMode::on)
         plan_.noteFinished(cp437::toUtf8(finished.word), finished.outcome,
@@ -30,6 +35,11 @@ void LearnerSession::wordFinished(const FinishedWord& finished) {
 std::string LearnerSession::summary() const {
     const auto notes = record_ ? record_->notesAfterGame() : std::vector<std::string>{};
     return formatGameSummary(finished_, notes);
+}
+
+std::string LearnerSession::summaryWithoutWaiting() const {
+    if (record_ && !record_->settled()) return formatGameSummary(finished_, {});
+    return summary();
 }
 
 std::int64_t LearnerSession::unixSeconds(std::chrono::system_clock::time_point when) {

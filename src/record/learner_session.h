@@ -37,25 +37,32 @@ public:
     // The word the review wants drawn next, if any: a due word that the word file holds.
     // canDraw takes the word as UTF-8. Always none when the review is off.
     template <typename CanDraw>
-    std::optional<std::string> dueWord(std::chrono::system_clock::time_point now,
-                                       CanDraw canDraw) const {
+    std::optional<std::string> dueWord(std::chrono::system_clock::time_point now, CanDraw canDraw) {
         if (review_ == ReviewMode::off) return std::nullopt;
+        loadHistory();
         return plan_.mostUrgentDue(unixSeconds(now), canDraw);
     }
 
     // The lines to print after the game, from the words finished so far.
     std::string summary() const;
+    // The same without waiting for a record still opening, whose notes are then left out.
+    std::string summaryWithoutWaiting() const;
 
     const std::vector<FinishedWord>& finishedWords() const { return finished_; }
     ReviewMode review() const { return review_; }
 
 private:
     static std::int64_t unixSeconds(std::chrono::system_clock::time_point when);
+    // The schedule starts from every earlier game in this language, read when the review first
+    // needs it rather than when the session is made, so that a record still opening is waited
+    // for only then.
+    void loadHistory();
 
     std::unique_ptr<FinishedWordStore> record_;
     std::string languageCode_;
     ReviewMode review_ = ReviewMode::off;
     ReviewPlan plan_;
+    bool historyLoaded_ = false;
     std::vector<FinishedWord> finished_;
 };
 

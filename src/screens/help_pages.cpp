@@ -6,6 +6,7 @@
 #include "console/colours.h"
 #include "console/glyphs.h"
 #include "console/key.h"
+#include "screens/key_tones.h"
 
 namespace kw {
 namespace {
@@ -25,9 +26,6 @@ constexpr std::string_view kMorePrompt = "PgUp FOR MORE ";
 constexpr int kFirstPageRestRow = 23;  // where the cursor is left on the first page
 constexpr int kBeginPromptRow = 25;
 constexpr std::string_view kBeginPrompt = "PgUp Begin ";
-
-constexpr double kRejectToneHz = 3000;
-constexpr double kRejectToneTicks = 2;
 
 enum class Ending { none, newLine };
 
@@ -144,7 +142,7 @@ void HelpPages::showHelp() {
             if (key.isEnd()) return;
             if (key.isExtended(scan::kPageUp)) break;
             // One tone for the wrong key, and whatever else was typed ahead is thrown away.
-            c_.tone(kRejectToneHz, kRejectToneTicks);
+            soundKeyTone(c_, kRejectedKeyTone);
             for (Key ahead = c_.pollKey(); !ahead.isNone() && !ahead.isEnd();
                  ahead = c_.pollKey()) {
             }

@@ -7,6 +7,7 @@
 #include "console/colours.h"
 #include "console/glyphs.h"
 #include "console/key.h"
+#include "screens/key_tones.h"
 
 namespace kw {
 namespace {
@@ -29,9 +30,6 @@ constexpr int kReturnRow = 23;
 constexpr int kReturnColumn = 26;
 constexpr std::string_view kReturnKey = " PgDn ";
 constexpr std::string_view kReturnText = " = Return";
-
-constexpr double kRejectToneHz = 3000;
-constexpr double kRejectToneTicks = 2;
 
 std::string frameRow(char left, char right) {
     return left + std::string(kFrameInnerWidth, glyph::kDoubleHorizontal) + right;
@@ -84,7 +82,7 @@ void SpecialPage::showSpecialPage() {
         if (key.isEnd()) return;
         if (key.isExtended(scan::kPageDown)) break;
         // Keys typed ahead are not thrown away here: each one sounds its own tone.
-        c_.tone(kRejectToneHz, kRejectToneTicks);
+        soundKeyTone(c_, kRejectedKeyTone);
     }
     c_.selectPages(kPlayPage, kPlayPage);
 }

@@ -20,7 +20,8 @@ inline constexpr int kLeadingRunLengths = 5;  // the leading run has 0 to 4
 }  // namespace words
 
 // Composes the hidden row of a playable word from the filler pool, drawing each random value
-// in [0, 1) from `nextRandom`. Empty for a word that cannot be played.
+// in [0, 1) from `nextRandom`. Empty for a word that cannot be played, and for a pool too short
+// to fill a row of 16 letters around the word.
 template <class NextRandom>
 std::string composeHiddenRow(std::string_view word, std::string_view pool,
                              NextRandom&& nextRandom) {
@@ -28,6 +29,12 @@ std::string composeHiddenRow(std::string_view word, std::string_view pool,
     // A word of fewer than 3 characters would be composed again without end: there is no row.
     if (!isPlayableWord(word)) return {};
     const int poolLength = static_cast<int>(pool.size());
+    const int wordLength = static_cast<int>(word.size());
+    // Each run is cut where the pool ends, so with too few fillers (none at all, most plainly)
+    // every attempt would come out too short and be composed again without end.
+    const int longestRun = std::min(kRunLengths, poolLength);
+    const int longestLeadingRun = std::min(kLeadingRunLengths - 1, poolLength);
+    if (wordLength * (1 + longestRun) + longestLeadingRun < kShortestRow) return {};
 
     // An attempt is built in a fixed buffer and only an accepted row becomes the hidden row:
     // an 8-letter word throws about 500 attempts away for every row it keeps. Each run is copied
@@ -38,7 +45,6 @@ std::string composeHiddenRow(std::string_view word, std::string_view pool,
     constexpr int kLongestAttempt = kLongestLeadingRun + kLongestPlayableWord * (1 + kRunLengths);
     const std::string padded = std::string(kPad, ' ') + std::string(pool) + std::string(kPad, ' ');
     std::array<char, kLongestAttempt + kRunLengths> attempt{};
-    const int wordLength = static_cast<int>(word.size());
     for (;;) {
         int end = kLongestLeadingRun;  // the leading run goes in front once it is drawn
         for (int i = 0; i < wordLength; ++i) {

@@ -41,7 +41,7 @@ constexpr std::array<std::uint8_t, 7> kGermanKeyLetters{132, 148, 129, 225, 142,
 // peäjväegäBeäwyäirüisätnÜuhöunüKlödmÄaoßlaßtbßrrüieöSnüzeöcsüchßnsÖqtüakäxGüfdö: 26 accented.
 // German nouns keep their capital, so the pool holds capitals too, or a noun's first letter
 // would stand out: 7 of the 78 (9%), near the share of capitals among the letters of the
-// German list (944 of 10848, 8.7%). They are S K G B, the commonest first letters of its
+// German list (1144 of 11659, 9.8%). They are S K G B, the commonest first letters of its
 // nouns, and Ä Ö Ü, so that no key's letter is missing from the pool.
 constexpr std::array<std::uint8_t, kFillerPoolLength> kGermanFillerPool{
     112, 101, 132, 106, 118, 132, 101, 103, 132, 66,  101, 132, 119, 121, 132, 105,

@@ -105,6 +105,17 @@ TEST(CommandLine, RefusedFormsSayWhatIsWrong) {
         {{"--", "--words"}, "unexpected argument '--words'"},
         // A byte that would act on the terminal is shown, not sent.
         {{"--bad\x1b[2J"}, "unknown option '--bad\\x1b[2J'"},
+        // A lone 8-bit CSI, and the same control written in UTF-8, are shown too; accented
+        // letters in UTF-8 stay as typed, a broken sequence is shown byte by byte.
+        {{"--bad\x9b"
+          "2J"},
+         "unknown option '--bad\\x9b2J'"},
+        {{"--bad\xc2\x9b"
+          "2J"},
+         "unknown option '--bad\\xc2\\x9b2J'"},
+        {{"--fen\xc3\xaatre"}, "unknown option '--fen\xc3\xaatre'"},
+        {{"--bad\xc3"}, "unknown option '--bad\\xc3'"},
+        {{"--bad\xe2\x82"}, "unknown option '--bad\\xe2\\x82'"},
     };
     for (const Case& c : cases) {
         const auto parsed = parse(c.arguments);

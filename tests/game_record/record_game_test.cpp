@@ -98,6 +98,21 @@ public:
     }
     // The pane's text with wrapped lines joined again.
     std::string shownAfterGame() { return command("capture-pane -p -J -t 0"); }
+    // Solves the first word, then leaves by the closing screen once the second is shown;
+    // `after` gets what the pane shows once the game has ended.
+    void solveTheFirstWordAndQuit(std::string& after) {
+        Page shown;
+        const WordEntry* first = waitForWord(1, shown);
+        ASSERT_TRUE(first) << shown.dump();
+        solve(shown, first->word);
+        ASSERT_TRUE(waitForWord(2, shown, 15000ms)) << shown.dump();
+        keys("Escape");
+        ASSERT_TRUE(waitFor("KALDERWINKLE"));
+        literal("q");
+        ASSERT_EQ(exitStatus(), 0);
+        after = shownAfterGame();
+        EXPECT_NE(after.find("1 word played, 1 solved. GAME% 100.0"), std::string::npos) << after;
+    }
 };
 
 TEST(RecordedGame, EachWordIsWrittenAsItEndsAndAKillLosesOnlyTheWordInPlay) {
@@ -138,18 +153,8 @@ TEST(RecordedGame, ADamagedRecordIsMovedAsideAndTheLineAfterTheGameSaysSo) {
     fs::create_directories(game.recordFile().parent_path());
     std::ofstream(game.recordFile(), std::ios::binary) << "this is no database, only words";
     game.play();
-    Page shown;
-    const WordEntry* first = game.waitForWord(1, shown);
-    ASSERT_TRUE(first) << shown.dump();
-    game.solve(shown, first->word);
-    ASSERT_TRUE(game.waitForWord(2, shown, 15000ms)) << shown.dump();
-    game.keys("Escape");
-    ASSERT_TRUE(game.waitFor("KALDERWINKLE"));
-    game.literal("q");
-    ASSERT_EQ(game.exitStatus(), 0);
-
-    const std::string after = game.shownAfterGame();
-    EXPECT_NE(after.find("1 word played, 1 solved. GAME% 100.0"), std::string::npos) << after;
+    std::string after;
+    ASSERT_NO_FATAL_FAILURE(game.solveTheFirstWordAndQuit(after));
     EXPECT_NE(after.find("The record was damaged: it was moved aside as " +
                          game.recordFile().string() + ".corrupt-"),
               std::string::npos)
@@ -195,18 +200,9 @@ TEST(RecordedGame, CtrlCAndAHangUpStillPrintTheSummaryOfTheWordsFinished) {
 TEST(RecordedGame, NoRecordKeepsNothingAndSaysNothingOfIt) {
     RecordedGame game(kTwoWords);
     game.play({"--no-record"});
-    Page shown;
-    const WordEntry* first = game.waitForWord(1, shown);
-    ASSERT_TRUE(first) << shown.dump();
-    game.solve(shown, first->word);
-    ASSERT_TRUE(game.waitForWord(2, shown, 15000ms)) << shown.dump();
-    game.keys("Escape");
-    ASSERT_TRUE(game.waitFor("KALDERWINKLE"));
-    game.literal("q");
-    ASSERT_EQ(game.exitStatus(), 0);
+    std::string after;
+    ASSERT_NO_FATAL_FAILURE(game.solveTheFirstWordAndQuit(after));
     EXPECT_FALSE(fs::exists(game.recordFile()));
-    const std::string after = game.shownAfterGame();
-    EXPECT_NE(after.find("1 word played, 1 solved. GAME% 100.0"), std::string::npos) << after;
     EXPECT_EQ(after.find("record"), std::string::npos) << after;
 }
 

@@ -1,5 +1,5 @@
-// The end of a word: the completion test read from the page, the solved word, the lost word
-// with its reveal, the score total and the keys typed meanwhile.
+// The end of a word: the box of typed letters, the solved word, the lost word with its reveal,
+// the score total and the keys typed meanwhile.
 #include <gtest/gtest.h>
 
 #include <algorithm>

@@ -86,6 +86,9 @@ TEST(LearnerRecord, KeepsEveryWordInAWriteAheadLoggedRecordOfTheCurrentSchema) {
             finishedWord("casa", WordOutcome::lost, 0, testing::utc(2026, 12, 24), "house", "es"));
         EXPECT_TRUE(record.notesAfterGame().empty()) << noteText(record);
     }
+    // The folders made for the record are the learner's alone.
+    for (const fs::path& made : {folder / "state", folder / "state/kalderwinkle"})
+        EXPECT_EQ(fs::status(made).permissions() & fs::perms::all, fs::perms::owner_all) << made;
 
     // What another reader sees, straight from the file.
     sqlite3* database = nullptr;

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <future>
+
 #include "record/learner_record.h"
+#include "record/opening_record.h"
 #include "scratch_folder.h"
 
 namespace kw::record {
@@ -60,6 +63,28 @@ TEST(LearnerSession, WithoutARecordTheGameStillReviewsAndTheSummarySaysWhy) {
     // --no-record: nothing to say about a record that was not wanted.
     LearnerSession unrecorded(LearnerRecord(), "fr", ReviewMode::off);
     EXPECT_EQ(unrecorded.summary(), "No word was finished.\n");
+}
+
+TEST(LearnerSession, ARecordStillOpeningHoldsUpNothingUntilAWordEnds) {
+    std::promise<void> allowOpening;
+    std::shared_future<void> opening = allowOpening.get_future().share();
+    LearnerSession game(std::make_unique<OpeningRecord>([opening] {
+                            opening.wait();
+                            return LearnerRecord::notKept("the disk is full");
+                        }),
+                        "fr", ReviewMode::on);
+    // The first screen's text for a signal comes at once, without the record's notes.
+    EXPECT_EQ(game.summaryWithoutWaiting(), "No word was finished.\n");
+
+    allowOpening.set_value();
+    game.wordFinished(finishedWord("arbre", WordOutcome::lost, 0, utc(2026, 12, 25), "tree"));
+    const std::string expected =
+        "1 word played, 0 solved. GAME% 0.0\n"
+        "Missed:\n"
+        "  arbre \u2014 tree\n"
+        "The record was not kept: the disk is full.\n";
+    EXPECT_EQ(game.summary(), expected);
+    EXPECT_EQ(game.summaryWithoutWaiting(), expected);
 }
 
 }  // namespace

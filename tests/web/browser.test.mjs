@@ -188,6 +188,16 @@ describe("the browser edition", () => {
     });
     await page.keyboard.press("F1");
     await waitForScreen(page, (r) => r[16][1] === "à", "à in the last-letter box");
+    // With a modifier the key is another one, refused with the high tone as on the console:
+    // Shift-F1 types no letter, Shift-PgDn shows no page.
+    for (const key of ["Shift+F1", "Shift+PageDown"]) {
+      const before = await screenRows(page);
+      await page.evaluate(() => { window.kwTest.notes.length = 0; });
+      await page.keyboard.press(key);
+      await page.waitForFunction(() => window.kwTest.notes.some((n) => n.frequencyHz === 3000),
+                                 null, { timeout: 5000 });
+      assert.deepEqual(await screenRows(page), before, `${key} changed the screen`);
+    }
     for (const key of ["F3", "F5", "Backspace", "Tab", "ArrowDown", " "]) await page.keyboard.press(key === " " ? "Space" : key);
     const seen = await page.evaluate(() => window.kwSeen);
     for (const key of ["F1", "F3", "F5", "Backspace", "Tab", "ArrowDown", " "]) {
@@ -356,11 +366,16 @@ describe("the browser edition", () => {
     assert.deepEqual(await page.$$eval("#language option", (o) => o.map((x) => [x.value, x.textContent])),
                      [["fr", "French"], ["es", "Spanish"], ["de", "German"], ["it", "Italian"]]);
     assert.equal(await page.isVisible("#language-note"), false);
-    // Each language plays its own word file, which the site serves beside the French one.
+    // Each language plays its own word file, which the site serves beside the French one, and
+    // the buttons of the accented letters are its own, F1 on.
+    const letters = { fr: "àâèéêîôûçÇ", es: "áéíóúñüÑ", de: "äöüßÄÖÜ", it: "àèéìòù" };
+    const buttons = () => page.$$eval("#letters button", (b) => b.map((x) => x.textContent).join(""));
+    assert.equal(await buttons(), letters.fr);
     for (const code of ["es", "de", "it"]) {
       await page.goto(`${site.url}?test&language=${code}`);
       await waitForScreen(page, onPlayPage, `the play page in ${code}`);
       assert.equal(await page.$eval("#language", (menu) => menu.value), code);
+      assert.equal(await buttons(), letters[code]);
     }
     await page.goto(`${site.url}?test&language=xx`);
     await waitForScreen(page, onPlayPage, "the play page with the default language");

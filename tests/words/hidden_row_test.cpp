@@ -154,15 +154,26 @@ TEST_F(HiddenRow, EveryAcceptedRowHasTheShapeOfTheRules) {
     }
 }
 
-TEST_F(HiddenRow, AWordTooShortToPlaceGivesNoRowInsteadOfLoopingForever) {
-    // Start-up offers only playable records; a file changed under the game can still give one.
-    h.random.limitDraws(0);
-    EXPECT_EQ(
-        composeHiddenRow("ab", h.game.language().fillerPool, [this] { return h.console.random(); }),
-        "");
-    EXPECT_EQ(
-        composeHiddenRow("", h.game.language().fillerPool, [this] { return h.console.random(); }),
-        "");
+TEST_F(HiddenRow, NoRowCanBeMadeGivesNoneInsteadOfLoopingForever) {
+    struct Case {
+        const char* what;
+        std::string word;
+        std::string pool;
+    };
+    const std::string gamePool = h.game.language().fillerPool;
+    const std::vector<Case> cases{
+        // Start-up offers only playable records; a file changed under the game can still give one.
+        {"a word too short to place", "ab", gamePool},
+        {"no word at all", "", gamePool},
+        {"no filler to draw from", "CHAT", ""},
+        // Three fillers make runs of three at most: 3 + 3 x 3 + 3 = 15 letters.
+        {"too few fillers for sixteen letters", "SEL", "abc"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        h.random.limitDraws(0);
+        EXPECT_EQ(composeHiddenRow(c.word, c.pool, [this] { return h.console.random(); }), "");
+    }
 }
 
 }  // namespace

@@ -95,7 +95,7 @@ TEST(LanguageSet, EachPoolHoldsPlainAndAccentedLettersInTheirShare) {
         EXPECT_GE(accented, kFillerPoolLength / 4);
         EXPECT_LE(accented, kFillerPoolLength / 2);
         if (german) {
-            EXPECT_GE(capitals, 5);  // the German list's letters are 8.7% capitals: 6.8 of 78
+            EXPECT_GE(capitals, 5);  // the German list's letters are 9.8% capitals: 7.7 of 78
             EXPECT_LE(capitals, 9);
         } else {
             EXPECT_EQ(capitals, 0);

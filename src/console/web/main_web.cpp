@@ -7,9 +7,11 @@
 #include <cstdlib>
 #include <exception>
 #include <optional>
+#include <span>
 #include <string>
 
 #include "console/console.h"
+#include "console/cp437.h"
 #include "console/fixed_clock.h"
 #include "console/web/browser_console.h"
 #include "console/web/browser_record.h"
@@ -31,10 +33,12 @@ EM_JS(int, kwReviewWanted, (), {
 EM_JS(double, kwRandomSeed, (), {
     return Module.kwPage.randomSeed();
 });
-// The language menu: one "code<TAB>name" line per language set, the one in play, and the code
-// the address asked for when no set has it.
-EM_JS(void, kwShowLanguages, (const char* sets, const char* chosen, const char* unknown), {
-    Module.kwPage.showLanguages(UTF8ToString(sets), UTF8ToString(chosen), UTF8ToString(unknown));
+// The language menu: one "code<TAB>name" line per language set, the one in play, the code the
+// address asked for when no set has it, and the letters of the set's keys from F1 on.
+EM_JS(void, kwShowLanguages, (const char* sets, const char* chosen, const char* unknown,
+                              const char* letters), {
+    Module.kwPage.showLanguages(UTF8ToString(sets), UTF8ToString(chosen), UTF8ToString(unknown),
+                                UTF8ToString(letters));
 });
 // A parameter of the page's address, in memory the caller frees; none when it is not given.
 EM_JS(char*, kwAddressParameter, (const char* name), {
@@ -67,7 +71,10 @@ kw::words::LanguageSet chooseLanguage() {
     for (const auto& set : kw::words::languageSets())
         sets += std::string(set.code) + "\t" + std::string(set.name) + "\n";
     const std::string unknown = asked && !found ? *asked : std::string();
-    kwShowLanguages(sets.c_str(), std::string(chosen.code).c_str(), unknown.c_str());
+    const std::span<const std::uint8_t> keys = chosen.specialKeyLetters;
+    const std::string letters = kw::cp437::toUtf8(std::string(keys.begin(), keys.end()));
+    kwShowLanguages(sets.c_str(), std::string(chosen.code).c_str(), unknown.c_str(),
+                    letters.c_str());
     return chosen;
 }
 

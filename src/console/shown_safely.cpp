@@ -1,0 +1,75 @@
+#include "console/shown_safely.h"
+
+#include <cstddef>
+
+namespace kw {
+
+namespace {
+
+void appendEscaped(std::string& shown, unsigned char byte) {
+    static constexpr char kHex[] = "0123456789abcdef";
+    shown.append("\\x").append(1, kHex[byte >> 4]).append(1, kHex[byte & 0x0f]);
+}
+
+// The length of the well-formed UTF-8 sequence that starts the text, or 0 when it starts with a
+// byte that begins none. Overlong forms, surrogates and code points above U+10FFFF are not
+// well formed. The control characters U+0080 to U+009F count as not well formed too: some
+// terminals act on them as on the escapes they stand for.
+std::size_t wellFormedLength(std::string_view text) {
+    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+    const unsigned char lead = byte(0);
+    std::size_t length = 0;
+    char32_t point = 0;
+    if (lead >= 0xc2 && lead <= 0xdf) {
+        length = 2;
+        point = lead & 0x1fU;
+    } else if (lead >= 0xe0 && lead <= 0xef) {
+        length = 3;
+        point = lead & 0x0fU;
+    } else if (lead >= 0xf0 && lead <= 0xf4) {
+        length = 4;
+        point = lead & 0x07U;
+    } else {
+        return 0;
+    }
+    if (text.size() < length) return 0;
+    for (std::size_t i = 1; i < length; ++i) {
+        if ((byte(i) & 0xc0U) != 0x80) return 0;
+        point = (point << 6U) | (byte(i) & 0x3fU);
+    }
+    static constexpr char32_t kLeast[] = {0, 0, 0x80, 0x800, 0x10000};
+    if (point < kLeast[length] || point > 0x10ffff) return 0;
+    if (point >= 0xd800 && point <= 0xdfff) return 0;
+    if (point <= 0x9f) return 0;
+    return length;
+}
+
+}  // namespace
+
+std::string shownSafely(std::string_view text) {
+    std::string shown;
+    shown.reserve(text.size());
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const auto byte = static_cast<unsigned char>(text[i]);
+        if (byte >= 0x80) {
+            const std::size_t length = wellFormedLength(text.substr(i));
+            if (length == 0) {
+                appendEscaped(shown, byte);
+                ++i;
+            } else {
+                shown.append(text.substr(i, length));
+                i += length;
+            }
+        } else if (byte < 0x20 || byte == 0x7f || byte == '\\') {
+            appendEscaped(shown, byte);
+            ++i;
+        } else {
+            shown += static_cast<char>(byte);
+            ++i;
+        }
+    }
+    return shown;
+}
+
+}  // namespace kw
