@@ -191,6 +191,13 @@ describe("the browser edition", () => {
     // With a modifier the key is another one, refused with the high tone as on the console:
     // Shift-F1 types no letter, Shift-PgDn shows no page.
     for (const key of ["Shift+F1", "Shift+PageDown"]) {
+      // A key typed while the game still answers the last one (its tone, or the second of an
+      // illegal entry's notice) is thrown away, as on the console.
+      await page.waitForFunction(() => {
+        const now = performance.now();
+        return now - window.kwTest.lastRowChange > 1100 &&
+          window.kwTest.notes.every((n) => now / 1000 >= n.startSeconds + n.durationSeconds);
+      });
       const before = await screenRows(page);
       await page.evaluate(() => { window.kwTest.notes.length = 0; });
       await page.keyboard.press(key);
