@@ -90,6 +90,9 @@ public:
 private:
     double now() override { return events_.now(); }
     void waitUntil(double deadline, WakeOn wake) override;
+    // The wait of a poll loop that keeps finding no key: until a key comes, or the speaker
+    // next needs to be looked at.
+    void waitIdleForKey();
     void check(bool ok) {
         if (!ok) errors_.reportOnce(kIllegalArgument);
     }

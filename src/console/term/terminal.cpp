@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <cmath>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -299,6 +300,16 @@ std::optional<SetUpFailure> lookUpTerminal() {
     return std::nullopt;
 }
 
+// How long a wait without a deadline sleeps when the poll itself fails, before it tries again.
+constexpr double kBrokenPollPauseSeconds = 0.5;
+
+timespec timespecOf(double seconds) {
+    timespec ts{};
+    ts.tv_sec = static_cast<time_t>(seconds);
+    ts.tv_nsec = static_cast<long>((seconds - static_cast<double>(ts.tv_sec)) * 1e9);
+    return ts;
+}
+
 SetUpFailure failedCall(const char* what) {
     return SetUpFailure{std::string("kalderwinkle: cannot ") + what + ": " + std::strerror(errno),
                         1};
@@ -536,13 +547,17 @@ void TerminalSession::waitUntil(double deadline, WakeOn wake, KeyQueue& keys) {
         if (t >= deadline) return;
         double until = deadline;
         if (auto held = decoder_.deadline()) until = std::min(until, *held);
-        const double seconds = std::max(0.0, until - t);
-        timespec ts{};
-        ts.tv_sec = static_cast<time_t>(seconds);
-        ts.tv_nsec = static_cast<long>((seconds - static_cast<double>(ts.tv_sec)) * 1e9);
+        // Without a deadline the poll has no timeout: a key, a signal or a resize ends it.
+        const bool timed = std::isfinite(until);
+        const timespec ts = timespecOf(timed ? std::max(0.0, until - t) : 0.0);
         pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {g.wakeRead, POLLIN, 0}};
-        const int ready = calls_.ppoll(fds, g.wakeRead >= 0 ? 2 : 1, &ts, nullptr);
-        if (ready < 0 && errno != EINTR) nanosleep(&ts, nullptr);  // never spin on a broken poll
+        const int ready =
+            calls_.ppoll(fds, g.wakeRead >= 0 ? 2 : 1, timed ? &ts : nullptr, nullptr);
+        if (ready < 0 && errno != EINTR) {
+            // Never spin on a broken poll.
+            const timespec pause = timed ? ts : timespecOf(kBrokenPollPauseSeconds);
+            nanosleep(&pause, nullptr);
+        }
         if (ready > 0 && (fds[1].revents & POLLIN)) drainWakeups();
     }
 }
