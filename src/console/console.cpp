@@ -171,6 +171,9 @@ std::int64_t Console::fileLength(int file) {
 void Console::readRecord(int file, std::int64_t n) {
     files_.readRecord(file, n);
 }
+void Console::readRecords(int file, std::int64_t first, std::span<std::uint8_t> into) {
+    files_.readRecords(file, first, into);
+}
 std::span<const std::uint8_t> Console::recordBuffer(int file) const {
     return files_.recordBuffer(file);
 }
