@@ -540,6 +540,9 @@ void TerminalSession::collectKeys(KeyQueue& keys) {
 
 void TerminalSession::waitUntil(double deadline, WakeOn wake, KeyQueue& keys) {
     const std::uint64_t before = keys.arrivals();
+    // The page has been shown and the game has nothing to do for now: the time to get the
+    // presenter's strings ready for the answers to come.
+    if (presenter_) presenter_->prepare();
     for (;;) {
         collectKeys(keys);
         if (wake != WakeOn::time && keys.arrivals() != before) return;
