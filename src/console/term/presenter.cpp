@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <optional>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -38,6 +40,14 @@ constexpr int kMostSingleSteps = 4;
 // Unchanged cells rewritten in place of a motion: a wall glyph costs three bytes.
 constexpr int kMostRewrittenCells = 4;
 
+// Rows are compared as bytes: for cells of three bytes without padding that says what
+// comparing them cell by cell says, in one pass over memory instead of forty comparisons.
+static_assert(std::has_unique_object_representations_v<Cell>);
+using Row = std::array<Cell, TextScreen::kColumns>;
+bool sameRow(const Row& a, const Row& b) {
+    return std::memcmp(a.data(), b.data(), sizeof(Row)) == 0;
+}
+
 // A cell the presenter knows nothing about: no wanted cell matches it.
 constexpr Cell kUnknownCell{32, kUnknownForeground, 0xFF};
 
@@ -45,6 +55,12 @@ constexpr Cell kUnknownCell{32, kUnknownForeground, 0xFF};
 
 Frame Frame::of(const TextScreen& screen) {
     Frame f;
+    f.assign(screen);
+    return f;
+}
+
+void Frame::assign(const TextScreen& screen) {
+    Frame& f = *this;
     const int page = screen.visiblePage();
     for (int r = 1; r <= TextScreen::kRows; ++r)
         for (int c = 1; c <= TextScreen::kColumns; ++c)
@@ -59,7 +75,6 @@ Frame Frame::of(const TextScreen& screen) {
     f.cursorColumn = std::clamp(column, 1, TextScreen::kColumns);
     f.cursorVisible = screen.cursorVisible();
     f.cursorBlock = screen.cursorShapeLast() - screen.cursorShapeFirst() >= 3;
-    return f;
 }
 
 Presenter::Presenter(TerminalStrings strings) : strings_(std::move(strings)) {
@@ -442,7 +457,8 @@ std::string Presenter::update(const Frame& frame, PaneSize pane) {
     };
     int lastBlinking = -1;  // the last cell to be drawn that blinks, in drawing order
     for (int r = 0; r < TextScreen::kRows; ++r) {
-        if (drawn_[r] == frame.cells[r]) continue;  // most rows of an update are as they were
+        if (sameRow(drawn_[r], frame.cells[r]))
+            continue;  // most rows of an update are as they were
         for (int c = 0; c < TextScreen::kColumns; ++c) {
             const Cell& wanted = frame.cells[r][c];
             if (wanted.foreground < 16 || shows(drawn_[r][c], wanted, underCursor(r, c))) continue;
@@ -452,7 +468,7 @@ std::string Presenter::update(const Frame& frame, PaneSize pane) {
         }
     }
     for (int r = 0; r < TextScreen::kRows; ++r) {
-        if (drawn_[r] == frame.cells[r]) continue;
+        if (sameRow(drawn_[r], frame.cells[r])) continue;
         for (int c = 0; c < TextScreen::kColumns; ++c) {
             const Cell& wanted = frame.cells[r][c];
             const bool exact = underCursor(r, c);

@@ -29,6 +29,8 @@ struct Frame {
     bool operator==(const Frame&) const = default;
 
     static Frame of(const TextScreen& screen);
+    // The same, written over this frame.
+    void assign(const TextScreen& screen);
 };
 
 // The strings and flags of a terminfo entry that the presenter uses. An empty string is one the

@@ -562,15 +562,18 @@ void TerminalSession::waitUntil(double deadline, WakeOn wake, KeyQueue& keys) {
             nanosleep(&pause, nullptr);
         }
         if (ready > 0 && (fds[1].revents & POLLIN)) drainWakeups();
+        if (ready >= 0) stdinEvents = fds[0].revents;
     }
 }
 
 void TerminalSession::present(const TextScreen& screen) {
-    presentFrame(Frame::of(screen));
+    // Copied straight into the frame kept for repaints: a key's answer copies the page once.
+    shown_.assign(screen);
+    presentFrame(shown_);
 }
 
 void TerminalSession::presentFrame(const Frame& frame) {
-    shown_ = frame;
+    if (&frame != &shown_) shown_ = frame;
     if (closed_ || !presenter_) return;
     const std::string bytes = presenter_->update(frame, pane_);
     if (bytes.empty()) return;
