@@ -104,14 +104,21 @@ public:
     // Each wait's timeout in seconds, none for a wait without one; then what happens meanwhile.
     std::vector<std::optional<double>> ppollTimeouts;
     std::function<void()> duringPpoll;
-    int ppoll(pollfd*, nfds_t, const timespec* timeout, const sigset_t*) override {
+    std::optional<short> ppollFinds;  // what every wait then finds on standard input
+    // Standard input is found readable once a read is scripted.
+    int ppoll(pollfd* fds, nfds_t, const timespec* timeout, const sigset_t*) override {
         std::optional<double> seconds;
         if (timeout)
             seconds =
                 static_cast<double>(timeout->tv_sec) + static_cast<double>(timeout->tv_nsec) / 1e9;
         ppollTimeouts.push_back(seconds);
         if (duringPpoll) duringPpoll();
-        return 0;
+        if (ppollFinds) {
+            fds[0].revents = *ppollFinds;
+            return 1;
+        }
+        fds[0].revents = reads.empty() ? 0 : POLLIN;
+        return reads.empty() ? 0 : 1;
     }
     pid_t sessionOf(int) override { return getsid(0); }  // the game's own terminal
     int windowSize(int, winsize* size) override {
@@ -250,10 +257,7 @@ TEST_F(Session, KeysComeThroughInterruptionsAndEmptyReads) {
 TEST_F(Session, AWaitWithoutADeadlineSleepsUntilAKeyComes) {
     auto session = open();
     ASSERT_TRUE(session);
-    calls.duringPpoll = [&] {
-        calls.polls = {ready(POLLIN)};
-        calls.reads = {delivers("k")};
-    };
+    calls.duringPpoll = [&] { calls.reads = {delivers("k")}; };
     kw::KeyQueue keys;
     session->waitUntil(kw::kNoDeadline, kw::WakeOn::idleKeyWait, keys);
     session->waitUntil(session->now() + 30, kw::WakeOn::idleKeyWait, keys);
@@ -275,10 +279,23 @@ void readAfter(ScriptedCalls& calls, const Result& poll) {
     std::exit(0);
 }
 
+// The same when the wait's own poll finds the hang-up, as it does while the game waits for a key.
+void waitThrough(ScriptedCalls& calls, short found) {
+    calls.ppollFinds = found;
+    calls.reads = {fails(EIO)};
+    auto opened = TerminalSession::open(calls);
+    kw::KeyQueue keys;
+    std::get<std::unique_ptr<TerminalSession>>(opened)->waitUntil(kw::kNoDeadline,
+                                                                  kw::WakeOn::idleKeyWait, keys);
+    std::exit(0);
+}
+
 TEST_F(Session, HangUpOrBrokenReadEndsAsAHangUp) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(readAfter(calls, ready(POLLHUP)), ::testing::KilledBySignal(SIGHUP), "");
     EXPECT_EXIT(readAfter(calls, ready(POLLIN)), ::testing::KilledBySignal(SIGHUP), "");
+    EXPECT_EXIT(waitThrough(calls, POLLHUP), ::testing::KilledBySignal(SIGHUP), "");
+    EXPECT_EXIT(waitThrough(calls, POLLIN), ::testing::KilledBySignal(SIGHUP), "");
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include <cstring>
 #include <ctime>
 #include <string>
+#include <utility>
 
 // term.h names every capability as a macro; these clash with names of our own.
 #undef lines
@@ -465,12 +466,19 @@ double TerminalSession::secondsSinceMidnight() {
            static_cast<double>(ts.tv_nsec) / 1e9;
 }
 
-void TerminalSession::readInput(KeyQueue& keys) {
+void TerminalSession::readInput(KeyQueue& keys, std::optional<short> polled) {
     for (int round = 0; round < 16; ++round) {
         pollfd in{STDIN_FILENO, POLLIN, 0};
-        const int ready = calls_.poll(&in, 1, 0);
-        if (ready < 0 && errno == EINTR) continue;
-        if (ready <= 0) break;
+        if (round == 0 && polled) {
+            // The wait's own poll has just answered for standard input: asking again would
+            // only cost the key's answer another system call.
+            in.revents = *polled;
+            if (in.revents == 0) break;
+        } else {
+            const int ready = calls_.poll(&in, 1, 0);
+            if (ready < 0 && errno == EINTR) continue;
+            if (ready <= 0) break;
+        }
         if (in.revents & POLLNVAL) terminalGone(calls_);
         if (!(in.revents & POLLIN)) terminalGone(calls_);  // hung up with nothing left to read
         char buffer[4096];
@@ -543,8 +551,10 @@ void TerminalSession::waitUntil(double deadline, WakeOn wake, KeyQueue& keys) {
     // The page has been shown and the game has nothing to do for now: the time to get the
     // presenter's strings ready for the answers to come.
     if (presenter_) presenter_->prepare();
+    std::optional<short> stdinEvents;  // what the last poll of the wait found on standard input
     for (;;) {
-        collectKeys(keys);
+        handleWakeups();
+        readInput(keys, std::exchange(stdinEvents, std::nullopt));
         if (wake != WakeOn::time && keys.arrivals() != before) return;
         const double t = now();
         if (t >= deadline) return;
