@@ -124,7 +124,8 @@ std::optional<std::string>* Presenter::tabledSlot(const std::string& capability,
         const int column = second - left_;
         if (row < 0 || row >= TextScreen::kRows || column < 0 || column >= TextScreen::kColumns)
             return nullptr;
-        return &cursorAddresses_[static_cast<std::size_t>(row * TextScreen::kColumns + column)];
+        const int cell = row * TextScreen::kColumns + column;
+        return &cursorAddresses_[static_cast<std::size_t>(cell)];
     }
     if (second != 0 || first < 0 || first >= kTabledParameters) return nullptr;
     const std::string* const oneParameter[kOneParameterStrings] = {
