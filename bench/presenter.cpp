@@ -5,7 +5,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstddef>
+#include <cstdint>
 #include <utility>
+#include <vector>
 
 #include "console/term/terminfo.h"
 
@@ -54,6 +57,45 @@ void UpdateOfAFewCells(benchmark::State& state) {
     }
 }
 BENCHMARK(UpdateOfAFewCells);
+
+// The same update as the game meets it: after a wait for a key, when the caches hold other
+// programs' data and the presenter's own tables must come from memory again. Only the update
+// is timed, not the sweep through a buffer larger than the caches that comes before it.
+void UpdateOfAFewCellsWithColdCaches(benchmark::State& state) {
+    kw::term::Presenter presenter(xtermStrings());
+    kw::term::Frame a = pageFrame();
+    kw::term::Frame b = a;
+    for (const auto& [r, c] :
+         {std::pair{1, 2}, {1, 3}, {2, 2}, {2, 3}, {3, 2}, {3, 3}, {10, 7}, {12, 7}, {16, 1}})
+        b.cells[r][c] = kw::Cell{'x', 12, 0};
+    presenter.update(a, {25, 40});
+    constexpr std::size_t kSweepBytes = std::size_t{32} << 20;
+    std::vector<std::uint8_t> sweep(kSweepBytes, 1);
+    bool flip = false;
+    for (auto _ : state) {
+        state.PauseTiming();
+        for (std::size_t i = 0; i < sweep.size(); i += 64)
+            sweep[i] = static_cast<std::uint8_t>(sweep[i] + 1);
+        benchmark::ClobberMemory();
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(presenter.update(flip ? a : b, {25, 40}));
+        flip = !flip;
+    }
+}
+BENCHMARK(UpdateOfAFewCellsWithColdCaches)->Iterations(2000);
+
+// What the session does once, while the game waits after its first frame.
+void PreparingTheStrings(benchmark::State& state) {
+    const kw::term::Frame a = pageFrame();
+    for (auto _ : state) {
+        state.PauseTiming();
+        kw::term::Presenter presenter(xtermStrings());
+        presenter.update(a, {25, 40});
+        state.ResumeTiming();
+        presenter.prepare();
+    }
+}
+BENCHMARK(PreparingTheStrings);
 
 void WholePage(benchmark::State& state) {
     kw::term::Presenter presenter(xtermStrings());

@@ -87,13 +87,22 @@ void Console::waitUntil(double deadline, WakeOn wake) {
     events_.waitUntil(deadline, wake, keys_);
 }
 
+void Console::waitIdleForKey() {
+    present();
+    audio_.idle(events_.now());
+    // Signals and resizes wake the wait by themselves, so only the speaker can need it to end
+    // without a key: to pause or close its device. With nothing due the game sleeps until a
+    // key comes, and costs the processor nothing meanwhile.
+    const double deadline = audio_.nextIdleDue().value_or(kNoDeadline);
+    events_.waitUntil(deadline, WakeOn::idleKeyWait, keys_);
+}
+
 Key Console::pollKey() {
     events_.collectKeys(keys_);
     if (keys_.empty()) {
         // The first empty poll answers at once, so emptying the queue costs nothing; a loop
-        // that polls again and again waits here for the next key instead of spinning. The
-        // timeout only bounds how long signals and resizes go unnoticed.
-        if (++emptyPolls_ >= 2) waitUntil(events_.now() + 0.5, WakeOn::idleKeyWait);
+        // that polls again and again waits here for the next key instead of spinning.
+        if (++emptyPolls_ >= 2) waitIdleForKey();
         if (keys_.empty()) {
             present();
             if (events_.inputEnded()) return Key::endOfInput();
@@ -161,6 +170,9 @@ std::int64_t Console::fileLength(int file) {
 }
 void Console::readRecord(int file, std::int64_t n) {
     files_.readRecord(file, n);
+}
+void Console::readRecords(int file, std::int64_t first, std::span<std::uint8_t> into) {
+    files_.readRecords(file, first, into);
 }
 std::span<const std::uint8_t> Console::recordBuffer(int file) const {
     return files_.recordBuffer(file);

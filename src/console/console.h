@@ -75,6 +75,8 @@ public:
     void openRecordFile(const std::string& name, int file, int recordLength);
     std::int64_t fileLength(int file);
     void readRecord(int file, std::int64_t n);
+    // Several records in one read: see RecordFiles::readRecords.
+    void readRecords(int file, std::int64_t first, std::span<std::uint8_t> into);
     std::span<const std::uint8_t> recordBuffer(int file) const;
 
     // The seams, for start-up, the presenter and tests.
@@ -90,6 +92,9 @@ public:
 private:
     double now() override { return events_.now(); }
     void waitUntil(double deadline, WakeOn wake) override;
+    // The wait of a poll loop that keeps finding no key: until a key comes, or the speaker
+    // next needs to be looked at.
+    void waitIdleForKey();
     void check(bool ok) {
         if (!ok) errors_.reportOnce(kIllegalArgument);
     }

@@ -15,6 +15,9 @@ namespace kw {
 
 class TextScreen;
 
+// The deadline of a wait that only a key ends.
+inline constexpr double kNoDeadline = std::numeric_limits<double>::infinity();
+
 enum class WakeOn {
     time,         // wait for the deadline only (keys that arrive are still collected)
     keyOrTime,    // a key arriving ends the wait early (a pause)
@@ -31,7 +34,9 @@ public:
     // Moves every key that has arrived into the queue. Never waits.
     virtual void collectKeys(KeyQueue& keys) = 0;
     // Waits until the deadline (seconds on the `now` clock), collecting keys that arrive;
-    // with keyOrTime or idleKeyWait a key that arrives ends the wait early.
+    // with keyOrTime or idleKeyWait a key that arrives ends the wait early. A deadline of
+    // kNoDeadline, given only with idleKeyWait, waits for a key (or the end of the input)
+    // however long it takes.
     virtual void waitUntil(double deadline, WakeOn wake, KeyQueue& keys) = 0;
     // No key will ever come again. Only a script's input ends: a terminal that goes away ends
     // the program as a hang-up does.

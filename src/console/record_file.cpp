@@ -182,6 +182,23 @@ void RecordFiles::readRecord(int file, std::int64_t n) {
     }
 }
 
+void RecordFiles::readRecords(int file, std::int64_t first, std::span<std::uint8_t> into) {
+    Open* f = find(file);
+    const auto length = f ? static_cast<std::size_t>(f->recordLength) : 0;
+    if (!f || first < 1 || into.empty() || into.size() % length != 0) {
+        errors_.reportOnce(kIllegalArgument);
+        return;
+    }
+    for (;;) {
+        std::fill(into.begin(), into.end(), 0);
+        std::size_t got = 0;
+        const int e = files_.read(f->handle, (first - 1) * f->recordLength, into, got);
+        if (e == 0) break;
+        if (!errors_.report(errorNumberForErrno(e))) break;
+    }
+    std::copy(into.end() - static_cast<std::ptrdiff_t>(length), into.end(), f->buffer.begin());
+}
+
 std::span<const std::uint8_t> RecordFiles::recordBuffer(int file) const {
     auto it = open_.find(file);
     if (it == open_.end()) return {};

@@ -90,6 +90,11 @@ public:
     std::int64_t fileLength(int file);
     // Bytes (n - 1) x length to n x length - 1 into the buffer; bytes past the end read as 0.
     void readRecord(int file, std::int64_t n);
+    // Records first, first + 1, ... into `into`, whose size is a whole number of records, in
+    // one read of the file; bytes past the end read as 0. A failing read is reported and tried
+    // again as readRecord's is. The record buffer is left holding the last of them, as reading
+    // them one by one would leave it.
+    void readRecords(int file, std::int64_t first, std::span<std::uint8_t> into);
     std::span<const std::uint8_t> recordBuffer(int file) const;
     bool isOpen(int file) const;
 

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -28,6 +29,10 @@ public:
     virtual void play(const SoundEvent& sound) = 0;
     // Called when the game is about to wait; a real sink pauses its device once nothing plays.
     virtual void idle(double /*nowSeconds*/) {}
+    // When, on the events clock, the sink next needs `idle` called, as decided by the last
+    // call; none when nothing is due. A game waiting for a key sleeps until then, or until the
+    // key comes, and not a moment longer than the sink needs.
+    virtual std::optional<double> nextIdleDue() const { return std::nullopt; }
     // The clock the sink plays by, on the timeline of the sounds it is given: how far its
     // output has got at events time nowSeconds. A device renders ahead of the events clock,
     // or falls behind it; a sink with no clock of its own keeps to the events clock.

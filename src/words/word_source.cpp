@@ -2,7 +2,10 @@
 #include "words/word_source.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <span>
 #include <string>
+#include <vector>
 
 #include "words/rules.h"
 
@@ -11,6 +14,9 @@ namespace {
 
 constexpr int kBoxColours = 15;        // frame colours 1 to 15 ...
 constexpr int kExcludedBoxColour = 8;  // ... but never dark grey
+// Records read at once when the playable ones are sought: the shipped word files in one read,
+// the longest file the game plays (32767 records) in eight of 135 KiB.
+constexpr int kScanBlockRecords = 4096;
 
 }  // namespace
 
@@ -22,15 +28,25 @@ WordSource::Opened WordSource::findPlayableRecords() {
     recentWords.assign(static_cast<std::size_t>(wordCount) + 2, 0);
     playableRecords.clear();
     recordOfWord_.clear();
-    for (int n = 1; n <= wordCount; ++n) {
-        c_.readRecord(kWordFile, n);
-        const auto buffer = c_.recordBuffer(kWordFile);
-        const std::string_view field(reinterpret_cast<const char*>(buffer.data()),
-                                     words::kWordFieldLength);
-        std::string word = words::withoutTrailingBlanks(field);
-        if (!words::isPlayableWord(word)) continue;
-        playableRecords.push_back(n);
-        recordOfWord_.emplace(std::move(word), n);
+    // The records are read a block at a time, not one by one: a whole word file takes a read
+    // or a few, where a read per record kept start-up waiting on thousands of system calls.
+    const int blockRecords = std::min(wordCount, kScanBlockRecords);
+    std::vector<std::uint8_t> block(static_cast<std::size_t>(blockRecords) * words::kRecordLength);
+    for (int first = 1; first <= wordCount; first += blockRecords) {
+        const int count = std::min(blockRecords, wordCount - first + 1);
+        const auto recordLength = static_cast<std::size_t>(words::kRecordLength);
+        const std::span<std::uint8_t> records(block.data(),
+                                              static_cast<std::size_t>(count) * recordLength);
+        c_.readRecords(kWordFile, first, records);
+        const char* bytes = reinterpret_cast<const char*>(records.data());
+        for (int k = 0; k < count; ++k) {
+            const std::string_view field(bytes + static_cast<std::size_t>(k) * recordLength,
+                                         words::kWordFieldLength);
+            std::string word = words::withoutTrailingBlanks(field);
+            if (!words::isPlayableWord(word)) continue;
+            playableRecords.push_back(first + k);
+            recordOfWord_.emplace(std::move(word), first + k);
+        }
     }
     if (wordCount == 0) return Opened::noRecord;
     if (playableRecords.empty()) return Opened::noPlayableWord;

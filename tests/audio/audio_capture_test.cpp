@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <numbers>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -229,6 +230,7 @@ public:
         sink_.play(sound);
     }
     void idle(double nowSeconds) override { sink_.idle(nowSeconds); }
+    std::optional<double> nextIdleDue() const override { return sink_.nextIdleDue(); }
     double playedUntil(double nowSeconds) override { return sink_.playedUntil(nowSeconds); }
     double handOverLeadSeconds() const override { return sink_.handOverLeadSeconds(); }
     std::vector<SoundEvent> events;
@@ -287,13 +289,21 @@ TEST_F(AudioCaptureTest, PausesWhenQuietClosesWhenLongQuietAndComesBack) {
     EXPECT_TRUE(sink.devicePlaying());
     waitForRenderer(sink, 10.1);
 
+    // Each call says when the next is due, so that a game waiting for a key need not wake
+    // before then: just after the sound has played out, then when the device is to close,
+    // then never.
     sink.idle(10.05);  // still sounding
     EXPECT_TRUE(sink.devicePlaying());
+    ASSERT_TRUE(sink.nextIdleDue());
+    EXPECT_GT(*sink.nextIdleDue(), 10.1);
+    EXPECT_LT(*sink.nextIdleDue(), 10.5);
     sink.idle(10.5);
     EXPECT_FALSE(sink.devicePlaying());
     EXPECT_TRUE(sink.deviceOpen());
+    EXPECT_EQ(sink.nextIdleDue(), std::optional<double>(12.5));
     sink.idle(12.5);
     EXPECT_FALSE(sink.deviceOpen());
+    EXPECT_EQ(sink.nextIdleDue(), std::nullopt);
 
     sink.play(SoundEvent{13.0, 880, 0.1});
     EXPECT_TRUE(sink.devicePlaying());
@@ -333,6 +343,7 @@ TEST(AudioWithoutDevice, PlaysSilentlyAndPrintsNothing) {
         for (const SoundEvent& e : testSchedule()) sink.play(e);
         sink.idle(100);
         EXPECT_FALSE(sink.devicePlaying());
+        EXPECT_EQ(sink.nextIdleDue(), std::nullopt) << "a silent sink never needs the game awake";
         // Once the game waits, nothing of SDL's audio stays up: ALSA's driver would keep a
         // thread that looks for a device ten times a second while the game waits for a key.
         EXPECT_FALSE(sdlAudioIsUp());

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <optional>
 #include <vector>
 
 #include "console/console.h"
@@ -101,6 +102,38 @@ TEST_F(ConsoleTest, PollingGivesTheProcessorAwayOnlyWhenNothingWaits) {
     EXPECT_EQ(key, "b");
     EXPECT_GE(events.idleWaits(), 1u);
     EXPECT_DOUBLE_EQ(events.now(), 10.0);  // the key is taken up the moment it arrives
+}
+
+// A poll loop that finds no key sleeps until one comes, or until the speaker next needs to be
+// looked at (to pause or close its device), and never on a timer of its own.
+TEST_F(ConsoleTest, AnIdleWaitLastsUntilAKeyOrTheSpeakersNextCall) {
+    struct DueSink : RecorderSink {
+        std::optional<double> due;
+        int idles = 0;
+        void idle(double) override { ++idles; }
+        std::optional<double> nextIdleDue() const override { return due; }
+    };
+    struct DeadlineEvents : VirtualEvents {
+        std::vector<double> idleDeadlines;
+        void waitUntil(double deadline, WakeOn wake, KeyQueue& keys) override {
+            if (wake == WakeOn::idleKeyWait) idleDeadlines.push_back(deadline);
+            VirtualEvents::waitUntil(deadline, wake, keys);
+        }
+    };
+    DeadlineEvents timed;
+    DueSink sink;
+    Console c{ConsoleBackends{timed, sink, files, random, nullptr}};
+    sink.due = 3.0;
+    timed.keyAt(10.0, "a");
+    EXPECT_EQ(c.pollKey().pcForm(), "");  // the first empty poll answers at once
+    EXPECT_EQ(c.pollKey().pcForm(), "a");
+    const int idlesBefore = sink.idles;
+    sink.due.reset();
+    timed.keyAt(20.0, "b");
+    EXPECT_EQ(c.pollKey().pcForm(), "");
+    EXPECT_EQ(c.pollKey().pcForm(), "b");
+    EXPECT_GT(sink.idles, idlesBefore) << "the speaker is asked before each wait";
+    EXPECT_EQ(timed.idleDeadlines, (std::vector<double>{3.0, kNoDeadline}));
 }
 
 TEST_F(ConsoleTest, ClockSecondsCountsHundredthsSinceMidnight) {

@@ -276,13 +276,16 @@ TEST(Soak, RandomKeysAndFailingReadsOverThousandsOfWordsKeepTheInvariantsAndTheM
     SilentSink sound;  // a recorder would keep every sound of the run
     PosixFileSystem realFiles{dir.path()};
     // Now and then the read of a word fails, once or a few times: the disk-error screen comes
-    // up, a random key answers it, and the read is tried again. Start-up reads every record once.
+    // up, a random key answers it, and the read is tried again. Start-up reads the 4000 records
+    // in one read.
     FaultPlan files{realFiles};
     std::vector<int> faultyReads;
     {
         std::mt19937 faults(7);
         const int errnos[] = {EIO, ENXIO, ETIMEDOUT, EACCES, ENOENT};
-        for (int n = 4000 + 50; n < 4000 + 200000; n += 20 + static_cast<int>(faults() % 300)) {
+        constexpr int kStartUpReads = 1;
+        for (int n = kStartUpReads + 50; n < kStartUpReads + 200000;
+             n += 20 + static_cast<int>(faults() % 300)) {
             files.failRead(n, errnos[faults() % 5], 1 + static_cast<int>(faults() % 3));
             faultyReads.push_back(n);
         }

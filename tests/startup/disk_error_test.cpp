@@ -118,8 +118,8 @@ TEST(DiskError, AMissingWordFileIsAskedForUntilItIsThere) {
 TEST(DiskError, AFailingReadOfTheWordIsRetriedAsOftenAsItFails) {
     GameHarness rig({{"chat", "cat"}, {"chien", "dog"}});
     rig.game.start();
-    // Start-up read both records once; the word's read is the third.
-    rig.files.failRead(3, ENXIO, 2);
+    // Start-up read both records in one read; the word's read is the second.
+    rig.files.failRead(2, ENXIO, 2);
     rig.events.typeWhenIdle("xy");
     rig.random.push(0.75f, 0.0f);  // record 2, box colour 1
     const std::optional<DrawnWord> drawn = rig.game.words().chooseWord();

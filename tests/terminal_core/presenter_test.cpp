@@ -214,6 +214,28 @@ TEST(Presenter, LargerPaneCentresThePage) {
     EXPECT_EQ(visible(presenter.update(f, PaneSize{31, 52})), visible("\x1b[4;7H\x1b[37mA"));
 }
 
+// The strings expanded ahead are kept by where the page stands in the pane: after a resize
+// moves the page, every move must still reach the cell it is meant for.
+TEST(Presenter, StringsExpandedAheadGiveTheSameBytesBeforeAndAfterAResize) {
+    Presenter prepared(xtermStrings());
+    Presenter plain(xtermStrings());
+    Frame f = blankFrame();
+    int k = 0;
+    for (PaneSize pane : {kPage, PaneSize{31, 52}, PaneSize{27, 44}, kPage}) {
+        for (int step = 0; step < 6; ++step, ++k) {
+            put(f, 1 + (k * 7) % 25, 1 + (k * 13) % 40, static_cast<std::uint8_t>('a' + k % 26),
+                static_cast<std::uint8_t>(1 + k % 15));
+            put(f, 1 + (k * 3) % 25, 40 - k % 40, '#', 12);
+            f.cursorRow = 1 + (k * 5) % 25;
+            f.cursorColumn = 1 + (k * 11) % 40;
+            const std::string expected = plain.update(f, pane);
+            prepared.prepare();
+            ASSERT_EQ(visible(prepared.update(f, pane)), visible(expected))
+                << pane.rows << " x " << pane.columns << ", step " << step;
+        }
+    }
+}
+
 TEST(Presenter, SmallPaneGetsTheNoticeOnceThenThePageWhole) {
     Presenter presenter(xtermStrings());
     Frame f = blankFrame();

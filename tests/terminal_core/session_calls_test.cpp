@@ -9,6 +9,8 @@
 #include <cerrno>
 #include <csignal>
 #include <deque>
+#include <functional>
+#include <optional>
 #include <string>
 #include <variant>
 #include <vector>
@@ -99,7 +101,25 @@ public:
         fds[0].revents = r.revents;
         return static_cast<int>(r.value);
     }
-    int ppoll(pollfd*, nfds_t, const timespec*, const sigset_t*) override { return 0; }
+    // Each wait's timeout in seconds, none for a wait without one; then what happens meanwhile.
+    std::vector<std::optional<double>> ppollTimeouts;
+    std::function<void()> duringPpoll;
+    std::optional<short> ppollFinds;  // what every wait then finds on standard input
+    // Standard input is found readable once a read is scripted.
+    int ppoll(pollfd* fds, nfds_t, const timespec* timeout, const sigset_t*) override {
+        std::optional<double> seconds;
+        if (timeout)
+            seconds =
+                static_cast<double>(timeout->tv_sec) + static_cast<double>(timeout->tv_nsec) / 1e9;
+        ppollTimeouts.push_back(seconds);
+        if (duringPpoll) duringPpoll();
+        if (ppollFinds) {
+            fds[0].revents = *ppollFinds;
+            return 1;
+        }
+        fds[0].revents = reads.empty() ? 0 : POLLIN;
+        return reads.empty() ? 0 : 1;
+    }
     pid_t sessionOf(int) override { return getsid(0); }  // the game's own terminal
     int windowSize(int, winsize* size) override {
         *size = winsize{};
@@ -232,6 +252,23 @@ TEST_F(Session, KeysComeThroughInterruptionsAndEmptyReads) {
     EXPECT_EQ(keys.poll().pcForm(), "x");
 }
 
+// A wait with no deadline sleeps in the poll until a key (or a signal) comes, with no timeout
+// that would wake the game for nothing; a wait with one sleeps for the time left.
+TEST_F(Session, AWaitWithoutADeadlineSleepsUntilAKeyComes) {
+    auto session = open();
+    ASSERT_TRUE(session);
+    calls.duringPpoll = [&] { calls.reads = {delivers("k")}; };
+    kw::KeyQueue keys;
+    session->waitUntil(kw::kNoDeadline, kw::WakeOn::idleKeyWait, keys);
+    session->waitUntil(session->now() + 30, kw::WakeOn::idleKeyWait, keys);
+    ASSERT_EQ(calls.ppollTimeouts.size(), 2u);
+    EXPECT_FALSE(calls.ppollTimeouts[0]);
+    ASSERT_TRUE(calls.ppollTimeouts[1]);
+    EXPECT_NEAR(*calls.ppollTimeouts[1], 30, 1);
+    EXPECT_EQ(keys.poll().pcForm(), "k");
+    EXPECT_EQ(keys.poll().pcForm(), "k");
+}
+
 // A terminal that hangs up or breaks ends the game as a hang-up does, never in a spin.
 void readAfter(ScriptedCalls& calls, const Result& poll) {
     calls.polls = {poll};
@@ -242,10 +279,23 @@ void readAfter(ScriptedCalls& calls, const Result& poll) {
     std::exit(0);
 }
 
+// The same when the wait's own poll finds the hang-up, as it does while the game waits for a key.
+void waitThrough(ScriptedCalls& calls, short found) {
+    calls.ppollFinds = found;
+    calls.reads = {fails(EIO)};
+    auto opened = TerminalSession::open(calls);
+    kw::KeyQueue keys;
+    std::get<std::unique_ptr<TerminalSession>>(opened)->waitUntil(kw::kNoDeadline,
+                                                                  kw::WakeOn::idleKeyWait, keys);
+    std::exit(0);
+}
+
 TEST_F(Session, HangUpOrBrokenReadEndsAsAHangUp) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(readAfter(calls, ready(POLLHUP)), ::testing::KilledBySignal(SIGHUP), "");
     EXPECT_EXIT(readAfter(calls, ready(POLLIN)), ::testing::KilledBySignal(SIGHUP), "");
+    EXPECT_EXIT(waitThrough(calls, POLLHUP), ::testing::KilledBySignal(SIGHUP), "");
+    EXPECT_EXIT(waitThrough(calls, POLLIN), ::testing::KilledBySignal(SIGHUP), "");
 }
 
 }  // namespace

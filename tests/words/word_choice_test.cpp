@@ -120,6 +120,26 @@ TEST(WordChoice, DrawsOnlyAmongPlayableRecords) {
     EXPECT_EQ(choose(h).word, "pomme");
 }
 
+// The scan reads the file in blocks of records: the records either side of a block's edge
+// keep their numbers, and a block whose read fails is reported and read again whole.
+TEST(WordChoice, TheScanKeepsRecordNumbersAcrossBlocksAndThroughAFailedRead) {
+    constexpr int kRecords = 2 * 4096 + 3;
+    const std::vector<int> playable = {1, 4096, 4097, 8192, 8193, kRecords};
+    std::vector<WordEntry> words(kRecords, WordEntry{"ab", "too short"});
+    for (int n : playable) words[static_cast<std::size_t>(n - 1)] = {"mot" + std::to_string(n), ""};
+    GameHarness h(words);
+    h.files.failRead(2, EIO);  // the second block
+    h.events.typeWhenIdle("x");
+    h.game.start();
+    EXPECT_EQ(h.game.diskError().diskErrorCode, 72);
+    EXPECT_EQ(h.game.words().wordCount, kRecords);
+    EXPECT_EQ(h.game.words().playableRecords, playable);
+    EXPECT_EQ(h.files.reads(), 3) << "a read per block";
+    // The record buffer holds the last record, as a scan one record at a time leaves it.
+    const auto buffer = h.console.recordBuffer(WordSource::kWordFile);
+    EXPECT_EQ(std::string(buffer.begin(), buffer.begin() + 7), "mot8195");
+}
+
 TEST(WordChoice, WhenEveryRecordIsPlayableTheDrawIsThePlainOne) {
     struct Case {
         float value;

@@ -4,6 +4,9 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
+#include <optional>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -37,8 +40,12 @@ constexpr int kMostSingleSteps = 4;
 // Unchanged cells rewritten in place of a motion: a wall glyph costs three bytes.
 constexpr int kMostRewrittenCells = 4;
 
-const std::string& shorter(const std::string& a, const std::string& b) {
-    return b.size() < a.size() ? b : a;
+// Rows are compared as bytes: for cells of three bytes without padding that says what
+// comparing them cell by cell says, in one pass over memory instead of forty comparisons.
+static_assert(std::has_unique_object_representations_v<Cell>);
+using Row = std::array<Cell, TextScreen::kColumns>;
+bool sameRow(const Row& a, const Row& b) {
+    return std::memcmp(a.data(), b.data(), sizeof(Row)) == 0;
 }
 
 // A cell the presenter knows nothing about: no wanted cell matches it.
@@ -48,6 +55,12 @@ constexpr Cell kUnknownCell{32, kUnknownForeground, 0xFF};
 
 Frame Frame::of(const TextScreen& screen) {
     Frame f;
+    f.assign(screen);
+    return f;
+}
+
+void Frame::assign(const TextScreen& screen) {
+    Frame& f = *this;
     const int page = screen.visiblePage();
     for (int r = 1; r <= TextScreen::kRows; ++r)
         for (int c = 1; c <= TextScreen::kColumns; ++c)
@@ -62,7 +75,6 @@ Frame Frame::of(const TextScreen& screen) {
     f.cursorColumn = std::clamp(column, 1, TextScreen::kColumns);
     f.cursorVisible = screen.cursorVisible();
     f.cursorBlock = screen.cursorShapeLast() - screen.cursorShapeFirst() >= 3;
-    return f;
 }
 
 Presenter::Presenter(TerminalStrings strings) : strings_(std::move(strings)) {
@@ -82,18 +94,68 @@ void Presenter::invalidate() {
     look_ = CursorLook::unknown;
 }
 
-std::string Presenter::expand(const std::string& capability, int first) const {
+const std::string& Presenter::expand(const std::string& capability, int first) const {
     return expand(capability, first, 0);
 }
 
 // tparm interprets the capability's little program afresh at every call; an update asks for
 // the same few moves and colours many times over, so each expansion is kept.
-std::string Presenter::expand(const std::string& capability, int first, int second) const {
-    if (capability.empty()) return {};
+const std::string& Presenter::expand(const std::string& capability, int first, int second) const {
+    static const std::string kNothing;
+    if (capability.empty()) return kNothing;
+    std::optional<std::string>* slot = tabledSlot(capability, first, second);
+    if (slot && *slot) return **slot;
     const Expansion key{capability.data(), first, second};
-    if (const auto it = expansions_.find(key); it != expansions_.end()) return it->second;
+    if (!slot)
+        if (const auto it = expansions_.find(key); it != expansions_.end()) return it->second;
     const char* text = tiparm(capability.c_str(), first, second);
-    return expansions_[key] = text ? std::string(text) : std::string();
+    std::string expanded = text ? std::string(text) : std::string();
+    if (slot) return slot->emplace(std::move(expanded));
+    return expansions_[key] = std::move(expanded);
+}
+
+// The expansions an update asks for most are kept in flat tables by their parameters: the
+// first update after a wait for a key then finds each in one read from memory, where the
+// buckets and nodes of the map cost several.
+std::optional<std::string>* Presenter::tabledSlot(const std::string& capability, int first,
+                                                  int second) const {
+    if (&capability == &strings_.cursorAddress) {
+        const int row = first - top_;
+        const int column = second - left_;
+        if (row < 0 || row >= TextScreen::kRows || column < 0 || column >= TextScreen::kColumns)
+            return nullptr;
+        const int cell = row * TextScreen::kColumns + column;
+        return &cursorAddresses_[static_cast<std::size_t>(cell)];
+    }
+    if (second != 0 || first < 0 || first >= kTabledParameters) return nullptr;
+    const std::string* const oneParameter[kOneParameterStrings] = {
+        &strings_.columnAddress, &strings_.rowAddress, &strings_.cursorRight, &strings_.cursorLeft,
+        &strings_.cursorDown,    &strings_.cursorUp,   &strings_.foreground,  &strings_.background};
+    for (std::size_t k = 0; k < kOneParameterStrings; ++k) {
+        if (oneParameter[k] != &capability) continue;
+        auto& table = byParameter_[k];
+        if (table.empty()) table.resize(kTabledParameters);
+        return &table[static_cast<std::size_t>(first)];
+    }
+    return nullptr;
+}
+
+void Presenter::prepare() {
+    if (prepared_ || !valid_) return;
+    for (int r = 0; r < TextScreen::kRows; ++r)
+        for (int c = 0; c < TextScreen::kColumns; ++c)
+            expand(strings_.cursorAddress, top_ + r, left_ + c);
+    // A move's parameter is a row or column of the pane, or a distance within the page.
+    const int reach = std::min(kTabledParameters,
+                               std::max(top_ + TextScreen::kRows, left_ + TextScreen::kColumns));
+    for (const std::string* move :
+         {&strings_.columnAddress, &strings_.rowAddress, &strings_.cursorRight,
+          &strings_.cursorLeft, &strings_.cursorDown, &strings_.cursorUp})
+        for (int n = 0; n < reach; ++n) expand(*move, n);
+    constexpr int kPcColours = 16;
+    for (const std::string* colour : {&strings_.foreground, &strings_.background})
+        for (int n = 0; n < kPcColours; ++n) expand(*colour, n);
+    prepared_ = true;
 }
 
 std::size_t Presenter::ExpansionHash::operator()(const Expansion& e) const {
@@ -226,50 +288,61 @@ std::string Presenter::motion(int row, int column, bool glyphFollows) const {
         return expand(strings_.cursorAddress, row, column);
     }
     if (cursorKnown_ && row == cursorRow_ && column == cursorColumn_) return {};
-    std::string best = expand(strings_.cursorAddress, row, column);
+    const std::string& best = expand(strings_.cursorAddress, row, column);
     if (!cursorKnown_) return best;
 
+    // Each way is weighed by its length before it is written out: the first of the shortest
+    // wins, in the order the ways are tried.
     std::string vertical;
     if (row != cursorRow_) {
         vertical = expand(strings_.rowAddress, row);
         const int steps = std::abs(row - cursorRow_);
         const std::string& many = row > cursorRow_ ? strings_.cursorDown : strings_.cursorUp;
         const std::string& one = row > cursorRow_ ? strings_.cursorDownOne : strings_.cursorUpOne;
-        for (const std::string& way :
-             {expand(many, steps),
-              steps <= kMostSingleSteps && !one.empty() ? repeated(one, steps) : std::string()})
-            if (!way.empty() && (vertical.empty() || way.size() < vertical.size())) vertical = way;
+        const std::string& byMany = expand(many, steps);
+        if (!byMany.empty() && (vertical.empty() || byMany.size() < vertical.size()))
+            vertical = byMany;
+        const std::size_t byOnes = one.size() * static_cast<std::size_t>(steps);
+        if (steps <= kMostSingleSteps && !one.empty() &&
+            (vertical.empty() || byOnes < vertical.size()))
+            vertical = repeated(one, steps);
         if (vertical.empty()) return best;
     }
     std::string horizontal;
     if (column != cursorColumn_) {
-        std::vector<std::string> ways;
-        ways.push_back(expand(strings_.columnAddress, column));
+        const auto consider = [&horizontal](std::size_t size) {
+            return size > 0 && (horizontal.empty() || size < horizontal.size());
+        };
+        horizontal = expand(strings_.columnAddress, column);
         const int steps = std::abs(column - cursorColumn_);
         const std::string& many =
             column > cursorColumn_ ? strings_.cursorRight : strings_.cursorLeft;
         const std::string& one =
             column > cursorColumn_ ? strings_.cursorRightOne : strings_.cursorLeftOne;
-        ways.push_back(expand(many, steps));
-        if (steps <= kMostSingleSteps && !one.empty()) ways.push_back(repeated(one, steps));
-        if (!strings_.carriageReturn.empty()) {
+        if (const std::string& byMany = expand(many, steps); consider(byMany.size()))
+            horizontal = byMany;
+        if (steps <= kMostSingleSteps && !one.empty() &&
+            consider(one.size() * static_cast<std::size_t>(steps)))
+            horizontal = repeated(one, steps);
+        const std::string& cr = strings_.carriageReturn;
+        if (!cr.empty()) {
             if (column == 0) {
-                ways.push_back(strings_.carriageReturn);
+                if (consider(cr.size())) horizontal = cr;
             } else {
-                const std::string right = expand(strings_.cursorRight, column);
-                if (!right.empty()) ways.push_back(strings_.carriageReturn + right);
-                if (column <= kMostSingleSteps && !strings_.cursorRightOne.empty())
-                    ways.push_back(strings_.carriageReturn +
-                                   repeated(strings_.cursorRightOne, column));
+                const std::string& right = expand(strings_.cursorRight, column);
+                if (!right.empty() && consider(cr.size() + right.size())) horizontal = cr + right;
+                const std::string& rightOne = strings_.cursorRightOne;
+                if (column <= kMostSingleSteps && !rightOne.empty() &&
+                    consider(cr.size() + rightOne.size() * static_cast<std::size_t>(column)))
+                    horizontal = cr + repeated(rightOne, column);
             }
         }
-        for (const std::string& way : ways)
-            if (!way.empty() && (horizontal.empty() || way.size() < horizontal.size()))
-                horizontal = way;
         if (horizontal.empty()) return best;
     }
-    const std::string relative = vertical + horizontal;
-    return best.empty() ? relative : shorter(best, relative);
+    if (best.empty()) return vertical + horizontal;
+    // The absolute move when the relative one is no shorter.
+    if (vertical.size() + horizontal.size() < best.size()) return vertical + horizontal;
+    return best;
 }
 
 void Presenter::putGlyph(std::string& out, const Cell& cell, int row, int column) {
@@ -358,8 +431,15 @@ std::string Presenter::update(const Frame& frame, PaneSize pane) {
     std::string out;
     if (!valid_ || pane != pane_) {
         pane_ = pane;
-        top_ = (pane.rows - TextScreen::kRows) / 2;
-        left_ = (pane.columns - TextScreen::kColumns) / 2;
+        const int top = (pane.rows - TextScreen::kRows) / 2;
+        const int left = (pane.columns - TextScreen::kColumns) / 2;
+        // The cursor addresses are kept by the page's cells, which now stand elsewhere.
+        if (top != top_ || left != left_) {
+            std::fill(cursorAddresses_.begin(), cursorAddresses_.end(), std::nullopt);
+            prepared_ = false;
+        }
+        top_ = top;
+        left_ = left;
         out += clearPane();
     }
     // Hidden before anything is drawn, so that it does not flicker across the changed cells.
@@ -378,7 +458,8 @@ std::string Presenter::update(const Frame& frame, PaneSize pane) {
     };
     int lastBlinking = -1;  // the last cell to be drawn that blinks, in drawing order
     for (int r = 0; r < TextScreen::kRows; ++r) {
-        if (drawn_[r] == frame.cells[r]) continue;  // most rows of an update are as they were
+        if (sameRow(drawn_[r], frame.cells[r]))
+            continue;  // most rows of an update are as they were
         for (int c = 0; c < TextScreen::kColumns; ++c) {
             const Cell& wanted = frame.cells[r][c];
             if (wanted.foreground < 16 || shows(drawn_[r][c], wanted, underCursor(r, c))) continue;
@@ -388,7 +469,7 @@ std::string Presenter::update(const Frame& frame, PaneSize pane) {
         }
     }
     for (int r = 0; r < TextScreen::kRows; ++r) {
-        if (drawn_[r] == frame.cells[r]) continue;
+        if (sameRow(drawn_[r], frame.cells[r])) continue;
         for (int c = 0; c < TextScreen::kColumns; ++c) {
             const Cell& wanted = frame.cells[r][c];
             const bool exact = underCursor(r, c);

@@ -13,6 +13,7 @@
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "console/text_screen.h"
 
@@ -28,6 +29,8 @@ struct Frame {
     bool operator==(const Frame&) const = default;
 
     static Frame of(const TextScreen& screen);
+    // The same, written over this frame.
+    void assign(const TextScreen& screen);
 };
 
 // The strings and flags of a terminfo entry that the presenter uses. An empty string is one the
@@ -100,6 +103,14 @@ public:
     // `pane`. A pane smaller than the page gets a notice asking for a larger window instead.
     std::string update(const Frame& frame, PaneSize pane);
 
+    // Expands ahead every string an update of the page can ask for: a cursor address for each
+    // cell, the moves and colours by every parameter they can take. An update then never waits
+    // for terminfo to interpret a string, which it otherwise does for most of the cells a key
+    // changes the first time they change. It takes some milliseconds, so the session does it
+    // while the game waits, once the page stands in the pane (and again after a resize has
+    // moved it); until then, and after that, it does nothing.
+    void prepare();
+
 private:
     // What a cell needs of the pen; a blank outside the cursor shows nothing of its foreground.
     struct Need {
@@ -111,8 +122,11 @@ private:
     bool shows(const Cell& drawn, const Cell& wanted, bool underCursor) const;
     std::string penChange(const Need& need, Pen& result) const;
     std::string motion(int row, int column, bool glyphFollows) const;
-    std::string expand(const std::string& capability, int first) const;
-    std::string expand(const std::string& capability, int first, int second) const;
+    const std::string& expand(const std::string& capability, int first) const;
+    const std::string& expand(const std::string& capability, int first, int second) const;
+    // Where a tabled expansion is kept, or none for one that is kept in the map.
+    std::optional<std::string>* tabledSlot(const std::string& capability, int first,
+                                           int second) const;
     std::string smallPaneNotice(PaneSize pane);
     std::string clearPane();
     void putGlyph(std::string& out, const Cell& cell, int row, int column);
@@ -129,12 +143,21 @@ private:
 
     TerminalStrings strings_;
     mutable std::unordered_map<Expansion, std::string, ExpansionHash> expansions_;
+    // The tables: the strings of one parameter (hpa, vpa, cuf, cub, cud, cuu, setaf, setab)
+    // by a parameter below kTabledParameters, and the cursor address by the cell of the page.
+    static constexpr std::size_t kOneParameterStrings = 8;
+    static constexpr int kTabledParameters = 256;
+    mutable std::array<std::vector<std::optional<std::string>>, kOneParameterStrings>
+        byParameter_{};
+    mutable std::vector<std::optional<std::string>> cursorAddresses_ =
+        std::vector<std::optional<std::string>>(TextScreen::kRows * TextScreen::kColumns);
     mutable std::array<std::optional<std::string>, 8> attributeSets_{};  // sgr by attributes
     Palette palette_ = Palette::none;
     PaneSize pane_{};
     int top_ = 0;               // pane row of the page's first row
     int left_ = 0;              // pane column of the page's first column
     bool valid_ = false;        // drawn_ tells what the terminal shows
+    bool prepared_ = false;     // the tables hold every expansion of the page where it stands
     bool noticeShown_ = false;  // the small-window notice is on the terminal
     std::array<std::array<Cell, TextScreen::kColumns>, TextScreen::kRows> drawn_{};
     Pen pen_{};

@@ -12,6 +12,7 @@
 #include <deque>
 #include <limits>
 #include <numbers>
+#include <optional>
 #include <thread>
 #include <type_traits>
 
@@ -136,6 +137,8 @@ struct SdlSpeakerSink::Impl {
     double lastEndSeconds = 0;
     // When the device last fell quiet; unknown until the first wait after it opened.
     double pausedAtSeconds = std::numeric_limits<double>::quiet_NaN();
+    // When the device next needs an idle call to pause or close it, as the last call found.
+    std::optional<double> idleDue;
 
     // Shared with the audio callback; guarded by the device lock.
     std::deque<Scheduled> schedule;
@@ -333,24 +336,47 @@ void SdlSpeakerSink::playAll(std::span<const SoundEvent> sounds) {
 
 void SdlSpeakerSink::idle(double nowSeconds) {
     Impl& d = *impl_;
+    // Nothing more is due unless a step below says when it is.
+    d.idleDue.reset();
     if (d.failed) d.releaseSubsystem();
     if (d.failed || d.device == 0) return;
     if (d.playing) {
         // Some margin past the last end, so the buffers already handed over play out.
         const double margin = 2.0 * d.settings.bufferFrames / d.rate + 0.05;
-        if (nowSeconds < d.lastEndSeconds + margin) return;
+        const double quietAt = d.lastEndSeconds + margin;
+        if (nowSeconds < quietAt) {
+            d.idleDue = quietAt;
+            return;
+        }
         sdl().lockAudioDevice(d.device);
         const bool done = d.schedule.empty();
         sdl().unlockAudioDevice(d.device);
-        if (!done) return;
+        if (!done) {
+            // The renderer is behind the clock: it is looked at again a buffer later, never
+            // at once, so a stalled device cannot make the game's wait spin.
+            d.idleDue = nowSeconds + static_cast<double>(d.bufferFrames) / d.rate;
+            return;
+        }
         sdl().pauseAudioDevice(d.device, 1);
         d.playing = false;
         d.schedule.clear();
         d.pausedAtSeconds = nowSeconds;
+        d.idleDue = nowSeconds + d.settings.closeAfterIdleSeconds;
         return;
     }
-    if (std::isnan(d.pausedAtSeconds)) d.pausedAtSeconds = nowSeconds;
-    else if (nowSeconds - d.pausedAtSeconds >= d.settings.closeAfterIdleSeconds) d.closeDevice();
+    if (std::isnan(d.pausedAtSeconds)) {
+        d.pausedAtSeconds = nowSeconds;
+        d.idleDue = nowSeconds + d.settings.closeAfterIdleSeconds;
+        return;
+    }
+    // Compared as the due time was reckoned, so that a wait that ends on it closes the device.
+    const double closeAt = d.pausedAtSeconds + d.settings.closeAfterIdleSeconds;
+    if (nowSeconds >= closeAt) d.closeDevice();
+    else d.idleDue = closeAt;
+}
+
+std::optional<double> SdlSpeakerSink::nextIdleDue() const {
+    return impl_->idleDue;
 }
 
 double SdlSpeakerSink::playedUntil(double nowSeconds) {
@@ -419,6 +445,7 @@ public:
 
     void play(const SoundEvent& sound) override { ready().play(sound); }
     void idle(double nowSeconds) override { ready().idle(nowSeconds); }
+    std::optional<double> nextIdleDue() const override { return ready().nextIdleDue(); }
     double playedUntil(double nowSeconds) override { return ready().playedUntil(nowSeconds); }
     double handOverLeadSeconds() const override { return ready().handOverLeadSeconds(); }
 

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 
 #include "console/speaker.h"
@@ -39,6 +40,7 @@ public:
     // already late while the others are still arriving.
     void playAll(std::span<const SoundEvent> sounds);
     void idle(double nowSeconds) override;
+    std::optional<double> nextIdleDue() const override;
     // Where the renderer stands while the device plays; the events clock otherwise, and
     // always without a device, so that the silent speaker keeps the same time.
     double playedUntil(double nowSeconds) override;

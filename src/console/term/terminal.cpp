@@ -7,12 +7,14 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <cmath>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <string>
+#include <utility>
 
 // term.h names every capability as a macro; these clash with names of our own.
 #undef lines
@@ -299,6 +301,16 @@ std::optional<SetUpFailure> lookUpTerminal() {
     return std::nullopt;
 }
 
+// How long a wait without a deadline sleeps when the poll itself fails, before it tries again.
+constexpr double kBrokenPollPauseSeconds = 0.5;
+
+timespec timespecOf(double seconds) {
+    timespec ts{};
+    ts.tv_sec = static_cast<time_t>(seconds);
+    ts.tv_nsec = static_cast<long>((seconds - static_cast<double>(ts.tv_sec)) * 1e9);
+    return ts;
+}
+
 SetUpFailure failedCall(const char* what) {
     return SetUpFailure{std::string("kalderwinkle: cannot ") + what + ": " + std::strerror(errno),
                         1};
@@ -454,12 +466,19 @@ double TerminalSession::secondsSinceMidnight() {
            static_cast<double>(ts.tv_nsec) / 1e9;
 }
 
-void TerminalSession::readInput(KeyQueue& keys) {
+void TerminalSession::readInput(KeyQueue& keys, std::optional<short> polled) {
     for (int round = 0; round < 16; ++round) {
         pollfd in{STDIN_FILENO, POLLIN, 0};
-        const int ready = calls_.poll(&in, 1, 0);
-        if (ready < 0 && errno == EINTR) continue;
-        if (ready <= 0) break;
+        if (round == 0 && polled) {
+            // The wait's own poll has just answered for standard input: asking again would
+            // only cost the key's answer another system call.
+            in.revents = *polled;
+            if (in.revents == 0) break;
+        } else {
+            const int ready = calls_.poll(&in, 1, 0);
+            if (ready < 0 && errno == EINTR) continue;
+            if (ready <= 0) break;
+        }
         if (in.revents & POLLNVAL) terminalGone(calls_);
         if (!(in.revents & POLLIN)) terminalGone(calls_);  // hung up with nothing left to read
         char buffer[4096];
@@ -529,30 +548,42 @@ void TerminalSession::collectKeys(KeyQueue& keys) {
 
 void TerminalSession::waitUntil(double deadline, WakeOn wake, KeyQueue& keys) {
     const std::uint64_t before = keys.arrivals();
+    // The page has been shown and the game has nothing to do for now: the time to get the
+    // presenter's strings ready for the answers to come.
+    if (presenter_) presenter_->prepare();
+    std::optional<short> stdinEvents;  // what the last poll of the wait found on standard input
     for (;;) {
-        collectKeys(keys);
+        handleWakeups();
+        readInput(keys, std::exchange(stdinEvents, std::nullopt));
         if (wake != WakeOn::time && keys.arrivals() != before) return;
         const double t = now();
         if (t >= deadline) return;
         double until = deadline;
         if (auto held = decoder_.deadline()) until = std::min(until, *held);
-        const double seconds = std::max(0.0, until - t);
-        timespec ts{};
-        ts.tv_sec = static_cast<time_t>(seconds);
-        ts.tv_nsec = static_cast<long>((seconds - static_cast<double>(ts.tv_sec)) * 1e9);
+        // Without a deadline the poll has no timeout: a key, a signal or a resize ends it.
+        const bool timed = std::isfinite(until);
+        const timespec ts = timespecOf(timed ? std::max(0.0, until - t) : 0.0);
         pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {g.wakeRead, POLLIN, 0}};
-        const int ready = calls_.ppoll(fds, g.wakeRead >= 0 ? 2 : 1, &ts, nullptr);
-        if (ready < 0 && errno != EINTR) nanosleep(&ts, nullptr);  // never spin on a broken poll
+        const int ready =
+            calls_.ppoll(fds, g.wakeRead >= 0 ? 2 : 1, timed ? &ts : nullptr, nullptr);
+        if (ready < 0 && errno != EINTR) {
+            // Never spin on a broken poll.
+            const timespec pause = timed ? ts : timespecOf(kBrokenPollPauseSeconds);
+            nanosleep(&pause, nullptr);
+        }
         if (ready > 0 && (fds[1].revents & POLLIN)) drainWakeups();
+        if (ready >= 0) stdinEvents = fds[0].revents;
     }
 }
 
 void TerminalSession::present(const TextScreen& screen) {
-    presentFrame(Frame::of(screen));
+    // Copied straight into the frame kept for repaints: a key's answer copies the page once.
+    shown_.assign(screen);
+    presentFrame(shown_);
 }
 
 void TerminalSession::presentFrame(const Frame& frame) {
-    shown_ = frame;
+    if (&frame != &shown_) shown_ = frame;
     if (closed_ || !presenter_) return;
     const std::string bytes = presenter_->update(frame, pane_);
     if (bytes.empty()) return;

@@ -59,7 +59,9 @@ public:
 private:
     explicit TerminalSession(SystemCalls& calls);
     std::optional<SetUpFailure> setUp();
-    void readInput(KeyQueue& keys);
+    // Reads what standard input holds. `polled` is what a poll has just found there, when the
+    // caller has one; otherwise it is asked.
+    void readInput(KeyQueue& keys, std::optional<short> polled = std::nullopt);
     void actOnSignalKeys(KeyQueue& keys);
     void handleWakeups();
     void drainWakeups();

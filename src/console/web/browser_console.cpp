@@ -121,9 +121,9 @@ void BrowserEvents::collectKeys(KeyQueue& keys) {
 
 void BrowserEvents::waitUntil(double deadline, WakeOn wake, KeyQueue& keys) {
     if (wake == WakeOn::idleKeyWait) {
-        // The deadline of an idle wait only bounds how long a terminal's signals go unseen;
-        // a page has none, so the game sleeps until a key (or a request for a new game) comes,
-        // and a waiting game wakes the processor not at all.
+        // The deadline of an idle wait is when the speaker next needs to be looked at; the
+        // page's speaker never does, so the game sleeps until a key (or a request for a new
+        // game) comes, and a waiting game wakes the processor not at all.
         kwWait(-1, 1);
     } else if (const double milliseconds = (deadline - now()) * 1000.0; milliseconds > 0) {
         kwWait(milliseconds, wake == WakeOn::time ? 0 : 1);
