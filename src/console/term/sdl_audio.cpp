@@ -428,34 +428,64 @@ std::unique_ptr<SdlSpeakerSink> openSpeakerSink(const SpeakerSettings& settings)
 namespace kw::term {
 namespace {
 
-// The speaker opened on a thread of its own. Every call first waits for the opening to end, so
-// the first sound waits at most as long as the whole opening took before the first screen.
+// The speaker opened on a thread of its own, started by the first call the game makes of it.
+// The console makes every call after it has shown the page, so SDL and its libraries load
+// after the first frame: a load running beside the first frame held it up by some
+// milliseconds in one start in three, the loader's work competing with the game's. The first
+// frame is followed by a pause of a second, in which the opening ends long before any sound.
+// A sound, and the clock the sounds are played by, wait for the opening to end; the idle calls
+// made meanwhile have nothing to pause or close yet, and come back a little later.
 class BackgroundSpeaker final : public AudioSink {
 public:
-    explicit BackgroundSpeaker(const SpeakerSettings& settings)
-        : opener_([this, settings] {
-              sink_ = std::make_unique<SdlSpeakerSink>(settings);
-              // A muted game never loads SDL, so there is nothing to free then.
-              if (settings.output != SpeakerOutput::silent && sdl().tlsCleanup != nullptr)
-                  sdl().tlsCleanup();
-          }) {}
-    ~BackgroundSpeaker() override { ready(); }
+    explicit BackgroundSpeaker(const SpeakerSettings& settings) : settings_(settings) {}
+    ~BackgroundSpeaker() override {
+        if (opener_.joinable()) opener_.join();
+    }
     BackgroundSpeaker(const BackgroundSpeaker&) = delete;
     BackgroundSpeaker& operator=(const BackgroundSpeaker&) = delete;
 
     void play(const SoundEvent& sound) override { ready().play(sound); }
-    void idle(double nowSeconds) override { ready().idle(nowSeconds); }
-    std::optional<double> nextIdleDue() const override { return ready().nextIdleDue(); }
+    void idle(double nowSeconds) override {
+        start();
+        if (!opened_) {
+            idleSkippedAt_ = nowSeconds;
+            return;
+        }
+        ready().idle(nowSeconds);
+    }
+    std::optional<double> nextIdleDue() const override {
+        if (!opened_) return idleSkippedAt_ + kOpeningLookAgainSeconds;
+        return ready().nextIdleDue();
+    }
     double playedUntil(double nowSeconds) override { return ready().playedUntil(nowSeconds); }
     double handOverLeadSeconds() const override { return ready().handOverLeadSeconds(); }
 
 private:
+    // How soon an idle call skipped during the opening is made again.
+    static constexpr double kOpeningLookAgainSeconds = 0.05;
+
+    void start() const {
+        if (started_) return;
+        started_ = true;
+        opener_ = std::thread([this] {
+            sink_ = std::make_unique<SdlSpeakerSink>(settings_);
+            // A muted game never loads SDL, so there is nothing to free then.
+            if (settings_.output != SpeakerOutput::silent && sdl().tlsCleanup != nullptr)
+                sdl().tlsCleanup();
+            opened_ = true;
+        });
+    }
     SdlSpeakerSink& ready() const {
+        start();
         if (opener_.joinable()) opener_.join();
         return *sink_;
     }
 
-    std::unique_ptr<SdlSpeakerSink> sink_;
+    SpeakerSettings settings_;
+    mutable std::unique_ptr<SdlSpeakerSink> sink_;
+    mutable bool started_ = false;
+    mutable std::atomic<bool> opened_ = false;
+    double idleSkippedAt_ = 0;
     mutable std::thread opener_;
 };
 
