@@ -191,6 +191,9 @@ bool runOurs(const Scratch& scratch, bool device, Figures& f) {
     } else {
         command.environment = {{"SDL_AUDIODRIVER", "alsa"}, {"AUDIODEV", "kw_no_such_device"}};
     }
+    // The game keeps its record as a player's game does, in the scratch folder instead of the
+    // record of whoever runs the benchmark.
+    command.environment.emplace_back("XDG_STATE_HOME", (scratch.path() / "state").string());
     bench::PtySession s(command);
     if (!s.readUntil("WAIT", 5)) return false;
     f.startMs.push_back(bench::secondsSince(s.started()) * 1e3);
