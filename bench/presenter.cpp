@@ -42,13 +42,19 @@ kw::term::Frame pageFrame() {
     return f;
 }
 
+// The page with nine cells on six rows changed, as a key's answer changes them.
+kw::term::Frame withAFewCellsChanged(const kw::term::Frame& page) {
+    kw::term::Frame changed = page;
+    for (const auto& [r, c] :
+         {std::pair{1, 2}, {1, 3}, {2, 2}, {2, 3}, {3, 2}, {3, 3}, {10, 7}, {12, 7}, {16, 1}})
+        changed.cells[r][c] = kw::Cell{'x', 12, 0};
+    return changed;
+}
+
 void UpdateOfAFewCells(benchmark::State& state) {
     kw::term::Presenter presenter(xtermStrings());
     kw::term::Frame a = pageFrame();
-    kw::term::Frame b = a;
-    for (const auto& [r, c] :
-         {std::pair{1, 2}, {1, 3}, {2, 2}, {2, 3}, {3, 2}, {3, 3}, {10, 7}, {12, 7}, {16, 1}})
-        b.cells[r][c] = kw::Cell{'x', 12, 0};
+    const kw::term::Frame b = withAFewCellsChanged(a);
     presenter.update(a, {25, 40});
     bool flip = false;
     for (auto _ : state) {
@@ -64,10 +70,7 @@ BENCHMARK(UpdateOfAFewCells);
 void UpdateOfAFewCellsWithColdCaches(benchmark::State& state) {
     kw::term::Presenter presenter(xtermStrings());
     kw::term::Frame a = pageFrame();
-    kw::term::Frame b = a;
-    for (const auto& [r, c] :
-         {std::pair{1, 2}, {1, 3}, {2, 2}, {2, 3}, {3, 2}, {3, 3}, {10, 7}, {12, 7}, {16, 1}})
-        b.cells[r][c] = kw::Cell{'x', 12, 0};
+    const kw::term::Frame b = withAFewCellsChanged(a);
     presenter.update(a, {25, 40});
     constexpr std::size_t kSweepBytes = std::size_t{32} << 20;
     std::vector<std::uint8_t> sweep(kSweepBytes, 1);
