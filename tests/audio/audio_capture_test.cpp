@@ -386,5 +386,28 @@ TEST(AudioWithoutDevice, PlaysSilentlyAndPrintsNothing) {
     EXPECT_EQ(err, "");
 }
 
+// The speaker opened in the background starts its opening at the first call and skips the idle
+// calls made meanwhile. Once the opening has ended, the device it opened must still be paused
+// and closed: a skipped call is due again at once, and the idle calls that follow the due times
+// close the device, after which nothing more is due.
+TEST_F(AudioCaptureTest, TheBackgroundSpeakerClosesTheDeviceItOpenedWhileIdleCallsWereSkipped) {
+    SpeakerSettings settings;
+    settings.closeAfterIdleSeconds = 0.2;
+    const auto speaker = openSpeakerInBackground(settings);
+    EXPECT_EQ(speaker->nextIdleDue(), std::nullopt);  // nothing opened before the first call
+    speaker->idle(1.0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    double now = 1.5;
+    int calls = 0;
+    for (auto due = speaker->nextIdleDue(); due && calls < 10; due = speaker->nextIdleDue()) {
+        now = std::max(now, *due);
+        speaker->idle(now);
+        ++calls;
+    }
+    EXPECT_EQ(speaker->nextIdleDue(), std::nullopt);
+    EXPECT_GE(calls, 1) << "the device the opening left open was never paused or closed";
+    EXPECT_LT(calls, 10);
+}
+
 }  // namespace
 }  // namespace kw::term

@@ -451,10 +451,18 @@ public:
             idleSkippedAt_ = nowSeconds;
             return;
         }
+        idleSkippedAt_.reset();
         ready().idle(nowSeconds);
     }
     std::optional<double> nextIdleDue() const override {
-        if (!opened_) return idleSkippedAt_ + kOpeningLookAgainSeconds;
+        if (!opened_) {
+            // Not started, or still opening: nothing to pause or close yet.
+            if (!idleSkippedAt_) return std::nullopt;
+            return *idleSkippedAt_ + kOpeningLookAgainSeconds;
+        }
+        // The opening ended after the last idle call was skipped: the device it opened has not
+        // been told to pause or close yet, so that call is due at once.
+        if (idleSkippedAt_) return *idleSkippedAt_;
         return ready().nextIdleDue();
     }
     double playedUntil(double nowSeconds) override { return ready().playedUntil(nowSeconds); }
@@ -485,7 +493,9 @@ private:
     mutable std::unique_ptr<SdlSpeakerSink> sink_;
     mutable bool started_ = false;
     mutable std::atomic<bool> opened_ = false;
-    double idleSkippedAt_ = 0;
+    // When the last idle call was skipped because the opening had not ended; none once one
+    // has reached the sink.
+    std::optional<double> idleSkippedAt_;
     mutable std::thread opener_;
 };
 
