@@ -65,7 +65,9 @@ wait_for() {  # TEXT: waits up to 10 s for the pane to show it
 wait_for "WORD%" || fail "the installed game shows no play page"
 wait_for "GAME%" || fail "the installed game shows no play page"
 tmux -L "$socket" send-keys -t 0 -l "e"
-sleep 0.5
+# When the hidden row has no e, the letter is an illegal entry: its notice stays a second, and
+# a key typed meanwhile is thrown away, so Esc waits until it is over.
+sleep 1.5
 tmux -L "$socket" send-keys -t 0 Escape
 wait_for "KALDERWINKLE" || fail "Esc did not bring the closing screen"
 tmux -L "$socket" send-keys -t 0 -l "q"
