@@ -21,6 +21,7 @@
   const playAgain = document.getElementById("play-again");
   const muteButton = document.getElementById("mute");
   const typeHere = document.getElementById("type-here");
+  const storageNote = document.getElementById("storage-note");
 
   // The screen: 25 rows of 40 blanks until the game draws.
   const rows = [];
@@ -564,4 +565,29 @@
   };
   // Focus wants the page laid out; asked for once the page is parsed, it holds nothing up.
   document.addEventListener("DOMContentLoaded", () => screen.focus({ preventScroll: true }));
+
+  // The offline copy and the storage that keeps it. Both are asked for once the page has
+  // loaded, so that neither competes with the first screen. A browser that may clear the page's
+  // storage under pressure is said so once: the learner's record lives there too.
+  window.addEventListener("load", () => {
+    if ("serviceWorker" in navigator && /^https?:$/.test(location.protocol)) {
+      navigator.serviceWorker.register("service-worker.js").catch((e) => {
+        if (testing) test.serviceWorkerFailure = String(e);
+      });
+    }
+    const storage = navigator.storage;
+    if (storage && storage.persist && storage.persisted) {
+      storage.persisted()
+        .then((already) => already || storage.persist())
+        .then((kept) => {
+          if (testing) test.storagePersisted = kept;
+          if (!kept) {
+            storageNote.textContent = "This browser keeps the record and the offline copy only " +
+              "while it has room: it did not grant this page lasting storage.";
+            storageNote.hidden = false;
+          }
+        })
+        .catch(() => undefined);
+    }
+  });
 })();

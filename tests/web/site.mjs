@@ -12,6 +12,8 @@ const TYPES = {
   ".css": "text/css",
   ".wasm": "application/wasm",
   ".woff2": "font/woff2",
+  ".png": "image/png",
+  ".webmanifest": "application/manifest+json",
 };
 
 // A copy of the built folder, so that a test can take the word file away and put it back.
@@ -41,6 +43,12 @@ export async function serveSite(builtDir) {
   return {
     dir,
     url: `http://127.0.0.1:${server.address().port}/index.html`,
+    // The network gone: the server stops listening and drops the connections the browser keeps
+    // open, so that every request, the service worker's too, fails as it would offline.
+    stop() {
+      server.close();
+      server.closeAllConnections();
+    },
     close() {
       server.close();
       fs.rmSync(dir, { recursive: true, force: true });

@@ -1,0 +1,124 @@
+// The browser edition as an installed app: it plays offline once it has been visited, and
+// Chromium finds nothing that keeps it from being installed.
+import assert from "node:assert/strict";
+import fs from "node:fs";
+import os from "node:os";
+import path from "node:path";
+import { after, before, describe, test } from "node:test";
+
+import { chromium } from "playwright-core";
+
+import { chromiumPath, launch, onPlayPage, readWordFile, serveSite, typeCharacter, waitForScreen,
+  wordOnScreen } from "./site.mjs";
+
+const builtDir = process.env.KW_WEB_SITE;
+
+// Types the word on the play page and waits for the game to say it is correct.
+async function solveShownWord(page, wordFile) {
+  const rows = await waitForScreen(page, onPlayPage, `the play page of ${wordFile}`);
+  const shown = wordOnScreen(rows, readWordFile(path.join(builtDir, wordFile)));
+  for (const c of shown.word) await typeCharacter(page, c);
+  await waitForScreen(page, (r) => r[4].includes("is correct"), `${shown.word} solved`);
+}
+
+describe("the browser edition as an app", () => {
+  let browser;
+  before(async () => {
+    browser = await launch();
+  });
+  after(async () => {
+    await browser?.close();
+  });
+
+  test("after one visit online, it loads and plays a word in two languages with the server gone", async () => {
+    const site = await serveSite(builtDir);
+    const context = await browser.newContext();
+    try {
+      const page = await context.newPage();
+      await page.goto(`${site.url}?test`);
+      await page.waitForFunction(() => navigator.serviceWorker.controller !== null, null,
+                                 { timeout: 20000 });
+      await waitForScreen(page, onPlayPage, "the play page online");
+      site.stop();
+      await page.reload();
+      await solveShownWord(page, "freneng.F2");
+      await page.goto(`${site.url}?test&language=de`);
+      await solveShownWord(page, "gereng.G2");
+      // A language the page never played online plays from the offline copy too.
+      await page.goto(`${site.url}?test&language=it`);
+      await waitForScreen(page, onPlayPage, "the Italian play page offline");
+    } finally {
+      await context.close();
+      site.close();
+    }
+  });
+
+  test("a new build's cache replaces the old one at the next visit", async () => {
+    const site = await serveSite(builtDir);
+    const context = await browser.newContext();
+    try {
+      const page = await context.newPage();
+      await page.goto(`${site.url}?test`);
+      await page.waitForFunction(() => navigator.serviceWorker.controller !== null, null,
+                                 { timeout: 20000 });
+      const before = await page.evaluate(() => caches.keys());
+      assert.equal(before.length, 1);
+      // Another build: its worker names another cache.
+      const worker = path.join(site.dir, "service-worker.js");
+      fs.writeFileSync(worker, fs.readFileSync(worker, "utf8")
+        .replace(/const VERSION = "[^"]*"/, 'const VERSION = "another-build"'));
+      await page.evaluate(() => navigator.serviceWorker.getRegistration().then((r) => r.update()));
+      await page.waitForFunction(async () => {
+        const names = await caches.keys();
+        return names.length === 1 && names[0] === "kalderwinkle-another-build";
+      }, null, { timeout: 20000, polling: 100 });
+    } finally {
+      await context.close();
+      site.close();
+    }
+  });
+
+  // Only the full browser, in a profile kept on disk, judges installability: the headless shell
+  // reports no error even for a page without a manifest, which would prove nothing.
+  test("Chromium reports no installability errors, and does for a page without a manifest", async (t) => {
+    const full = process.env.KW_CHROMIUM_FULL || "/usr/bin/chromium";
+    if (!fs.existsSync(full)) return t.skip(`no full Chromium at ${full}`);
+    const site = await serveSite(builtDir);
+    const profile = fs.mkdtempSync(path.join(os.tmpdir(), "kw-profile-"));
+    const context = await chromium.launchPersistentContext(profile, {
+      executablePath: full,
+      headless: true,
+      args: ["--headless=new", "--no-sandbox", "--disable-background-networking",
+             "--disable-component-update"],
+    });
+    try {
+      const errorsOf = async (address) => {
+        const page = await context.newPage();
+        await page.goto(address);
+        await waitForScreen(page, onPlayPage, "the play page");
+        const session = await context.newCDPSession(page);
+        // The manifest and its icons are fetched after the page: asked again until the answer
+        // settles on one list.
+        let errors = null;
+        for (let i = 0; i < 50; ++i) {
+          const { installabilityErrors } = await session.send("Page.getInstallabilityErrors");
+          errors = installabilityErrors.map((e) => e.errorId);
+          if (errors.length === 0) break;
+          await page.waitForTimeout(200);
+        }
+        await page.close();
+        return errors;
+      };
+      assert.deepEqual(await errorsOf(`${site.url}?test`), []);
+      const control = path.join(site.dir, "control.html");
+      fs.writeFileSync(control, fs.readFileSync(path.join(site.dir, "index.html"), "utf8")
+        .replace(/<link rel="manifest"[^>]*>/, ""));
+      const without = await errorsOf(site.url.replace("index.html", "control.html") + "?test");
+      assert.ok(without.length > 0, "a page without a manifest is said to be installable");
+    } finally {
+      await context.close();
+      fs.rmSync(profile, { recursive: true, force: true });
+      site.close();
+    }
+  });
+});
