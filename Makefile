@@ -58,8 +58,12 @@ web: web-deps
 	  -DKW_SITE_DIR=$(CURDIR)/$(WEB_SITE) -DKW_WORD_FILE_DIR=$(CURDIR)/$(BUILD) >/dev/null
 	@NODE_PATH=/usr/share/nodejs cmake --build $(BUILD)/web -j $(JOBS)
 
+# Lighthouse comes from npm into bench/lighthouse, at the locked version, the first time.
 bench-web: web
 	@node bench/web-figures.mjs $(WEB_SITE)
+	@[ -d bench/lighthouse/node_modules/lighthouse ] || \
+	  (cd bench/lighthouse && npm ci --no-audit --no-fund --loglevel=error >/dev/null)
+	@node bench/lighthouse.mjs $(WEB_SITE)
 
 play-web: web
 	@echo "Kalderwinkle in your browser: http://127.0.0.1:$(WEB_PORT)/ (Ctrl-C stops the server)"

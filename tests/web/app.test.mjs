@@ -78,6 +78,35 @@ describe("the browser edition as an app", () => {
     }
   });
 
+  // A phone-sized window on a slowed processor, where the font, the game and the language menu
+  // arrive one after another: nothing on the page may move while they do.
+  test("nothing on the page shifts while it loads at phone width", async () => {
+    const site = await serveSite(builtDir);
+    const context = await browser.newContext({ viewport: { width: 412, height: 823 }, isMobile: true });
+    try {
+      const page = await context.newPage();
+      const cdp = await context.newCDPSession(page);
+      await cdp.send("Emulation.setCPUThrottlingRate", { rate: 4 });
+      await page.addInitScript(() => {
+        window.kwShifts = [];
+        new PerformanceObserver((list) => {
+          for (const entry of list.getEntries()) {
+            window.kwShifts.push(`${entry.value.toFixed(4)}: ` + entry.sources
+              .map((source) => `${source.node?.nodeName}#${source.node?.id}`).join(" "));
+          }
+        }).observe({ type: "layout-shift", buffered: true });
+      });
+      await page.goto(`${site.url}?test`);
+      await waitForScreen(page, onPlayPage, "the play page");
+      await page.waitForFunction(() => document.querySelectorAll("#language option").length > 0);
+      await page.waitForTimeout(500);
+      assert.deepEqual(await page.evaluate(() => window.kwShifts), []);
+    } finally {
+      await context.close();
+      site.close();
+    }
+  });
+
   // Only the full browser, in a profile kept on disk, judges installability: the headless shell
   // reports no error even for a page without a manifest, which would prove nothing.
   test("Chromium reports no installability errors, and does for a page without a manifest", async (t) => {
