@@ -78,6 +78,75 @@ describe("the browser edition as an app", () => {
     }
   });
 
+  // Every pair of colours the screen shows with text in it, as the browser computes them, with
+  // its WCAG contrast ratio. A cell in its own background colour is meant to be unseen.
+  const colourPairs = (page) => page.$$eval("#screen span", (spans) => {
+    const luminance = (rgb) => {
+      const [r, g, b] = rgb.match(/\d+/g).slice(0, 3).map((v) => {
+        const c = Number(v) / 255;
+        return c <= 0.04045 ? c / 12.92 : ((c + 0.055) / 1.055) ** 2.4;
+      });
+      return 0.2126 * r + 0.7152 * g + 0.0722 * b;
+    };
+    const pairs = {};
+    for (const span of spans) {
+      if (!/\S/.test(span.textContent)) continue;
+      const [fg, bg] = [/\bf(\d+)/, /\bb(\d+)/].map((re) => Number(span.className.match(re)[1]));
+      if (fg === bg) continue;
+      const style = getComputedStyle(span);
+      const [a, b] = [luminance(style.color), luminance(style.backgroundColor)];
+      pairs[`${fg} on ${bg}`] = (Math.max(a, b) + 0.05) / (Math.min(a, b) + 0.05);
+    }
+    return pairs;
+  });
+
+  test("high contrast: every pair of colours on every page has a ratio of 4.5:1 or more, and nothing blinks", async () => {
+    const site = await serveSite(builtDir);
+    const context = await browser.newContext();
+    try {
+      const page = await context.newPage();
+      const seen = {};
+      const look = async () => Object.assign(seen, await colourPairs(page));
+      for (const query of ["?test&contrast=more", "?test&contrast=more&language=de"]) {
+        await page.goto(site.url + query);
+        await page.focus("#screen");
+        let rows = await waitForScreen(page, onPlayPage, "the play page");
+        const shown = wordOnScreen(rows, readWordFile(path.join(builtDir, query.includes("de") ? "gereng.G2" : "freneng.F2")));
+        const wrong = [...shown.hidden].find((c) => /[a-z]/.test(c) && !shown.word.toLowerCase().includes(c));
+        await typeCharacter(page, wrong);
+        await waitForScreen(page, (r) => r[3].slice(20, 25) !== "100.0", "a miss");
+        await look();
+        await page.keyboard.press("PageUp");
+        const help = await waitForScreen(page, (r) => !onPlayPage(r), "the first help page");
+        await look();
+        await page.keyboard.press("PageUp");
+        await waitForScreen(page, (r) => !onPlayPage(r) && r.join() !== help.join(), "the second help page");
+        await look();
+        await page.keyboard.press("PageUp");
+        await waitForScreen(page, onPlayPage, "the play page again");
+        await page.keyboard.press("PageDown");
+        await waitForScreen(page, (r) => !onPlayPage(r), "the special characters");
+        await look();
+        await page.keyboard.press("PageDown");
+        await waitForScreen(page, onPlayPage, "the play page again");
+        await page.keyboard.press("Escape");
+        await waitForScreen(page, (r) => r.some((row) => row.includes("KALDERWINKLE")), "the closing screen");
+        await look();
+        assert.equal(await page.$eval("#screen", (s) => s.classList.contains("blink-off")), false);
+      }
+      const weak = Object.entries(seen).filter(([, ratio]) => ratio < 4.5);
+      assert.deepEqual(weak, [], `pairs seen: ${JSON.stringify(seen)}`);
+      assert.ok(Object.keys(seen).length >= 6, `pairs seen: ${JSON.stringify(seen)}`);
+      // The game's own palette, for comparison, has pairs below the mark: the toggle is needed.
+      await page.goto(`${site.url}?test&contrast=normal`);
+      await waitForScreen(page, onPlayPage, "the play page");
+      assert.ok(Object.values(await colourPairs(page)).some((ratio) => ratio < 4.5));
+    } finally {
+      await context.close();
+      site.close();
+    }
+  });
+
   // A phone-sized window on a slowed processor, where the font, the game and the language menu
   // arrive one after another: nothing on the page may move while they do.
   test("nothing on the page shifts while it loads at phone width", async () => {
