@@ -59,8 +59,11 @@ const line = (label, values, unit = "") => {
 };
 
 try {
-  for (const [preset, config, query] of [["desktop", desktopConfig, ""], ["mobile", undefined, ""],
-                                         ["mobile, high contrast", undefined, "?contrast=more"]]) {
+  const presets = [["desktop", desktopConfig, ""], ["mobile", undefined, ""],
+    ["mobile, high contrast", undefined, "?contrast=more"]];
+  // KW_LIGHTHOUSE_PRESETS=mobile measures only the presets whose names hold that word.
+  const only = process.env.KW_LIGHTHOUSE_PRESETS;
+  for (const [preset, config, query] of presets.filter(([name]) => !only || name.includes(only))) {
     const results = [];
     for (let i = 0; i < runs; ++i) results.push(await once(server.url + query, config));
     console.log(`== Lighthouse 12.2.3, ${preset}, ${runs} runs`);
