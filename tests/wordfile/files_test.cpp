@@ -24,7 +24,7 @@
 #include <string>
 #include <vector>
 
-#include "word_file.h"
+#include "wordfile/word_file.h"
 
 namespace fs = std::filesystem;
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "word_file.h"
+#include "wordfile/word_file.h"
 
 // clang-format off
 EM_JS(void, kwShowListFaults, (const char* report, int faultCount), {

@@ -8,22 +8,20 @@
 #include <exception>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <utility>
 #include <variant>
 #include <vector>
 
+#include "app/game_wiring.h"
 #include "app/options.h"
 #include "console/console.h"
-#include "console/fixed_clock.h"
 #include "console/term/sdl_audio.h"
 #include "console/term/terminal.h"
 #include "console/word_file_location.h"
-#include "game/game.h"
-#include "game/learner_link.h"
 #include "record/learner_record.h"
-#include "record/learner_session.h"
 #include "record/opening_record.h"
 #include "record/record_location.h"
 #include "record/statistics.h"
@@ -125,48 +123,36 @@ int main(int argc, char** argv) {  // NOLINT(bugprone-exception-escape)
                                   : kw::wordFileSearchPath());
     // The test hook shared with the browser edition: a fixed time of day and seed, so that
     // both draw the same words.
-    const char* clockText = std::getenv("KW_TEST_CLOCK");
-    const char* seedText = std::getenv("KW_TEST_SEED");
-    const auto fixedClock = clockText ? kw::parseTestClock(clockText) : std::nullopt;
-    const auto fixedSeed = seedText ? kw::parseTestSeed(seedText) : std::nullopt;
-    kw::FixedTimeOfDay fixedEvents(*terminal, fixedClock.value_or(0));
-    kw::EventSource& events = fixedClock ? static_cast<kw::EventSource&>(fixedEvents) : *terminal;
-    kw::RandomGenerator random(fixedSeed.value_or(static_cast<std::uint64_t>(std::time(nullptr))));
-    kw::Console console{kw::ConsoleBackends{events, *speaker, files, random, terminal.get()}};
-    kw::Game game(console, choice.wordFile);
+    const auto fromEnvironment = [](const char* name) -> std::optional<std::string> {
+        const char* value = std::getenv(name);
+        return value ? std::optional<std::string>(value) : std::nullopt;
+    };
+    const auto hook =
+        kw::app::readTestHook(fromEnvironment("KW_TEST_CLOCK"), fromEnvironment("KW_TEST_SEED"));
 
     // The record opens on a thread of its own while the first screen is drawn, is first waited
     // for at the end of a word (or at the first draw of a review), and is written between
     // words; whatever it cannot do is said after the game, and never stops it.
-    const std::string languageCode(choice.wordFile.language.code);
-    const auto review = commandLine.options.review == kw::app::Review::on
-                            ? kw::record::ReviewMode::on
-                            : kw::record::ReviewMode::off;
     const kw::app::Recording recording = commandLine.options.recording;
-    kw::record::LearnerSession learner(
-        std::make_unique<kw::record::OpeningRecord>([recording] { return openRecord(recording); }),
-        languageCode, review);
-    kw::LearnerLink link(learner, languageCode, [](const std::string& summary) {
+    kw::app::WiredGame::Choice wiring;
+    wiring.wordFile = choice.wordFile;
+    wiring.store =
+        std::make_unique<kw::record::OpeningRecord>([recording] { return openRecord(recording); });
+    wiring.review = commandLine.options.review == kw::app::Review::on ? kw::record::ReviewMode::on
+                                                                      : kw::record::ReviewMode::off;
+    wiring.realSeed = static_cast<std::uint64_t>(std::time(nullptr));
+    wiring.summaryChanged = [](const std::string& summary) {
         kw::term::TerminalSession::setTextAfterSignal(summary);
-    });
-    link.attachTo(game);
-
-    int status = 1;
-    std::string failure;
-    try {
-        status = game.run();
-    } catch (const kw::PlatformError& e) {
-        failure = "a file or device failed (error " + std::to_string(e.errorNumber()) +
-                  ") while the error screen was showing";
-    } catch (const std::exception& e) {
-        failure = e.what();
-    }
+    };
+    kw::app::WiredGame game(kw::app::EntryBackends{*terminal, *speaker, files, terminal.get()},
+                            hook, std::move(wiring));
+    const kw::app::GameEnd end = game.run();
     // The terminal is given back before any message is printed, so the message stays readable.
     terminal->close();
-    if (!failure.empty()) std::fprintf(stderr, "kalderwinkle: %s\n", failure.c_str());
+    if (!end.failure.empty()) std::fprintf(stderr, "kalderwinkle: %s\n", end.failure.c_str());
     // The lines after the game, from the words finished: on standard output, once the terminal
     // is back to what it was.
-    std::fputs(learner.summary().c_str(), stdout);
+    std::fputs(game.summary().c_str(), stdout);
     std::fflush(stdout);
-    return failure.empty() ? status : 1;
+    return end.failure.empty() ? end.status : 1;
 }

@@ -5,18 +5,16 @@
 
 #include <cstdint>
 #include <cstdlib>
-#include <exception>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
+#include <utility>
 
-#include "console/console.h"
+#include "app/game_wiring.h"
 #include "console/cp437.h"
-#include "console/fixed_clock.h"
 #include "console/web/browser_console.h"
 #include "console/web/browser_record.h"
-#include "game/game.h"
-#include "game/learner_link.h"
 #include "record/learner_session.h"
 #include "words/language_set.h"
 
@@ -84,42 +82,27 @@ int main() {
     const kw::words::LanguageSet language = chooseLanguage();
     const kw::words::WordFileChoice wordFile{language, std::string(language.wordFileName)};
     // The test hook shared with the terminal: ?clock= holds the time of day, ?seed= the seed.
-    const auto clockText = addressParameter("clock");
-    const auto seedText = addressParameter("seed");
-    const auto fixedClock = clockText ? kw::parseTestClock(*clockText) : std::nullopt;
-    const auto fixedSeed = seedText ? kw::parseTestSeed(*seedText) : std::nullopt;
+    const auto hook = kw::app::readTestHook(addressParameter("clock"), addressParameter("seed"));
 
-    kw::web::BrowserEvents browserEvents;
-    kw::FixedTimeOfDay fixedEvents(browserEvents, fixedClock.value_or(0));
-    kw::EventSource& events =
-        fixedClock ? static_cast<kw::EventSource&>(fixedEvents) : browserEvents;
+    kw::web::BrowserEvents events;
     kw::web::BrowserDisplay display;
     kw::web::BrowserSpeaker speaker;
     kw::web::FetchedFiles files;
     const std::string languageCode(language.code);
     for (;;) {
-        kw::RandomGenerator random(fixedSeed.value_or(static_cast<std::uint64_t>(kwRandomSeed())));
-        kw::Console console{kw::ConsoleBackends{events, speaker, files, random, &display}};
-        kw::Game game(console, wordFile);
         // The record is read before the first word, and each word is handed to it as it ends.
-        const auto review =
-            kwReviewWanted() ? kw::record::ReviewMode::on : kw::record::ReviewMode::off;
-        kw::record::LearnerSession learner(kw::web::BrowserRecord::open(languageCode), languageCode,
-                                           review);
-        kw::LearnerLink link(learner, languageCode);
-        link.attachTo(game);
-        std::string failure;
-        try {
-            game.run();
-        } catch (const kw::PlatformError& e) {
-            failure = "a file or device failed (error " + std::to_string(e.errorNumber()) +
-                      ") while the error screen was showing";
-        } catch (const std::exception& e) {
-            failure = e.what();
-        }
+        kw::app::WiredGame::Choice wiring;
+        wiring.wordFile = wordFile;
+        wiring.realSeed = static_cast<std::uint64_t>(kwRandomSeed());
+        wiring.review = kwReviewWanted() ? kw::record::ReviewMode::on : kw::record::ReviewMode::off;
+        wiring.store =
+            std::make_unique<kw::web::BrowserRecord>(kw::web::BrowserRecord::open(languageCode));
+        kw::app::WiredGame game(kw::app::EntryBackends{events, speaker, files, &display}, hook,
+                                std::move(wiring));
+        const kw::app::GameEnd end = game.run();
         // A game left for the player's own list starts again at once.
         if (kw::web::takeRestartRequest()) continue;
         kw::web::settleRecordWrites();
-        kwAwaitPlayAgain(failure.c_str(), learner.summary().c_str());
+        kwAwaitPlayAgain(end.failure.c_str(), game.summary().c_str());
     }
 }

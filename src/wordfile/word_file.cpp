@@ -1,4 +1,4 @@
-#include "word_file.h"
+#include "wordfile/word_file.h"
 
 #include <cstdio>
 #include <utility>
@@ -180,11 +180,11 @@ void ListReader::judgeLine(std::string_view line) {
     bool clueOk = toCp437(clueText, "clue", entry.clue, problems);
     if (wordOk) {
         std::size_t length = entry.word.size();
-        if (length < kMinWordLength || length > kWordWidth) {
+        if (length < sizeOf(kShortestPlayableWord) || length > sizeOf(kWordFieldLength)) {
             problems.push_back("word " + inQuotes(entry.word) + " has " + std::to_string(length) +
                                " characters; a word has 3 to 8");
         }
-        for (std::size_t i = 0; i < std::min(length, kWordWidth); ++i) {
+        for (std::size_t i = 0; i < std::min(length, sizeOf(kWordFieldLength)); ++i) {
             auto code = static_cast<std::uint8_t>(entry.word[i]);
             if (code != ' ' && !isLetter(code)) {
                 problems.push_back("word " + inQuotes(entry.word) + " has " + describeByte(code) +
@@ -196,7 +196,7 @@ void ListReader::judgeLine(std::string_view line) {
             (wordText.empty() || wordText.front() != ' '))
             problems.push_back("word " + inQuotes(entry.word) + " has a blank inside");
         // Past the record limit the list is refused anyway; its words need not be remembered.
-        if (length > 0 && entryCount_ <= kMaxEntries) {
+        if (length > 0 && entryCount_ <= sizeOf(kMaxRecords)) {
             auto [it, fresh] = firstLines_.emplace(entry.word, lineNumber_);
             if (!fresh) {
                 problems.push_back("duplicate word " + inQuotes(entry.word) + " (first on line " +
@@ -206,7 +206,7 @@ void ListReader::judgeLine(std::string_view line) {
     }
     if (clueOk) {
         if (entry.clue.empty()) problems.push_back("no clue");
-        if (entry.clue.size() > kClueWidth) {
+        if (entry.clue.size() > sizeOf(kClueFieldLength)) {
             problems.push_back("clue has " + std::to_string(entry.clue.size()) +
                                " characters; at most 25");
         }
@@ -214,7 +214,7 @@ void ListReader::judgeLine(std::string_view line) {
     for (auto& problem : problems) addFault(lineNumber_, std::move(problem));
     if (problems.empty()) {
         ++entryCount_;
-        if (entryCount_ <= kMaxEntries) result_.entries.push_back(std::move(entry));
+        if (entryCount_ <= sizeOf(kMaxRecords)) result_.entries.push_back(std::move(entry));
     }
 }
 
@@ -227,7 +227,7 @@ ParsedList ListReader::finish() {
     if (lineBytes_ > 0) endLine();
     if (result_.faultCount == 0) {
         if (entryCount_ == 0) addFault(0, "no entries");
-        if (entryCount_ > kMaxEntries) {
+        if (entryCount_ > sizeOf(kMaxRecords)) {
             addFault(0, std::to_string(entryCount_) + " entries; a word file holds at most 32767");
         }
     }
@@ -244,15 +244,15 @@ ParsedList parseList(std::string_view text) {
 
 std::string encodeRecords(const std::vector<Entry>& entries) {
     std::string bytes;
-    bytes.reserve(entries.size() * kRecordBytes);
+    bytes.reserve(entries.size() * sizeOf(kRecordLength));
     for (const auto& entry : entries) bytes += encodeRecord(entry.word, entry.clue);
     return bytes;
 }
 
 std::vector<Record> decodeRecords(std::string_view file) {
     std::vector<Record> records;
-    for (std::size_t at = 0; at < file.size(); at += kRecordBytes) {
-        std::string_view bytes = file.substr(at, kRecordBytes);
+    for (std::size_t at = 0; at < file.size(); at += sizeOf(kRecordLength)) {
+        std::string_view bytes = file.substr(at, sizeOf(kRecordLength));
         RecordFields fields = decodeRecord(bytes);
         records.push_back({std::move(fields.word), std::move(fields.clue), bytes.size()});
     }
@@ -262,7 +262,7 @@ std::vector<Record> decodeRecords(std::string_view file) {
 std::string listText(std::string_view file) {
     std::string text;
     for (const auto& record : decodeRecords(file)) {
-        if (record.bytes != kRecordBytes) continue;
+        if (record.bytes != sizeOf(kRecordLength)) continue;
         text += cp437::toUtf8(record.word);
         text += '\t';
         text += cp437::toUtf8(record.clue);
@@ -277,12 +277,12 @@ std::vector<std::string> checkRecords(std::string_view records, std::size_t firs
     for (std::size_t n = 0; n < decoded.size(); ++n) {
         const Record& record = decoded[n];
         std::string where = "record " + std::to_string(firstRecordNumber + n) + ": ";
-        if (record.bytes != kRecordBytes) {
+        if (record.bytes != sizeOf(kRecordLength)) {
             problems.push_back(where + "a part record of " + std::to_string(record.bytes) +
                                " bytes");
             continue;
         }
-        if (record.word.size() < kMinWordLength) {
+        if (record.word.size() < sizeOf(kShortestPlayableWord)) {
             problems.push_back(where + "word " + inQuotes(record.word) + " has " +
                                std::to_string(record.word.size()) + " characters, under 3");
         }

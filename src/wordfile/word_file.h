@@ -15,11 +15,10 @@
 
 namespace kw::words {
 
-inline constexpr auto kRecordBytes = static_cast<std::size_t>(kRecordLength);
-inline constexpr auto kWordWidth = static_cast<std::size_t>(kWordFieldLength);
-inline constexpr auto kClueWidth = static_cast<std::size_t>(kClueFieldLength);
-inline constexpr auto kMinWordLength = static_cast<std::size_t>(kShortestPlayableWord);
-inline constexpr auto kMaxEntries = static_cast<std::size_t>(kMaxRecords);
+// A count of words/ (a field's length, the most records) as the size of a string.
+constexpr std::size_t sizeOf(int count) {
+    return static_cast<std::size_t>(count);
+}
 
 // A line of a list holds at most a word of 8 and a clue of 25 characters of up to 3 bytes each;
 // the bound leaves room for blanks and stops one endless line from filling the memory. Blanks
@@ -69,7 +68,7 @@ private:
     std::string line_;
     std::size_t lineNumber_ = 0;
     std::size_t lineBytes_ = 0;   // of the current line, kept or not
-    std::size_t entryCount_ = 0;  // entries past kMaxEntries are counted, not kept
+    std::size_t entryCount_ = 0;  // entries past kMaxRecords are counted, not kept
     bool overflowOnlyBlanks_ = true;
     bool overflowEndsInReturn_ = false;
     bool atStart_ = true;
@@ -85,7 +84,7 @@ std::string encodeRecords(const std::vector<Entry>& entries);
 struct Record {
     std::string word;
     std::string clue;
-    std::size_t bytes = kRecordBytes;  // fewer for a part record at the end of the file
+    std::size_t bytes = sizeOf(kRecordLength);  // fewer for a part record at the end of the file
 };
 std::vector<Record> decodeRecords(std::string_view file);
 
