@@ -7,7 +7,7 @@
 #include <thread>
 #include <vector>
 
-#include "game_pane.h"
+#include "support/game_pane.h"
 
 namespace kw::testing {
 namespace {

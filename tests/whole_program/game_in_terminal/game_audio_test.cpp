@@ -10,7 +10,7 @@
 #include <thread>
 #include <vector>
 
-#include "game_pane.h"
+#include "support/game_pane.h"
 #include "support/pcm_analysis.h"
 
 namespace kw::testing {

@@ -11,7 +11,7 @@
 #include <string>
 #include <thread>
 
-#include "game_terminal/game_pane.h"
+#include "support/game_pane.h"
 
 namespace kw::testing {
 namespace {

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "game_pane.h"
+#include "support/game_pane.h"
 
 namespace kw::testing {
 namespace {

@@ -13,8 +13,8 @@
 #include <tuple>
 #include <vector>
 
-#include "game_pane.h"
 #include "record/learner_record.h"
+#include "support/game_pane.h"
 
 namespace kw::testing {
 namespace {
