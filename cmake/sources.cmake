@@ -15,7 +15,7 @@ set(KW_CONSOLE_SOURCES
   src/console/keyboard.cpp
   src/console/music_macro.cpp
   src/console/random.cpp
-  src/console/record_file.cpp
+  src/console/word_files.cpp
   src/console/shown_safely.cpp
   src/console/speaker.cpp
   src/console/text_screen.cpp

@@ -28,7 +28,7 @@ std::optional<int> Game::start() {
     c_.setTextWidth(kTextWidth);
     special_.buildSpecialPage(specialKeys_);
     notices_.showPleaseWait();
-    c_.openRecordFile(language_.wordFileName, WordSource::kWordFile, words::kRecordLength);
+    c_.openWordFile(language_.wordFileName, WordSource::kWordFile, words::kRecordLength);
     // A word file that could not be opened with no key left to answer its screen ends the game.
     if (const auto ended = endedInput()) return ended;
 

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "words/language_set.h"
-#include "words/record_format.h"
 #include "words/rules.h"
+#include "words/word_file_record.h"
 
 namespace kw::words {
 

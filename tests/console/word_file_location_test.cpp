@@ -9,7 +9,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "console/record_file.h"
+#include "console/word_files.h"
 
 namespace fs = std::filesystem;
 

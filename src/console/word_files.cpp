@@ -1,4 +1,4 @@
-#include "console/record_file.h"
+#include "console/word_files.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -125,20 +125,20 @@ int FaultPlan::read(int handle, std::int64_t offset, std::span<std::uint8_t> int
     return inner_.read(handle, offset, into, got);
 }
 
-RecordFiles::~RecordFiles() {
+WordFiles::~WordFiles() {
     for (auto& [number, file] : open_) files_.close(file.handle);
 }
 
-RecordFiles::Open* RecordFiles::find(int file) {
+WordFiles::Open* WordFiles::find(int file) {
     auto it = open_.find(file);
     return it == open_.end() ? nullptr : &it->second;
 }
 
-bool RecordFiles::isOpen(int file) const {
+bool WordFiles::isOpen(int file) const {
     return open_.count(file) != 0;
 }
 
-void RecordFiles::openRecordFile(const std::string& name, int file, int recordLength) {
+void WordFiles::openWordFile(const std::string& name, int file, int recordLength) {
     if (file < 1 || file > kMaxFiles || recordLength < 1 || recordLength > 32767 || isOpen(file)) {
         errors_.reportOnce(kIllegalArgument);
         return;
@@ -153,7 +153,7 @@ void RecordFiles::openRecordFile(const std::string& name, int file, int recordLe
     open_[file] = Open{handle, recordLength, std::vector<std::uint8_t>(recordLength, 0)};
 }
 
-std::int64_t RecordFiles::fileLength(int file) {
+std::int64_t WordFiles::fileLength(int file) {
     Open* f = find(file);
     if (!f) {
         errors_.reportOnce(kIllegalArgument);
@@ -167,7 +167,7 @@ std::int64_t RecordFiles::fileLength(int file) {
     }
 }
 
-void RecordFiles::readRecord(int file, std::int64_t n) {
+void WordFiles::readWordRecord(int file, std::int64_t n) {
     Open* f = find(file);
     if (!f || n < 1) {
         errors_.reportOnce(kIllegalArgument);
@@ -182,7 +182,7 @@ void RecordFiles::readRecord(int file, std::int64_t n) {
     }
 }
 
-void RecordFiles::readRecords(int file, std::int64_t first, std::span<std::uint8_t> into) {
+void WordFiles::readWordRecords(int file, std::int64_t first, std::span<std::uint8_t> into) {
     Open* f = find(file);
     const auto length = f ? static_cast<std::size_t>(f->recordLength) : 0;
     if (!f || first < 1 || into.empty() || into.size() % length != 0) {
@@ -199,7 +199,7 @@ void RecordFiles::readRecords(int file, std::int64_t first, std::span<std::uint8
     std::copy(into.end() - static_cast<std::ptrdiff_t>(length), into.end(), f->buffer.begin());
 }
 
-std::span<const std::uint8_t> RecordFiles::recordBuffer(int file) const {
+std::span<const std::uint8_t> WordFiles::wordRecordBuffer(int file) const {
     auto it = open_.find(file);
     if (it == open_.end()) return {};
     return it->second.buffer;

@@ -1,6 +1,7 @@
 #pragma once
-// The read-only file of fixed-length records, behind a small file-system seam so that tests
-// can make the file missing, refused, or failing on a given read.
+// The read-only word file and its fixed-length word-file records (not the learner's record of
+// src/record/), behind a small file-system seam so that tests can make the file missing,
+// refused, or failing on a given read.
 
 #include <cstdint>
 #include <filesystem>
@@ -77,25 +78,25 @@ private:
     int reads_ = 0;
 };
 
-// Record files numbered 1 to 15, each with a record buffer of its record length. A failing
+// Word files numbered 1 to 15, each with a buffer of one word-file record. A failing
 // operation reports its error number through the channel and is tried again.
-class RecordFiles {
+class WordFiles {
 public:
     static constexpr int kMaxFiles = 15;
 
-    RecordFiles(FileSystem& files, ErrorChannel& errors) : files_(files), errors_(errors) {}
-    ~RecordFiles();
+    WordFiles(FileSystem& files, ErrorChannel& errors) : files_(files), errors_(errors) {}
+    ~WordFiles();
 
-    void openRecordFile(const std::string& name, int file, int recordLength);
+    void openWordFile(const std::string& name, int file, int recordLength);
     std::int64_t fileLength(int file);
     // Bytes (n - 1) x length to n x length - 1 into the buffer; bytes past the end read as 0.
-    void readRecord(int file, std::int64_t n);
+    void readWordRecord(int file, std::int64_t n);
     // Records first, first + 1, ... into `into`, whose size is a whole number of records, in
     // one read of the file; bytes past the end read as 0. A failing read is reported and tried
-    // again as readRecord's is. The record buffer is left holding the last of them, as reading
+    // again as readWordRecord's is. The record buffer is left holding the last of them, as reading
     // them one by one would leave it.
-    void readRecords(int file, std::int64_t first, std::span<std::uint8_t> into);
-    std::span<const std::uint8_t> recordBuffer(int file) const;
+    void readWordRecords(int file, std::int64_t first, std::span<std::uint8_t> into);
+    std::span<const std::uint8_t> wordRecordBuffer(int file) const;
     bool isOpen(int file) const;
 
 private:

@@ -1,7 +1,8 @@
 #pragma once
-// The word file's record format, in one place for the game, the word-file tool and the tests:
-// fixed records of an 8-byte word field and a 25-byte clue field, both filled out with blanks,
-// and no header. The number of records is read from the file's length.
+// The format of a word-file record (not the learner's record of src/record/), in one place for the
+// game, the word-file tool and the tests: fixed records of an 8-byte word field and a 25-byte clue
+// field, both filled out with blanks, and no header. The number of records is read from the file's
+// length.
 
 #include <algorithm>
 #include <cmath>
