@@ -5,7 +5,8 @@ import fs from "node:fs";
 import path from "node:path";
 import zlib from "node:zlib";
 
-import { launch, onPlayPage, serveSite, waitForScreen } from "../tests/web/site.mjs";
+import { launch, onPlayPage, serveSite, waitForScreen }
+  from "../tests/whole_program/browser/site.mjs";
 
 const site = process.argv[2] || "build-web";
 const median = (values) => {
