@@ -31,6 +31,7 @@ public:
     virtual void finishWrites(std::chrono::steady_clock::time_point /*deadline*/) {}
     // For the same: told, on the store's thread, each time a word has been written or has
     // failed. An empty function stops it; none is called once that has returned.
+    // By value, for the stores that keep it. NOLINTNEXTLINE(performance-unnecessary-value-param)
     virtual void onWritten(std::function<void()> /*listener*/) {}
 
 protected:
