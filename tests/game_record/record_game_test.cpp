@@ -177,6 +177,25 @@ TEST(RecordedGame, ADamagedRecordIsMovedAsideAndTheLineAfterTheGameSaysSo) {
     EXPECT_EQ(rowsOf(game.recordFile()).size(), 1u);
 }
 
+// A named pipe where the record's journal should be once froze the game at its first word end,
+// in the open of the record that the game waited for.
+TEST(RecordedGame, ANamedPipeBesideTheRecordIsRefusedAndTheGamePlaysOn) {
+    RecordedGame game(kTwoWords);
+    record::LearnerRecord::openForGame(game.recordFile());
+    const fs::path pipe = game.recordFile().string() + "-journal";
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    game.play();
+    std::string after;
+    ASSERT_NO_FATAL_FAILURE(game.solveTheFirstWordAndQuit(after));
+    EXPECT_NE(after.find("The record was not kept: " + pipe.string() +
+                         " is a named pipe, not a regular file."),
+              std::string::npos)
+        << after;
+    // The pipe would hold up any other reader of the record too.
+    fs::remove(pipe);
+    EXPECT_TRUE(rowsOf(game.recordFile()).empty());
+}
+
 TEST(RecordedGame, CtrlCAndAHangUpStillPrintTheSummaryOfTheWordsFinished) {
     for (const int signal : {SIGINT, SIGHUP}) {
         SCOPED_TRACE(signal == SIGINT ? "Ctrl-C" : "hang-up");
