@@ -9,7 +9,7 @@
 
 #include "record/learner_record.h"
 #include "record/record_thread.h"
-#include "scratch_folder.h"
+#include "record/scratch_folder.h"
 
 namespace kw::record {
 namespace {

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "scratch_folder.h"
-#include "stopped_lock_holder.h"
+#include "record/scratch_folder.h"
+#include "record/stopped_lock_holder.h"
 
 namespace kw::record {
 namespace {
