@@ -73,6 +73,10 @@ class Language:
     overrides: str
     max_rank: int
     accented_max_rank: int
+    # The letters the language's function keys type (src/words/language_set.cpp): with a-z and
+    # A-Z, the only letters a word of the game's own list may hold, so that every learner can
+    # type every word, whatever the keyboard.
+    key_letters: str = ""
     # Letters the lists spell out because CP437 lacks them (French writes œ as "oe").
     spelled_out: dict = dataclasses.field(default_factory=dict)
     # FreeDict tags no part of speech for some languages; their verbs are told by the
@@ -100,6 +104,7 @@ class Language:
 
 LANGUAGES = {
     "fr": Language(
+        key_letters="àâèéêîôûçÇ",
         name="French", list_name="freneng.tsv",
         letters=set("abcdefghijklmnopqrstuvwxyzàâäçéèêëîïôöùûüÿ"), capitals=set(),
         function_words=set("""
@@ -140,8 +145,15 @@ tous toute toutes quiconque afin sinon outre via moins plus très trop peu assez
                 "\n"
                 "Blind sample after the fourth reading: 100 entries drawn at random (Python's\n"
                 "random.sample, seed 20261224) and read one by one: no wrong clue; one weak clue\n"
-                '(bonjour "good morning") was then made "hello, good day".\n')),
+                '(bonjour "good morning") was then made "hello, good day".\n'
+                "\n"
+                "Letters: every word holds only a-z and the letters of the French function keys\n"
+                "(à â è é ê î ô û ç Ç), so that a learner can type it on any keyboard. The 16\n"
+                "words that needed ï or ë were left out: aïe, caïd, canoë, ciguë, cocaïne,\n"
+                "égoïsme, égoïste, haïr, héroïne, héroïque, héroïsme, maïs, naïf, noël (which in\n"
+                "any case is written Noël), ouïe and païen.\n")),
     "es": Language(
+        key_letters="áéíóúñüÑ",
         clue_choice="common English",
         name="Spanish", list_name="spaeng.tsv",
         letters=set("abcdefghijklmnopqrstuvwxyzáéíóúñü"), capitals=set(),
@@ -193,6 +205,7 @@ cualquier cualquiera demás muy más menos tan tanto tanta tantos tantas
                 "wrong clue; one weak clue (cigarro \"cigar\", which in Spain is as often a\n"
                 "cigarette) was then made \"cigar (also cigarette)\".\n")),
     "de": Language(
+        key_letters="äöüßÄÖÜ",
         clue_choice="common English",
         name="German", list_name="gereng.tsv",
         letters=set("abcdefghijklmnopqrstuvwxyzäöüß"), capitals=set("ABCDEFGHIJKLMNOPQRSTUVWXYZÄÖÜ"),
@@ -242,6 +255,7 @@ mehrere einige sehr auch noch schon nur
                 "wrong clue; three weak ones were then made plainer (daran \"about it (of\n"
                 "it)\", Drachen \"kite; dragon\", tragen \"to carry; to wear\").\n")),
     "it": Language(
+        key_letters="àèéìòù",
         clue_choice="common English",
         name="Italian", list_name="itaeng.tsv",
         letters=set("abcdefghijklmnopqrstuvwxyzàèéìòù"), capitals=set(),
@@ -469,6 +483,21 @@ def is_wanted_form(word, tags, language):
     return (word[0] in language.capitals and word[1:] == word[1:].lower() and "n" in tags)
 
 
+def letters_without_key(word, language):
+    """The letters of a word that neither a-z, A-Z nor the language's function keys type."""
+    typed = PLAIN | {c.upper() for c in PLAIN} | set(language.key_letters)
+    return "".join(sorted(set(word) - typed))
+
+
+def no_key_message(word, missing, language):
+    shown = ", ".join(f"'{c}'" for c in missing)
+    return (f"{word} has {shown}, which no key of {language.name} types (a-z, A-Z and the "
+            f"function keys' {' '.join(language.key_letters)})")
+
+
+OVERRIDE_LINES = {}
+
+
 def load_overrides(path):
     """word TAB clue replaces the clue (or adds the word); word TAB - drops the word."""
     overrides = {}
@@ -483,6 +512,7 @@ def load_overrides(path):
             if word in overrides:
                 sys.exit(f"{path}:{number}: {word} is overridden twice")
             overrides[word] = clue
+            OVERRIDE_LINES[word] = number
     return overrides
 
 
@@ -573,6 +603,7 @@ def main():
                 english_rank.setdefault(w, position + 1)
 
     chosen = {}
+    without_key = []
     for word, entry in entries.items():
         if not word or not is_wanted_form(word, entry["tags"], language):
             continue
@@ -592,6 +623,9 @@ def main():
         written = spelling(word, language)
         if not MIN_WORD <= len(written) <= MAX_WORD:
             continue
+        if letters_without_key(written, language):
+            without_key.append(written)
+            continue
         if language.verb_forms and guess_verb(word, language, rank):
             entry = dict(entry, tags=entry["tags"] | {"v"})
         if language.infinitive_endings and not word.endswith(language.infinitive_endings):
@@ -608,12 +642,20 @@ def main():
     for word, clue in overrides.items():
         if clue == "-":
             chosen.pop(word, None)
+        elif letters_without_key(word, language):
+            sys.exit(f"{overrides_path}:{OVERRIDE_LINES[word]}: "
+                     + no_key_message(word, letters_without_key(word, language), language))
         elif (len(clue) > MAX_CLUE or not MIN_WORD <= len(word) <= MAX_WORD or not set(word) <= letters
               or not fits_cp437(clue)):
             sys.exit(f"override {word}: bad word or clue over {MAX_CLUE} characters")
         else:
             chosen[word] = clue
 
+    # The last guard: no line of the list that is written holds a letter without a key.
+    for number, word in enumerate(sorted(chosen), 1):
+        if letters_without_key(word, language):
+            sys.exit(f"{language.list_name}:{number}: "
+                     + no_key_message(word, letters_without_key(word, language), language))
     with open(out_path, "w", encoding="utf-8", newline="\n") as f:
         for word in sorted(chosen):
             f.write(f"{word}\t{chosen[word]}\n")
@@ -626,6 +668,9 @@ def main():
     unused = [w for w, c in overrides.items() if c == "-" and w not in automatic]
     if unused:
         print("overrides that drop no word:", " ".join(unused))
+    if without_key:
+        print(f"{len(without_key)} words passed over for a letter no key types:",
+              " ".join(sorted(without_key)))
     report_for_review(chosen, args.english)
     accented = sum(1 for w in chosen if set(w.lower()) - PLAIN)
     round_trip = sum(1 for w, c in chosen.items()

@@ -230,20 +230,26 @@
     }
     listReport.appendChild(list);
   }
-  function showListFaults(report, faultCount) {
-    const lines = report.split("\n").filter((line) => line).map((line) => {
+  // The library's report, one "line<TAB>message" a line, as the page shows it.
+  function reportedLines(report) {
+    return report.split("\n").filter((line) => line).map((line) => {
       const tab = line.indexOf("\t");
       const number = Number(line.slice(0, tab));
       return (number > 0 ? `line ${number}: ` : "") + line.slice(tab + 1);
     });
+  }
+  function showListFaults(report, faultCount) {
+    const lines = reportedLines(report);
     const shown = lines.length < faultCount ? [`… and ${faultCount - lines.length} more`] : [];
     reportLines([`The list was not taken: ${faultCount} fault${faultCount === 1 ? "" : "s"}.`,
                  ...lines, ...shown], "faults");
   }
-  function useOwnWordFile(records, entryCount) {
+  function useOwnWordFile(records, entryCount, warnings) {
     ownWordFile = records;
     gameWords.hidden = false;
-    reportLines([`Your list of ${entryCount} word${entryCount === 1 ? "" : "s"} is in play.`], "accepted");
+    const warned = reportedLines(warnings || "").map((line) => `Warning: ${line}`);
+    reportLines([`Your list of ${entryCount} word${entryCount === 1 ? "" : "s"} is in play.`,
+                 ...warned], "accepted");
     requestRestart();
     screen.focus();
   }

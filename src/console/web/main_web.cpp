@@ -15,6 +15,7 @@
 #include "console/fixed_clock.h"
 #include "console/web/browser_console.h"
 #include "console/web/browser_record.h"
+#include "console/web/own_list.h"
 #include "game/game.h"
 #include "game/learner_link.h"
 #include "record/learner_session.h"
@@ -82,6 +83,7 @@ kw::words::LanguageSet chooseLanguage() {
 
 int main() {
     const kw::words::LanguageSet language = chooseLanguage();
+    kw::web::setOwnListLanguage(language);
     const kw::words::WordFileChoice wordFile{language, std::string(language.wordFileName)};
     // The test hook shared with the terminal: ?clock= holds the time of day, ?seed= the seed.
     const auto clockText = addressParameter("clock");
