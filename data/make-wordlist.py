@@ -99,11 +99,24 @@ class Language:
     # Inflected adjectives the dictionary lists as headwords (bester, erstes): a word that is
     # a listed word plus one of these endings is left out.
     inflection_endings: tuple = ()
+    # The Debian hunspell dictionary whose stemmer maps a form to its lemmas (data/RULES, 8).
+    hunspell_package: str = ""
+    hunspell_dictionary: str = ""
+    # Whether the FreeDict dictionary's cross-references ("see: {gehen}" on ging) add lemmas.
+    lemmas_from_references: bool = False
+    # Feminine forms of persons and animals, each with its masculine (data/RULES, 3.1): both
+    # listed needs a reason in the overrides.
+    feminine_forms: dict = dataclasses.field(default_factory=dict)
+    # The endings of participles (data/RULES, 3.2), as a regular expression.
+    participle_pattern: str = "$^"
     review: str = ""
 
 
 LANGUAGES = {
     "fr": Language(
+        feminine_forms={"amie": "ami", "cousine": "cousin", "voisine": "voisin", "étudiante": "étudiant", "chanteuse": "chanteur", "actrice": "acteur", "serveuse": "serveur", "danseuse": "danseur", "vendeuse": "vendeur", "patronne": "patron", "chienne": "chien", "chatte": "chat", "lionne": "lion", "cuisinière": "cuisinier", "infirmière": "infirmier", "ouvrière": "ouvrier", "sorcière": "sorcier", "boulangère": "boulanger", "bouchère": "boucher", "fermière": "fermier", "écolière": "écolier", "avocate": "avocat", "marchande": "marchand", "gagnante": "gagnant", "copine": "copain", "voleuse": "voleur", "menteuse": "menteur", "joueuse": "joueur", "directrice": "directeur", "pâtissière": "pâtissier", "paysanne": "paysan", "gardienne": "gardien", "citoyenne": "citoyen", "musicienne": "musicien", "championne": "champion", "héroïne": "héros", "veuve": "veuf", "épouse": "époux", "fiancée": "fiancé", "mariée": "marié", "princesse": "prince", "comtesse": "comte", "duchesse": "duc", "maîtresse": "maître", "hôtesse": "hôte", "déesse": "dieu", "tigresse": "tigre", "ânesse": "âne", "reine": "roi", "nièce": "neveu", "tante": "oncle", "soeur": "frère", "fille": "fils", "mère": "père", "femme": "homme", "jument": "cheval", "vache": "taureau", "poule": "coq", "brebis": "mouton"},
+        participle_pattern=r"(é|ée|és|ées|i|is|it|u|ue)$",
+        hunspell_package="hunspell-fr-classical", hunspell_dictionary="fr_FR",
         key_letters="àâèéêîôûçÇ",
         name="French", list_name="freneng.tsv",
         letters=set("abcdefghijklmnopqrstuvwxyzàâäçéèêëîïôöùûüÿ"), capitals=set(),
@@ -153,6 +166,9 @@ tous toute toutes quiconque afin sinon outre via moins plus très trop peu assez
                 "égoïsme, égoïste, haïr, héroïne, héroïque, héroïsme, maïs, naïf, noël (which in\n"
                 "any case is written Noël), ouïe and païen.\n")),
     "es": Language(
+        feminine_forms={"amiga": "amigo", "hermana": "hermano", "hija": "hijo", "niña": "niño", "chica": "chico", "muchacha": "muchacho", "novia": "novio", "abuela": "abuelo", "tía": "tío", "prima": "primo", "sobrina": "sobrino", "nieta": "nieto", "esposa": "esposo", "suegra": "suegro", "cuñada": "cuñado", "vecina": "vecino", "maestra": "maestro", "profesora": "profesor", "doctora": "doctor", "enfermera": "enfermero", "camarera": "camarero", "cocinera": "cocinero", "criada": "criado", "señora": "señor", "señorita": "señor", "reina": "rey", "princesa": "príncipe", "actriz": "actor", "perra": "perro", "gata": "gato", "cerda": "cerdo", "gallina": "gallo", "yegua": "caballo", "vaca": "toro", "oveja": "carnero", "ladrona": "ladrón", "compañera": "compañero", "jefa": "jefe", "abogada": "abogado", "alumna": "alumno", "escritora": "escritor", "pintora": "pintor", "bailarina": "bailarín", "dueña": "dueño", "viuda": "viudo", "monja": "monje", "bruja": "brujo"},
+        participle_pattern=r"(ado|ada|ido|ida|ados|idos|to|cho)$",
+        hunspell_package="hunspell-es", hunspell_dictionary="es_ES",
         key_letters="áéíóúñüÑ",
         clue_choice="common English",
         name="Spanish", list_name="spaeng.tsv",
@@ -205,6 +221,10 @@ cualquier cualquiera demás muy más menos tan tanto tanta tantos tantas
                 "wrong clue; one weak clue (cigarro \"cigar\", which in Spain is as often a\n"
                 "cigarette) was then made \"cigar (also cigarette)\".\n")),
     "de": Language(
+        feminine_forms={"Freundin": "Freund", "Lehrerin": "Lehrer", "Ärztin": "Arzt", "Schülerin": "Schüler", "Studentin": "Student", "Kollegin": "Kollege", "Nachbarin": "Nachbar", "Königin": "König", "Prinzessin": "Prinz", "Göttin": "Gott", "Köchin": "Koch", "Kellnerin": "Kellner", "Verkäuferin": "Verkäufer", "Sängerin": "Sänger", "Tänzerin": "Tänzer", "Malerin": "Maler", "Chefin": "Chef", "Partnerin": "Partner", "Spielerin": "Spieler", "Bäuerin": "Bauer", "Löwin": "Löwe", "Hündin": "Hund", "Katze": "Kater", "Kuh": "Stier", "Stute": "Hengst", "Henne": "Hahn", "Cousine": "Cousin", "Tochter": "Sohn", "Schwester": "Bruder", "Mutter": "Vater", "Tante": "Onkel", "Nichte": "Neffe", "Oma": "Opa", "Frau": "Mann", "Braut": "Bräutigam", "Witwe": "Witwer", "Nonne": "Mönch", "Hexe": "Hexer", "Schauspielerin": "Schauspieler", "Polizistin": "Polizist", "Anwältin": "Anwalt", "Fahrerin": "Fahrer", "Besitzerin": "Besitzer", "Siegerin": "Sieger"},
+        participle_pattern=r"^(ge\w+(t|en)|\w+(ier|ert)t)$",
+        hunspell_package="hunspell-de-de", hunspell_dictionary="de_DE",
+        lemmas_from_references=True,
         key_letters="äöüßÄÖÜ",
         clue_choice="common English",
         name="German", list_name="gereng.tsv",
@@ -255,6 +275,9 @@ mehrere einige sehr auch noch schon nur
                 "wrong clue; three weak ones were then made plainer (daran \"about it (of\n"
                 "it)\", Drachen \"kite; dragon\", tragen \"to carry; to wear\").\n")),
     "it": Language(
+        feminine_forms={"amica": "amico", "sorella": "fratello", "figlia": "figlio", "bambina": "bambino", "ragazza": "ragazzo", "nonna": "nonno", "zia": "zio", "cugina": "cugino", "nuora": "genero", "suocera": "suocero", "cognata": "cognato", "moglie": "marito", "sposa": "sposo", "fidanzata": "fidanzato", "vicina": "vicino", "maestra": "maestro", "professoressa": "professore", "dottoressa": "dottore", "infermiera": "infermiere", "cameriera": "cameriere", "cuoca": "cuoco", "regina": "re", "principessa": "principe", "attrice": "attore", "pittrice": "pittore", "scrittrice": "scrittore", "studentessa": "studente", "padrona": "padrone", "signora": "signore", "signorina": "signore", "cagna": "cane", "gatta": "gatto", "gallina": "gallo", "cavalla": "cavallo", "mucca": "toro", "vacca": "toro", "leonessa": "leone", "vedova": "vedovo", "suora": "frate", "strega": "stregone", "compagna": "compagno", "avvocata": "avvocato", "ladra": "ladro"},
+        participle_pattern=r"(ato|ata|ito|ita|uto|uta|tto|tta|so|sa)$",
+        hunspell_package="hunspell-it", hunspell_dictionary="it_IT",
         key_letters="àèéìòù",
         clue_choice="common English",
         name="Italian", list_name="itaeng.tsv",
@@ -311,6 +334,46 @@ altra altri altre molto poco tanto troppo più meno
 }
 
 SKIP_TAGS = {"prep", "pron", "conj", "art"}
+
+# American spellings a clue must not use (data/RULES, 4.1), with the British ones.
+US_SPELLINGS = {
+    "color": "colour", "colors": "colours", "colored": "coloured", "colorful": "colourful",
+    "favor": "favour", "favorite": "favourite", "honor": "honour", "humor": "humour",
+    "labor": "labour", "neighbor": "neighbour", "flavor": "flavour", "harbor": "harbour",
+    "rumor": "rumour", "odor": "odour", "vapor": "vapour", "armor": "armour",
+    "behavior": "behaviour", "tumor": "tumour", "vigor": "vigour", "parlor": "parlour",
+    "endeavor": "endeavour", "savior": "saviour", "glamor": "glamour", "valor": "valour",
+    "center": "centre", "theater": "theatre", "liter": "litre", "fiber": "fibre",
+    "somber": "sombre", "caliber": "calibre", "luster": "lustre", "meager": "meagre",
+    "saber": "sabre", "specter": "spectre", "defense": "defence", "offense": "offence",
+    "pretense": "pretence", "aluminum": "aluminium", "gray": "grey", "catalog": "catalogue",
+    "dialog": "dialogue", "jewelry": "jewellery", "pajamas": "pyjamas", "mustache": "moustache",
+    "plow": "plough", "skeptic": "sceptic", "skeptical": "sceptical", "analyze": "analyse",
+    "paralyze": "paralyse", "maneuver": "manoeuvre", "mold": "mould", "cozy": "cosy",
+    "traveling": "travelling", "traveled": "travelled", "traveler": "traveller",
+    "canceled": "cancelled", "marvelous": "marvellous", "jeweler": "jeweller",
+    "woolen": "woollen", "fueling": "fuelling", "quarreling": "quarrelling", "ax": "axe",
+    "diarrhea": "diarrhoea", "anemia": "anaemia", "pediatric": "paediatric", "mom": "mum",
+    "sulfur": "sulphur", "airplane": "aeroplane",
+    "whiskey": "whisky", "donut": "doughnut", "faucet": "tap", "gasoline": "petrol", "sidewalk": "pavement", "elevator": "lift",
+    "diaper": "nappy", "eraser": "rubber",
+}
+
+# The reasons a frequent word may be left out of a list (data/RULES, 5 and 7). A word of the
+# ranking with a character the keys do not type (digits, apostrophes, hyphens, dots, or a
+# letter of rule 2) is left out by rule 2 without being listed.
+EXCLUSION_REASONS = {
+    "grammatical": "a grammatical word or a form of one (article, pronoun, determiner, "
+                   "preposition, conjunction, auxiliary or modal verb)",
+    "name": "a proper noun: a name of a person or a place",
+    "interjection": "an interjection or a filler",
+    "english": "an English word used as such",
+    "vulgar": "vulgar or a slur",
+    "abbreviation": "an abbreviation or a fragment",
+    "national": "a national or ethnic word the language writes with a capital",
+}
+
+COVERAGE_TOP = 1000
 
 # Lines of an entry that are cross-references or remarks, not translations (German has them).
 REMARK_LINE = re.compile(r"^\s*(Note|Synonyms?|see|except|details):")
@@ -498,6 +561,172 @@ def no_key_message(word, missing, language):
 OVERRIDE_LINES = {}
 
 
+def fold(text):
+    """Lower case without accents: how close a clue is to its word (data/RULES, 4.3)."""
+    import unicodedata
+    text = unicodedata.normalize("NFD", text.lower())
+    return "".join(c for c in text if not unicodedata.combining(c))
+
+
+def clue_gives_word(word, clue):
+    english = clue[3:] if clue.startswith("to ") else clue
+    return fold(english) == fold(word)
+
+
+def load_reasons(path):
+    """The reviewers' recorded reasons in an overrides file: "# same: w ..." marks clues that
+    may equal their word, "# own: w ... -- why" words whose lemma or masculine is listed too."""
+    reasons = {"same": set(), "own": set()}
+    if not os.path.exists(path):
+        return reasons
+    with open(path, encoding="utf-8") as f:
+        for line in f:
+            m = re.match(r"^#\s*(same|own):\s*(.*)$", line.rstrip("\n"))
+            if m:
+                words = m.group(2).split(" -- ")[0]
+                reasons[m.group(1)].update(words.split())
+    return reasons
+
+
+def load_exclusions(path):
+    """word TAB reason: a frequent word left out of the list by rule, and why."""
+    exclusions = {}
+    if not os.path.exists(path):
+        return exclusions
+    with open(path, encoding="utf-8") as f:
+        for number, line in enumerate(f, 1):
+            line = line.rstrip("\n")
+            if not line or line.startswith("#"):
+                continue
+            word, _, reason = line.partition("\t")
+            if reason not in EXCLUSION_REASONS:
+                sys.exit(f"{path}:{number}: reason {reason!r} is none of "
+                         + ", ".join(sorted(EXCLUSION_REASONS)))
+            if word in exclusions:
+                sys.exit(f"{path}:{number}: {word} is excluded twice")
+            exclusions[word] = reason
+    return exclusions
+
+
+def hunspell_stems(words, language):
+    """Each word's lemmas by hunspell's stemmer; the word alone where hunspell has none."""
+    stems = {w: set() for w in words}
+    try:
+        out = subprocess.run(["hunspell", "-d", language.hunspell_dictionary, "-s", "-i", "utf-8"],
+                             input="\n".join(words) + "\n", capture_output=True, text=True,
+                             check=True).stdout
+    except (OSError, subprocess.CalledProcessError) as error:
+        sys.exit(f"hunspell -s with {language.hunspell_dictionary} failed ({error}): install "
+                 f"hunspell and {language.hunspell_package}")
+    for line in out.split("\n"):
+        parts = line.split()
+        if len(parts) >= 2 and parts[0] in stems:
+            stems[parts[0]].add(parts[1])
+    return stems
+
+
+def reference_lemmas(directory, name):
+    """German: the FreeDict entry of a form names its verb among its cross-references
+    ("ging" -> see: {gehen}, {laufen} ...). Only a reference that is one word, and that begins
+    as the form does (after a participle's ge-), is taken, so that the synonyms the references
+    also name are not."""
+    lemmas = {}
+    for head, text in read_dictd(directory, name):
+        head = head.lower()
+        if " " in head:
+            continue
+        for m in re.finditer(r"see:\s*(.*)", text):
+            for ref in re.findall(r"\{([^}]*)\}", m.group(1)):
+                ref = re.sub(r"\b(etw|jdn|jdm|jds)\.\s*", "", ref)
+                ref = re.sub(r"^(sich|er/sie|ich/er/sie|ich|du|wir)\s+", "", ref.strip()).lower()
+                if not ref or " " in ref or ref == head:
+                    continue
+                bare = head[2:] if head.startswith("ge") and len(head) > 4 else head
+                if head and ref[0] in (head[0], bare[0]):
+                    lemmas.setdefault(head, set()).add(ref)
+    return lemmas
+
+
+def coverage(ranking, chosen, exclusions, language, references):
+    """The share of the most frequent words that the list covers (data/RULES, 7)."""
+    listed = {w.lower() for w in chosen}
+    # Subtitles often drop an accent (citta, perche): such a form counts as the accented word.
+    folded = {fold(w) for w in chosen}
+    top = []
+    seen = set()
+    for w in ranking:
+        if w in seen:
+            continue
+        seen.add(w)
+        if not MIN_WORD <= len(spelling(w, language)) <= MAX_WORD or w in language.function_words:
+            continue
+        top.append(w)
+        if len(top) == COVERAGE_TOP:
+            break
+    stems = hunspell_stems(top, language)
+    result = {"listed": [], "lemma": [], "letters": [], "missing": []}
+    by_reason = {r: [] for r in EXCLUSION_REASONS}
+    for w in top:
+        written = spelling(w, language)
+        if written.lower() in listed or fold(written) in folded:
+            result["listed"].append(w)
+        elif any(spelling(s, language).lower() in listed
+                 for s in stems[w] | references.get(w, set())):
+            result["lemma"].append(w)
+        elif w in exclusions:
+            by_reason[exclusions[w]].append(w)
+        elif not re.fullmatch(r"[^\W\d_]+", written) or letters_without_key(written.lower(), language):
+            result["letters"].append(w)
+        else:
+            result["missing"].append(w)
+    result["by_reason"] = by_reason
+    result["covered"] = len(top) - len(result["missing"])
+    result["top"] = len(top)
+    return result
+
+
+def rule_breaks(chosen, language, reasons, stems):
+    """The entries that break a rule a program can check (data/RULES): a form whose lemma is
+    listed too, a feminine form beside its masculine, a clue equal to its word, an American
+    spelling, two words that differ only in case. Each is excused only by a recorded reason."""
+    breaks = []
+    lower = {}
+    for w in chosen:
+        lower.setdefault(w.lower(), []).append(w)
+    for w in sorted(chosen):
+        clue = chosen[w]
+        if clue_gives_word(w, clue) and w not in reasons["same"]:
+            breaks.append(f"{w}: the clue {clue!r} is the word itself, and no '# same:' line "
+                          "gives the reason (RULES 4.3)")
+        for token in re.findall(r"[A-Za-z]+", clue):
+            if token.lower() in US_SPELLINGS:
+                breaks.append(f"{w}: the clue {clue!r} spells {token!r} the American way; British: "
+                              f"{US_SPELLINGS[token.lower()]} (RULES 4.1)")
+        if len(lower[w.lower()]) > 1 and w == w.lower():
+            breaks.append(f"{w}: listed in two cases, {' and '.join(lower[w.lower()])} (RULES 1.3)")
+        if w in reasons["own"]:
+            continue
+        masculine = language.feminine_forms.get(w)
+        if masculine and masculine in chosen:
+            breaks.append(f"{w}: a feminine form beside {masculine}, and no '# own:' line gives the "
+                          "reason (RULES 3.1)")
+        # A word hunspell knows as a lemma of its own (adresse beside adresser, aide beside
+        # aider) is a headword; a participle is taken as a form even where hunspell also
+        # lists it as an adjective.
+        own_lemma = w in stems.get(w, ()) and not re.search(language.participle_pattern, w)
+        for stem in sorted(stems.get(w, ())):
+            if own_lemma or stem == w or stem not in chosen or stem.lower() == w.lower():
+                continue
+            # Hunspell also strips prefixes (acero -> cero, promesa -> mesa): only a stem that
+            # the word begins with is its lemma here.
+            if fold(w)[:3] != fold(stem)[:3]:
+                continue
+            if stem:
+                breaks.append(f"{w}: a form of the listed {stem}, and no '# own:' line gives the "
+                              "reason (RULES 1.1)")
+    return breaks
+
+
 def load_overrides(path):
     """word TAB clue replaces the clue (or adds the word); word TAB - drops the word."""
     overrides = {}
@@ -572,6 +801,10 @@ def main():
                         help="keep words among this many most frequent ones")
     parser.add_argument("--accented-max-rank", type=int,
                         help="the same for words with an accented letter, which the game is for")
+    parser.add_argument("--draft", action="store_true",
+                        help="write the list even if an entry breaks a rule, and leave PROVENANCE "
+                             "as it is (for reviewing)")
+    parser.add_argument("--exclusions", help="the language's exclusions file")
     args = parser.parse_args()
     language = LANGUAGES[args.language]
     ranking_path = args.ranking or os.path.join(args.npm_prefix, "node_modules",
@@ -651,6 +884,29 @@ def main():
         else:
             chosen[word] = clue
 
+    exclusions_path = args.exclusions or os.path.join(HERE, f"exclusions-{args.language}.tsv")
+    exclusions = load_exclusions(exclusions_path)
+    for word in sorted(exclusions):
+        if word in {w.lower() for w in chosen}:
+            sys.exit(f"{exclusions_path}: {word} is excluded but listed")
+    reasons = load_reasons(overrides_path)
+    breaks = rule_breaks(chosen, language, reasons, hunspell_stems(sorted(chosen), language))
+    for line in breaks:
+        print("rule broken:", line)
+    if breaks and not args.draft:
+        sys.exit(f"{len(breaks)} entries break a rule of data/RULES; the list is not written")
+    references = (reference_lemmas(args.freedict, language.dictionary)
+                  if language.lemmas_from_references else {})
+    covered = coverage(ranking, chosen, exclusions, language, references)
+    share = 100.0 * covered["covered"] / max(1, covered["top"])
+    left_out = sum(len(ws) for ws in covered["by_reason"].values()) + len(covered["letters"])
+    print(f"coverage: {covered['covered']} of the {covered['top']} most frequent words "
+          f"({share:.1f} %): {len(covered['listed'])} listed, {len(covered['lemma'])} by their "
+          f"lemma, {left_out} left out by rule")
+    if covered["missing"]:
+        print(f"not covered ({len(covered['missing'])}):", " ".join(covered["missing"]))
+    same = sum(1 for w, c in chosen.items() if clue_gives_word(w, c))
+
     # The last guard: no line of the list that is written holds a letter without a key.
     for number, word in enumerate(sorted(chosen), 1):
         if letters_without_key(word, language):
@@ -706,9 +962,25 @@ def main():
     text += "\n"
     text += f"Entries: {len(chosen)}\n"
     text += "By length: " + ", ".join(f"{n}: {lengths[n]}" for n in sorted(lengths)) + "\n"
-    text += f"With an accented letter: {accented} ({100.0 * accented / max(1, len(chosen)):.1f} %)\n\n"
+    text += f"With an accented letter: {accented} ({100.0 * accented / max(1, len(chosen)):.1f} %)\n"
+    text += (f"Clue equal to its word (but for accents or a capital): {same} "
+             f"({100.0 * same / max(1, len(chosen)):.1f} %)\n")
+    text += (f"Coverage: {covered['covered']} of the {covered['top']} most frequent words of 3 to 8 "
+             f"letters, grammatical words left out ({share:.1f} %):\n"
+             f"  {len(covered['listed'])} listed, {len(covered['lemma'])} by their lemma "
+             f"(hunspell -s, {language.hunspell_package} {package_version(language.hunspell_package)}"
+             + (", and the dictionary's cross-references" if references else "") + "),\n"
+             f"  left out by rule: {len(covered['letters'])} not written with the keys' letters")
+    for reason, words in covered["by_reason"].items():
+        if words:
+            text += f", {len(words)} {reason}"
+    text += "\n"
+    if covered["missing"]:
+        text += "  not covered: " + " ".join(covered["missing"]) + "\n"
+    text += "\n"
     text += f"sha256 of {language.list_name}: {digest}\n"
-    replace_provenance_part(args.provenance, language, text)
+    if not args.draft:
+        replace_provenance_part(args.provenance, language, text)
     print(f"{len(chosen)} entries, {accented} accented, round trip {round_trip}, sha256 {digest}")
     print("by length: " + ", ".join(f"{n}: {lengths[n]}" for n in sorted(lengths)))
 
