@@ -107,6 +107,9 @@ class Language:
     # Feminine forms of persons and animals, each with its masculine (data/RULES, 3.1): both
     # listed needs a reason in the overrides.
     feminine_forms: dict = dataclasses.field(default_factory=dict)
+    # Endings a listed word takes in agreement (French désolé -> désolée, désolés): a form of
+    # the ranking that is a listed word with one of them counts as covered.
+    agreement_endings: tuple = ()
     # The endings of participles (data/RULES, 3.2), as a regular expression.
     participle_pattern: str = "$^"
     review: str = ""
@@ -114,6 +117,7 @@ class Language:
 
 LANGUAGES = {
     "fr": Language(
+        agreement_endings=("e", "s", "es", "x"),
         feminine_forms={"amie": "ami", "cousine": "cousin", "voisine": "voisin", "étudiante": "étudiant", "chanteuse": "chanteur", "actrice": "acteur", "serveuse": "serveur", "danseuse": "danseur", "vendeuse": "vendeur", "patronne": "patron", "chienne": "chien", "chatte": "chat", "lionne": "lion", "cuisinière": "cuisinier", "infirmière": "infirmier", "ouvrière": "ouvrier", "sorcière": "sorcier", "boulangère": "boulanger", "bouchère": "boucher", "fermière": "fermier", "écolière": "écolier", "avocate": "avocat", "marchande": "marchand", "gagnante": "gagnant", "copine": "copain", "voleuse": "voleur", "menteuse": "menteur", "joueuse": "joueur", "directrice": "directeur", "pâtissière": "pâtissier", "paysanne": "paysan", "gardienne": "gardien", "citoyenne": "citoyen", "musicienne": "musicien", "championne": "champion", "héroïne": "héros", "veuve": "veuf", "épouse": "époux", "fiancée": "fiancé", "mariée": "marié", "princesse": "prince", "comtesse": "comte", "duchesse": "duc", "maîtresse": "maître", "hôtesse": "hôte", "déesse": "dieu", "tigresse": "tigre", "ânesse": "âne", "reine": "roi", "nièce": "neveu", "tante": "oncle", "soeur": "frère", "fille": "fils", "mère": "père", "femme": "homme", "jument": "cheval", "vache": "taureau", "poule": "coq", "brebis": "mouton"},
         participle_pattern=r"(é|ée|és|ées|i|is|it|u|ue)$",
         hunspell_package="hunspell-fr-classical", hunspell_dictionary="fr_FR",
@@ -134,7 +138,7 @@ tous toute toutes quiconque afin sinon outre via moins plus très trop peu assez
         dictionary_licence="GPL-2.0-or-later",
         spelling_package="wfrench", spelling_file="/usr/share/dict/french",
         ranking_package="@zxcvbn-ts/language-fr", ranking_licence="ODC-BY",
-        overrides="overrides.tsv", max_rank=9000, accented_max_rank=20000,
+        overrides="overrides.tsv", max_rank=18000, accented_max_rank=36000,
         spelled_out={"œ": "oe"},
         review=("Review: a developer who knows French read every entry of the generated list,\n"
                 "twice for the words of the main frequency window, and set a plain English\n"
@@ -164,7 +168,31 @@ tous toute toutes quiconque afin sinon outre via moins plus très trop peu assez
                 "(à â è é ê î ô û ç Ç), so that a learner can type it on any keyboard. The 16\n"
                 "words that needed ï or ë were left out: aïe, caïd, canoë, ciguë, cocaïne,\n"
                 "égoïsme, égoïste, haïr, héroïne, héroïque, héroïsme, maïs, naïf, noël (which in\n"
-                "any case is written Noël), ouïe and païen.\n")),
+                "any case is written Noël), ouïe and païen.\n"
+                "\n"
+                "Fifth reading, with data/RULES in hand. Before it: 2474 entries, 96.0 % of the\n"
+                "1000 most frequent words covered (measured with today's lemmas and\n"
+                "exclusions; 89.9 % with no exclusion), 274 clues (11.1 %) equal to their word.\n"
+                "The frequency window was widened (9,000 to 18,000 plain, 20,000 to 36,000\n"
+                "accented); each of the 683 words it brought in was read as it came and again\n"
+                "in the full list: 132 were dropped (rare, technical, bare participles,\n"
+                "feminine forms, nationalities of little use such as mexicain) and 269 clues\n"
+                "mended (abréger to shorten, not to abate; agiter to shake, not to abet;\n"
+                "robinet tap, not faucet; gomme rubber). 46 core words of the ranking were\n"
+                "added by hand (utiliser, rentrer, faute, meurtre, colère, honte, libre,\n"
+                "autour, enfer, justice, télé, vidéo, bonheur, haine, gratuit, course, vol,\n"
+                "sorte, million, joueur, droite, victoire, jeunesse, enfance, match, bus,\n"
+                "truc, mec, flic, boulot); verbs of more than 8 letters (comprendre,\n"
+                "connaître, commencer) cannot be, and their forms are left out by rule. 61\n"
+                "clues that were the word itself got a plainer one (absent away, not present;\n"
+                "addition bill; alliance wedding ring; licence bachelor's degree; six half a\n"
+                "dozen; standard switchboard; studio one-room flat); the 224 that stay (7.4 %)\n"
+                "are cognates, each named in the overrides. 13 more words of the old list\n"
+                "were dropped: 8 participles that only repeat their verb (abîmé, accepté,\n"
+                "achevé, assuré, attaché, brûlé, grillé, étendu), bâbord, fût, fabrique,\n"
+                "fillette and jumeaux. 75 words that the checks report beside their lemma or\n"
+                "masculine were read and kept for a meaning of their own (actrice, mariée,\n"
+                "serveuse, jumelles, rentrée, fait, pensée), each named in the overrides.\n")),
     "es": Language(
         feminine_forms={"amiga": "amigo", "hermana": "hermano", "hija": "hijo", "niña": "niño", "chica": "chico", "muchacha": "muchacho", "novia": "novio", "abuela": "abuelo", "tía": "tío", "prima": "primo", "sobrina": "sobrino", "nieta": "nieto", "esposa": "esposo", "suegra": "suegro", "cuñada": "cuñado", "vecina": "vecino", "maestra": "maestro", "profesora": "profesor", "doctora": "doctor", "enfermera": "enfermero", "camarera": "camarero", "cocinera": "cocinero", "criada": "criado", "señora": "señor", "señorita": "señor", "reina": "rey", "princesa": "príncipe", "actriz": "actor", "perra": "perro", "gata": "gato", "cerda": "cerdo", "gallina": "gallo", "yegua": "caballo", "vaca": "toro", "oveja": "carnero", "ladrona": "ladrón", "compañera": "compañero", "jefa": "jefe", "abogada": "abogado", "alumna": "alumno", "escritora": "escritor", "pintora": "pintor", "bailarina": "bailarín", "dueña": "dueño", "viuda": "viudo", "monja": "monje", "bruja": "brujo"},
         participle_pattern=r"(ado|ada|ido|ida|ados|idos|to|cho)$",
@@ -371,6 +399,8 @@ EXCLUSION_REASONS = {
     "vulgar": "vulgar or a slur",
     "abbreviation": "an abbreviation or a fragment",
     "national": "a national or ethnic word the language writes with a capital",
+    "short": "its lemma has fewer than 3 letters, too short for the game (ans, of an)",
+    "long": "its lemma has more than 8 letters, too long for the game (compris, of comprendre)",
 }
 
 COVERAGE_TOP = 1000
@@ -671,7 +701,9 @@ def coverage(ranking, chosen, exclusions, language, references):
         if written.lower() in listed or fold(written) in folded:
             result["listed"].append(w)
         elif any(spelling(s, language).lower() in listed
-                 for s in stems[w] | references.get(w, set())):
+                 for s in stems[w] | references.get(w, set())) or any(
+                written.endswith(e) and written[:-len(e)] in listed
+                for e in language.agreement_endings):
             result["lemma"].append(w)
         elif w in exclusions:
             by_reason[exclusions[w]].append(w)
@@ -966,17 +998,19 @@ def main():
     text += (f"Clue equal to its word (but for accents or a capital): {same} "
              f"({100.0 * same / max(1, len(chosen)):.1f} %)\n")
     text += (f"Coverage: {covered['covered']} of the {covered['top']} most frequent words of 3 to 8 "
-             f"letters, grammatical words left out ({share:.1f} %):\n"
+             f"letters ({share:.1f} %):\n"
              f"  {len(covered['listed'])} listed, {len(covered['lemma'])} by their lemma "
              f"(hunspell -s, {language.hunspell_package} {package_version(language.hunspell_package)}"
              + (", and the dictionary's cross-references" if references else "") + "),\n"
-             f"  left out by rule: {len(covered['letters'])} not written with the keys' letters")
-    for reason, words in covered["by_reason"].items():
-        if words:
-            text += f", {len(words)} {reason}"
-    text += "\n"
+             )
+    left = [f"{len(covered['letters'])} not written with the keys' letters"]
+    left += [f"{len(words)} {reason}" for reason, words in covered["by_reason"].items() if words]
+    import textwrap
+    text += textwrap.fill("left out by rule: " + ", ".join(left), 88, initial_indent="  ",
+                          subsequent_indent="    ") + "\n"
     if covered["missing"]:
-        text += "  not covered: " + " ".join(covered["missing"]) + "\n"
+        text += textwrap.fill("not covered: " + " ".join(covered["missing"]), 88,
+                              initial_indent="  ", subsequent_indent="    ") + "\n"
     text += "\n"
     text += f"sha256 of {language.list_name}: {digest}\n"
     if not args.draft:
