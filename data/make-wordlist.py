@@ -110,6 +110,9 @@ class Language:
     # Endings a listed word takes in agreement (French désolé -> désolée, désolés): a form of
     # the ranking that is a listed word with one of them counts as covered.
     agreement_endings: tuple = ()
+    # What is added back to such a stem to find the listed word: nothing, or (German) the
+    # infinitive's ending, so that meinst and meinte find meinen.
+    infinitive_tails: tuple = ("",)
     # The endings of participles (data/RULES, 3.2), as a regular expression.
     participle_pattern: str = "$^"
     review: str = ""
@@ -249,6 +252,9 @@ cualquier cualquiera demás muy más menos tan tanto tanta tantos tantas
                 "wrong clue; one weak clue (cigarro \"cigar\", which in Spain is as often a\n"
                 "cigarette) was then made \"cigar (also cigarette)\".\n")),
     "de": Language(
+        agreement_endings=("e", "n", "en", "er", "es", "em", "ern", "s", "st", "t", "te", "ten",
+                           "test", "est", "et"),
+        infinitive_tails=("", "en", "n"),
         feminine_forms={"Freundin": "Freund", "Lehrerin": "Lehrer", "Ärztin": "Arzt", "Schülerin": "Schüler", "Studentin": "Student", "Kollegin": "Kollege", "Nachbarin": "Nachbar", "Königin": "König", "Prinzessin": "Prinz", "Göttin": "Gott", "Köchin": "Koch", "Kellnerin": "Kellner", "Verkäuferin": "Verkäufer", "Sängerin": "Sänger", "Tänzerin": "Tänzer", "Malerin": "Maler", "Chefin": "Chef", "Partnerin": "Partner", "Spielerin": "Spieler", "Bäuerin": "Bauer", "Löwin": "Löwe", "Hündin": "Hund", "Katze": "Kater", "Kuh": "Stier", "Stute": "Hengst", "Henne": "Hahn", "Cousine": "Cousin", "Tochter": "Sohn", "Schwester": "Bruder", "Mutter": "Vater", "Tante": "Onkel", "Nichte": "Neffe", "Oma": "Opa", "Frau": "Mann", "Braut": "Bräutigam", "Witwe": "Witwer", "Nonne": "Mönch", "Hexe": "Hexer", "Schauspielerin": "Schauspieler", "Polizistin": "Polizist", "Anwältin": "Anwalt", "Fahrerin": "Fahrer", "Besitzerin": "Besitzer", "Siegerin": "Sieger"},
         participle_pattern=r"^(ge\w+(t|en)|\w+(ier|ert)t)$",
         hunspell_package="hunspell-de-de", hunspell_dictionary="de_DE",
@@ -273,7 +279,7 @@ mehrere einige sehr auch noch schon nur
         ranking_package="@zxcvbn-ts/language-de", ranking_licence="ODC-BY",
         needs_part_of_speech=True, infinitive_endings=("en", "ern", "eln", "tun"),
         inflection_endings=("r", "s"),
-        overrides="overrides-de.tsv", max_rank=5000, accented_max_rank=10000,
+        overrides="overrides-de.tsv", max_rank=13000, accented_max_rank=26000,
         review=("Review, first pass: a developer who reads German read every entry once and\n"
                 "dropped proper nouns (Afrika, James), vulgar words, inflected forms and\n"
                 "fragments, set the usual English meaning where the dictionary's choice was\n"
@@ -301,7 +307,30 @@ mehrere einige sehr auch noch schon nur
                 "Blind sample after the second reading: 100 entries drawn at random (Python's\n"
                 "random.sample over the list's lines, seed 20261224) and read one by one: no\n"
                 "wrong clue; three weak ones were then made plainer (daran \"about it (of\n"
-                "it)\", Drachen \"kite; dragon\", tragen \"to carry; to wear\").\n")),
+                "it)\", Drachen \"kite; dragon\", tragen \"to carry; to wear\").\n"
+                "\n"
+                "Third reading, with data/RULES in hand. Before it: 1983 entries, 97.4 % of the\n"
+                "1000 most frequent words covered (measured with today's lemmas and\n"
+                "exclusions), 144 clues (7.3 %) equal to their word but for its capital. The\n"
+                "frequency window was widened (5,000 to 13,000 plain, 10,000 to 26,000\n"
+                "accented); each of the 1744 words it brought in was read: 611 were dropped\n"
+                "(English words used as such, names, rare and technical words, bare\n"
+                "participles and declined forms, vulgar words and slurs the dictionary carries)\n"
+                "and 695 clues mended (Anker anchor, not guy; Kalender calendar, not bible;\n"
+                "Silber silver, not argent; Windel nappy, not diaper). 26 core words of the\n"
+                "ranking were added by hand (frei, töten, Licht, Macht, meinen, freuen, Herbst,\n"
+                "Million, Alter, Plan, Klasse, bisschen, selbst, sonst, bereits, außerdem,\n"
+                "retten, kümmern, berühren); Zeh, Grippe, Ampel, Vorname and niedrig came in\n"
+                "with the window. 41 words of the old list were dropped: the English words\n"
+                "used as such (Job, Team, Party, Show, Meeting, Laptop, cool, online), the\n"
+                "participles and declined forms that only repeat another entry (bewegt,\n"
+                "gestört, eigene, solche, wenige, einiges), Küsschen, and Leib, Söldner and\n"
+                "ächzen as rare. 10 clues were changed (Männchen male animal, not little man;\n"
+                "still quiet, not still; Bank bank; bench), and besser, später, weiter,\n"
+                "lieber, beste and the ordinals stay as words of their own. The 115 clues that\n"
+                "equal their word (3.7 %) are named in the overrides, as are the 101 words the\n"
+                "checks report beside their lemma or masculine and that were kept for a\n"
+                "meaning of their own (Freundin, Königin, Zeitung, Wohnung, Tochter).\n")),
     "it": Language(
         feminine_forms={"amica": "amico", "sorella": "fratello", "figlia": "figlio", "bambina": "bambino", "ragazza": "ragazzo", "nonna": "nonno", "zia": "zio", "cugina": "cugino", "nuora": "genero", "suocera": "suocero", "cognata": "cognato", "moglie": "marito", "sposa": "sposo", "fidanzata": "fidanzato", "vicina": "vicino", "maestra": "maestro", "professoressa": "professore", "dottoressa": "dottore", "infermiera": "infermiere", "cameriera": "cameriere", "cuoca": "cuoco", "regina": "re", "principessa": "principe", "attrice": "attore", "pittrice": "pittore", "scrittrice": "scrittore", "studentessa": "studente", "padrona": "padrone", "signora": "signore", "signorina": "signore", "cagna": "cane", "gatta": "gatto", "gallina": "gallo", "cavalla": "cavallo", "mucca": "toro", "vacca": "toro", "leonessa": "leone", "vedova": "vedovo", "suora": "frate", "strega": "stregone", "compagna": "compagno", "avvocata": "avvocato", "ladra": "ladro"},
         participle_pattern=r"(ato|ata|ito|ita|uto|uta|tto|tta|so|sa)$",
@@ -598,6 +627,11 @@ def fold(text):
     return "".join(c for c in text if not unicodedata.combining(c))
 
 
+def unumlaut(text):
+    """German plurals and comparatives may take an umlaut (Mann -> Männer, lang -> länger)."""
+    return text.translate(str.maketrans("äöü", "aou"))
+
+
 def clue_gives_word(word, clue):
     english = clue[3:] if clue.startswith("to ") else clue
     return fold(english) == fold(word)
@@ -656,24 +690,35 @@ def hunspell_stems(words, language):
 
 
 def reference_lemmas(directory, name):
-    """German: the FreeDict entry of a form names its verb among its cross-references
-    ("ging" -> see: {gehen}, {laufen} ...). Only a reference that is one word, and that begins
-    as the form does (after a participle's ge-), is taken, so that the synonyms the references
-    also name are not."""
+    """German: the FreeDict entries of a verb and of its forms name each other among their
+    cross-references ("ging" -> see: {gehen}; "denken" -> see: {ich/er/sie dachte}). A form
+    is mapped to an infinitive that names it or that it names, when both are one word (after
+    "ich/er/sie" and the like) and begin alike (a participle after its ge-), so that the
+    synonyms the references also name are not taken."""
+    pronoun = r"^((ich|du|er|sie|es|wir|ihr)(/(ich|du|er|sie|es|wir|ihr))*|sich)\s+"
+
+    def bare(text):
+        text = re.sub(r"\b(etw|jdn|jdm|jds)\.\s*", "", text.strip())
+        return re.sub(pronoun, "", text).strip().rstrip("!").lower()
+
+    def alike(form, verb):
+        start = form[2:] if form.startswith("ge") and len(form) > 4 else form
+        return bool(form) and bool(verb) and verb[0] in (form[0], start[0])
+
     lemmas = {}
     for head, text in read_dictd(directory, name):
-        head = head.lower()
-        if " " in head:
+        head = bare(head)
+        if not head or " " in head:
             continue
         for m in re.finditer(r"see:\s*(.*)", text):
             for ref in re.findall(r"\{([^}]*)\}", m.group(1)):
-                ref = re.sub(r"\b(etw|jdn|jdm|jds)\.\s*", "", ref)
-                ref = re.sub(r"^(sich|er/sie|ich/er/sie|ich|du|wir)\s+", "", ref.strip()).lower()
+                ref = bare(ref)
                 if not ref or " " in ref or ref == head:
                     continue
-                bare = head[2:] if head.startswith("ge") and len(head) > 4 else head
-                if head and ref[0] in (head[0], bare[0]):
+                if re.search(r"(e|el|er)n$", ref) and alike(head, ref):
                     lemmas.setdefault(head, set()).add(ref)
+                if re.search(r"(e|el|er)n$", head) and alike(ref, head):
+                    lemmas.setdefault(ref, set()).add(head)
     return lemmas
 
 
@@ -702,7 +747,10 @@ def coverage(ranking, chosen, exclusions, language, references):
             result["listed"].append(w)
         elif any(spelling(s, language).lower() in listed
                  for s in stems[w] | references.get(w, set())) or any(
-                written.endswith(e) and written[:-len(e)] in listed
+                written.endswith(e) and any(stem + tail in listed
+                                            for stem in (written[:-len(e)],
+                                                         unumlaut(written[:-len(e)]))
+                                            for tail in language.infinitive_tails)
                 for e in language.agreement_endings):
             result["lemma"].append(w)
         elif w in exclusions:
