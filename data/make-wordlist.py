@@ -113,6 +113,9 @@ class Language:
     # What is added back to such a stem to find the listed word: nothing, or (German) the
     # infinitive's ending, so that meinst and meinte find meinen.
     infinitive_tails: tuple = ("",)
+    # Pronouns written onto a verb (dame, darle, irme): stripped, the verb or its stem with
+    # -r is looked for.
+    clitics: tuple = ()
     # The endings of participles (data/RULES, 3.2), as a regular expression.
     participle_pattern: str = "$^"
     review: str = ""
@@ -197,6 +200,10 @@ tous toute toutes quiconque afin sinon outre via moins plus très trop peu assez
                 "masculine were read and kept for a meaning of their own (actrice, mariée,\n"
                 "serveuse, jumelles, rentrée, fait, pensée), each named in the overrides.\n")),
     "es": Language(
+        agreement_endings=("", "s", "es", "a", "as", "ando", "iendo", "ado", "ido", "é", "ó", "amos",
+                           "aron", "ieron", "aba", "ía"),
+        infinitive_tails=("", "o", "de", "ar", "er", "ir"),
+        clitics=("me", "te", "se", "le", "lo", "la", "nos", "les", "los", "las"),
         feminine_forms={"amiga": "amigo", "hermana": "hermano", "hija": "hijo", "niña": "niño", "chica": "chico", "muchacha": "muchacho", "novia": "novio", "abuela": "abuelo", "tía": "tío", "prima": "primo", "sobrina": "sobrino", "nieta": "nieto", "esposa": "esposo", "suegra": "suegro", "cuñada": "cuñado", "vecina": "vecino", "maestra": "maestro", "profesora": "profesor", "doctora": "doctor", "enfermera": "enfermero", "camarera": "camarero", "cocinera": "cocinero", "criada": "criado", "señora": "señor", "señorita": "señor", "reina": "rey", "princesa": "príncipe", "actriz": "actor", "perra": "perro", "gata": "gato", "cerda": "cerdo", "gallina": "gallo", "yegua": "caballo", "vaca": "toro", "oveja": "carnero", "ladrona": "ladrón", "compañera": "compañero", "jefa": "jefe", "abogada": "abogado", "alumna": "alumno", "escritora": "escritor", "pintora": "pintor", "bailarina": "bailarín", "dueña": "dueño", "viuda": "viudo", "monja": "monje", "bruja": "brujo"},
         participle_pattern=r"(ado|ada|ido|ida|ados|idos|to|cho)$",
         hunspell_package="hunspell-es", hunspell_dictionary="es_ES",
@@ -220,7 +227,7 @@ cualquier cualquiera demás muy más menos tan tanto tanta tantos tantas
         dictionary_licence="GPL-2.0-or-later",
         spelling_package="wspanish", spelling_file="/usr/share/dict/spanish",
         ranking_package="@zxcvbn-ts/language-es-es", ranking_licence="ODC-BY",
-        overrides="overrides-es.tsv", max_rank=20000, accented_max_rank=40000,
+        overrides="overrides-es.tsv", max_rank=60000, accented_max_rank=100000,
         verb_forms={"ar": ("ando", "amos", "ado", "aba", "ará"),
                     "er": ("iendo", "emos", "ido", "ía", "erá"),
                     "ir": ("iendo", "imos", "ido", "ía", "irá")},
@@ -250,7 +257,34 @@ cualquier cualquiera demás muy más menos tan tanto tanta tantos tantas
                 "Blind sample after the second reading: 100 entries drawn at random (Python's\n"
                 "random.sample over the list's lines, seed 20261224) and read one by one: no\n"
                 "wrong clue; one weak clue (cigarro \"cigar\", which in Spain is as often a\n"
-                "cigarette) was then made \"cigar (also cigarette)\".\n")),
+                "cigarette) was then made \"cigar (also cigarette)\".\n"
+                "\n"
+                "Third reading, with data/RULES in hand. Before it: 2176 entries, 90.8 % of the\n"
+                "1000 most frequent words covered (measured with today's lemmas and\n"
+                "exclusions), 67 clues (3.1 %) equal to their word. 76 core words of the\n"
+                "ranking were added by hand (señor, señora, chica, niña, problema, forma,\n"
+                "manera, tipo, realidad, futuro, juntos, perdón, vuelta, mitad, mente, tema,\n"
+                "libertad, éxito, hogar, memoria, plan, genial, perfecto, terrible, extraño,\n"
+                "real, mayor, justicia, víctima, pelea, regresar, confiar, energía, público).\n"
+                "The frequency window was widened to the whole ranking the dictionary meets\n"
+                "(20,000 to 60,000 plain, 40,000 to 100,000 accented); each of the 230 words it\n"
+                "brought in was read: 57 were dropped (rare, technical, feminine forms,\n"
+                "nationalities of little use) and 103 clues mended (requerir to require, not\n"
+                "to scold; atracar to mug, not to land; flan crème caramel). The dictionary\n"
+                "runs out there: FreeDict spa-eng holds no more words of 3 to 8 letters that\n"
+                "the ranking has, so the list stops at 2405 entries, short of 3,000; the\n"
+                "English-Spanish dictionary, which could add more, is not yet read by the\n"
+                "generator. 20 words of the old list were dropped: participles that only\n"
+                "repeat their verb (perdido, quemado, usado, gastado), reflexive infinitives\n"
+                "beside their verb (llamarse, vestirse), rare words (afán, aguijón, cloaca,\n"
+                "muérdago) and others of little use (amén, cónsul, lava, pelvis). 24 clues\n"
+                "were changed: British spelling throughout (honour, defence, aluminium, litre,\n"
+                "tumour, pavement, petrol), the usual sense first (lima lime; file, cura\n"
+                "priest; cure, patrón boss; pattern) and 15 clues that were the word itself\n"
+                "(agenda diary, laurel bay leaf, civil civilian). The 44 that stay (1.8 %) are\n"
+                "named in the overrides, as are the 88 words the checks report beside their\n"
+                "lemma or masculine and that were kept for a meaning of their own (camarera,\n"
+                "criada, muchacha, actriz, esposa, comida, cansado, ocupado).\n")),
     "de": Language(
         agreement_endings=("e", "n", "en", "er", "es", "em", "ern", "s", "st", "t", "te", "ten",
                            "test", "est", "et"),
@@ -748,10 +782,14 @@ def coverage(ranking, chosen, exclusions, language, references):
         elif any(spelling(s, language).lower() in listed
                  for s in stems[w] | references.get(w, set())) or any(
                 written.endswith(e) and any(stem + tail in listed
-                                            for stem in (written[:-len(e)],
-                                                         unumlaut(written[:-len(e)]))
+                                            for stem in (written[:len(written) - len(e)],
+                                                         unumlaut(written[:len(written) - len(e)]))
                                             for tail in language.infinitive_tails)
-                for e in language.agreement_endings):
+                for e in language.agreement_endings) or any(
+                written.endswith(c) and len(written) > len(c) + 1
+                and any(written[:-len(c)] + t in listed or fold(written[:-len(c)] + t) in folded
+                        for t in ("", "r"))
+                for c in language.clitics):
             result["lemma"].append(w)
         elif w in exclusions:
             by_reason[exclusions[w]].append(w)
