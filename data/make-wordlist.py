@@ -22,7 +22,8 @@ This is a developer tool; the build and CI use the committed lists and never run
     apt-get install dict-freedict-fra-eng dict-freedict-eng-fra wfrench \
         dict-freedict-spa-eng dict-freedict-eng-spa wspanish \
         dict-freedict-deu-eng dict-freedict-eng-deu wngerman \
-        dict-freedict-ita-eng dict-freedict-eng-ita witalian wamerican
+        dict-freedict-ita-eng dict-freedict-eng-ita witalian wamerican \
+        hunspell hunspell-fr-classical hunspell-es hunspell-de-de hunspell-it verbiste
     npm install --prefix /tmp/wordlist-src @zxcvbn-ts/language-fr @zxcvbn-ts/language-es-es \
         @zxcvbn-ts/language-de @zxcvbn-ts/language-it @zxcvbn-ts/language-en
     python3 data/make-wordlist.py --language fr \
@@ -101,7 +102,11 @@ class Language:
     inflection_endings: tuple = ()
     # The Debian hunspell dictionary whose stemmer maps a form to its lemmas (data/RULES, 8).
     hunspell_package: str = ""
+    hunspell_licence: str = ""
     hunspell_dictionary: str = ""
+    # The language verbiste's deconjugator knows (French, Italian): it maps a verb form to its
+    # infinitive (detto -> dire, sappiamo -> sapere), which hunspell's stemmer often cannot.
+    verbiste_language: str = ""
     # Whether the FreeDict dictionary's cross-references ("see: {gehen}" on ging) add lemmas.
     lemmas_from_references: bool = False
     # Feminine forms of persons and animals, each with its masculine (data/RULES, 3.1): both
@@ -126,7 +131,7 @@ LANGUAGES = {
         agreement_endings=("e", "s", "es", "x"),
         feminine_forms={"amie": "ami", "cousine": "cousin", "voisine": "voisin", "étudiante": "étudiant", "chanteuse": "chanteur", "actrice": "acteur", "serveuse": "serveur", "danseuse": "danseur", "vendeuse": "vendeur", "patronne": "patron", "chienne": "chien", "chatte": "chat", "lionne": "lion", "cuisinière": "cuisinier", "infirmière": "infirmier", "ouvrière": "ouvrier", "sorcière": "sorcier", "boulangère": "boulanger", "bouchère": "boucher", "fermière": "fermier", "écolière": "écolier", "avocate": "avocat", "marchande": "marchand", "gagnante": "gagnant", "copine": "copain", "voleuse": "voleur", "menteuse": "menteur", "joueuse": "joueur", "directrice": "directeur", "pâtissière": "pâtissier", "paysanne": "paysan", "gardienne": "gardien", "citoyenne": "citoyen", "musicienne": "musicien", "championne": "champion", "héroïne": "héros", "veuve": "veuf", "épouse": "époux", "fiancée": "fiancé", "mariée": "marié", "princesse": "prince", "comtesse": "comte", "duchesse": "duc", "maîtresse": "maître", "hôtesse": "hôte", "déesse": "dieu", "tigresse": "tigre", "ânesse": "âne", "reine": "roi", "nièce": "neveu", "tante": "oncle", "soeur": "frère", "fille": "fils", "mère": "père", "femme": "homme", "jument": "cheval", "vache": "taureau", "poule": "coq", "brebis": "mouton"},
         participle_pattern=r"(é|ée|és|ées|i|is|it|u|ue)$",
-        hunspell_package="hunspell-fr-classical", hunspell_dictionary="fr_FR",
+        hunspell_package="hunspell-fr-classical", hunspell_licence="MPL-2.0", hunspell_dictionary="fr_FR", verbiste_language="fr",
         key_letters="àâèéêîôûçÇ",
         name="French", list_name="freneng.tsv",
         letters=set("abcdefghijklmnopqrstuvwxyzàâäçéèêëîïôöùûüÿ"), capitals=set(),
@@ -206,7 +211,7 @@ tous toute toutes quiconque afin sinon outre via moins plus très trop peu assez
         clitics=("me", "te", "se", "le", "lo", "la", "nos", "les", "los", "las"),
         feminine_forms={"amiga": "amigo", "hermana": "hermano", "hija": "hijo", "niña": "niño", "chica": "chico", "muchacha": "muchacho", "novia": "novio", "abuela": "abuelo", "tía": "tío", "prima": "primo", "sobrina": "sobrino", "nieta": "nieto", "esposa": "esposo", "suegra": "suegro", "cuñada": "cuñado", "vecina": "vecino", "maestra": "maestro", "profesora": "profesor", "doctora": "doctor", "enfermera": "enfermero", "camarera": "camarero", "cocinera": "cocinero", "criada": "criado", "señora": "señor", "señorita": "señor", "reina": "rey", "princesa": "príncipe", "actriz": "actor", "perra": "perro", "gata": "gato", "cerda": "cerdo", "gallina": "gallo", "yegua": "caballo", "vaca": "toro", "oveja": "carnero", "ladrona": "ladrón", "compañera": "compañero", "jefa": "jefe", "abogada": "abogado", "alumna": "alumno", "escritora": "escritor", "pintora": "pintor", "bailarina": "bailarín", "dueña": "dueño", "viuda": "viudo", "monja": "monje", "bruja": "brujo"},
         participle_pattern=r"(ado|ada|ido|ida|ados|idos|to|cho)$",
-        hunspell_package="hunspell-es", hunspell_dictionary="es_ES",
+        hunspell_package="hunspell-es", hunspell_licence="MPL-1.1 or GPL-3.0-or-later or LGPL-3.0-or-later", hunspell_dictionary="es_ES",
         key_letters="áéíóúñüÑ",
         clue_choice="common English",
         name="Spanish", list_name="spaeng.tsv",
@@ -291,7 +296,7 @@ cualquier cualquiera demás muy más menos tan tanto tanta tantos tantas
         infinitive_tails=("", "en", "n"),
         feminine_forms={"Freundin": "Freund", "Lehrerin": "Lehrer", "Ärztin": "Arzt", "Schülerin": "Schüler", "Studentin": "Student", "Kollegin": "Kollege", "Nachbarin": "Nachbar", "Königin": "König", "Prinzessin": "Prinz", "Göttin": "Gott", "Köchin": "Koch", "Kellnerin": "Kellner", "Verkäuferin": "Verkäufer", "Sängerin": "Sänger", "Tänzerin": "Tänzer", "Malerin": "Maler", "Chefin": "Chef", "Partnerin": "Partner", "Spielerin": "Spieler", "Bäuerin": "Bauer", "Löwin": "Löwe", "Hündin": "Hund", "Katze": "Kater", "Kuh": "Stier", "Stute": "Hengst", "Henne": "Hahn", "Cousine": "Cousin", "Tochter": "Sohn", "Schwester": "Bruder", "Mutter": "Vater", "Tante": "Onkel", "Nichte": "Neffe", "Oma": "Opa", "Frau": "Mann", "Braut": "Bräutigam", "Witwe": "Witwer", "Nonne": "Mönch", "Hexe": "Hexer", "Schauspielerin": "Schauspieler", "Polizistin": "Polizist", "Anwältin": "Anwalt", "Fahrerin": "Fahrer", "Besitzerin": "Besitzer", "Siegerin": "Sieger"},
         participle_pattern=r"^(ge\w+(t|en)|\w+(ier|ert)t)$",
-        hunspell_package="hunspell-de-de", hunspell_dictionary="de_DE",
+        hunspell_package="hunspell-de-de", hunspell_licence="GPL-2.0-or-later", hunspell_dictionary="de_DE",
         lemmas_from_references=True,
         key_letters="äöüßÄÖÜ",
         clue_choice="common English",
@@ -366,9 +371,14 @@ mehrere einige sehr auch noch schon nur
                 "checks report beside their lemma or masculine and that were kept for a\n"
                 "meaning of their own (Freundin, Königin, Zeitung, Wohnung, Tochter).\n")),
     "it": Language(
+        agreement_endings=("", "i", "e", "a", "o", "ato", "ata", "ati", "ate", "ito", "ita", "iti",
+                           "ite", "uto", "uta", "uti", "ando", "endo", "iamo", "ava", "avo",
+                           "iva", "eva", "erà", "irà", "are", "ere", "ire", "isco", "isci", "isce"),
+        infinitive_tails=("", "o", "a", "e", "are", "ere", "ire", "lo", "de"),
+        clitics=("mi", "ti", "ci", "vi", "si", "lo", "la", "li", "le", "ne", "gli"),
         feminine_forms={"amica": "amico", "sorella": "fratello", "figlia": "figlio", "bambina": "bambino", "ragazza": "ragazzo", "nonna": "nonno", "zia": "zio", "cugina": "cugino", "nuora": "genero", "suocera": "suocero", "cognata": "cognato", "moglie": "marito", "sposa": "sposo", "fidanzata": "fidanzato", "vicina": "vicino", "maestra": "maestro", "professoressa": "professore", "dottoressa": "dottore", "infermiera": "infermiere", "cameriera": "cameriere", "cuoca": "cuoco", "regina": "re", "principessa": "principe", "attrice": "attore", "pittrice": "pittore", "scrittrice": "scrittore", "studentessa": "studente", "padrona": "padrone", "signora": "signore", "signorina": "signore", "cagna": "cane", "gatta": "gatto", "gallina": "gallo", "cavalla": "cavallo", "mucca": "toro", "vacca": "toro", "leonessa": "leone", "vedova": "vedovo", "suora": "frate", "strega": "stregone", "compagna": "compagno", "avvocata": "avvocato", "ladra": "ladro"},
         participle_pattern=r"(ato|ata|ito|ita|uto|uta|tto|tta|so|sa)$",
-        hunspell_package="hunspell-it", hunspell_dictionary="it_IT",
+        hunspell_package="hunspell-it", hunspell_licence="MPL-1.1 or GPL-3.0-or-later or LGPL-3.0-or-later", hunspell_dictionary="it_IT", verbiste_language="it",
         key_letters="àèéìòù",
         clue_choice="common English",
         name="Italian", list_name="itaeng.tsv",
@@ -421,7 +431,26 @@ altra altri altre molto poco tanto troppo più meno
                 "Blind sample after the second reading: 100 entries drawn at random (Python's\n"
                 "random.sample over the list's lines, seed 20261224) and read one by one: no\n"
                 "wrong clue; two weak clues (cammino \"way (on foot)\", rilevare \"to notice\")\n"
-                "were then made \"way (walk, journey)\" and \"to detect (notice)\".\n")),
+                "were then made \"way (walk, journey)\" and \"to detect (notice)\".\n"
+                "\n"
+                "Third reading, with data/RULES in hand. Before it: 1929 entries, 94.4 % of the\n"
+                "1000 most frequent words covered (measured with today's lemmas and\n"
+                "exclusions), no clue equal to its word. 52 core words of the ranking were\n"
+                "added by hand (volta, sembrare, favore, colpa, senso, sguardo, voglia,\n"
+                "peggiore, ottimo, solito, calma, pena, partita, zona, serie, guida, odore,\n"
+                "infanzia, roba, attimo, tesoro, paio, magari, peccato, omicidio, pistola,\n"
+                "corso, meglio, peggio, stanotte). The dictionary runs out first: FreeDict\n"
+                "ita-eng gives the same 1929 words of the ranking whatever the frequency\n"
+                "window, so the list stops at 1972 entries, short of 3,000; the\n"
+                "English-Italian dictionary, which could add more, is not yet read by the\n"
+                "generator. 9 words were dropped: plurals beside their singular (nonni, resti,\n"
+                "spese), reflexive infinitives that only repeat their verb (lavarsi,\n"
+                "muoversi, sposarsi) and rare words (alveare, bidè, comò). 3 clues were\n"
+                "changed: soldi money (the ordinary word, with denaro funds, money) and radio\n"
+                "radio, not wireless set, which was odder than the word itself. The 120 words\n"
+                "the checks report beside a lemma or a masculine (hunspell takes many nouns for\n"
+                "verb forms: porta, casa, lavoro) were read and kept, each named in the\n"
+                "overrides.\n")),
 }
 
 SKIP_TAGS = {"prep", "pron", "conj", "art"}
@@ -723,6 +752,27 @@ def hunspell_stems(words, language):
     return stems
 
 
+def verbiste_lemmas(words, language):
+    """Each word's infinitives by verbiste's deconjugator; it answers each line of its input
+    with one line per analysis ("dire, participle, past, 4, singular"), then an empty line."""
+    found = {w: set() for w in words}
+    if not language.verbiste_language:
+        return found
+    try:
+        out = subprocess.run(["french-deconjugator", f"--lang={language.verbiste_language}"],
+                             input="\n".join(words) + "\n", capture_output=True, text=True,
+                             check=True).stdout
+    except (OSError, subprocess.CalledProcessError) as error:
+        sys.exit(f"french-deconjugator failed ({error}): install verbiste")
+    index = 0
+    for line in out.split("\n"):
+        if not line:
+            index += 1
+        elif index < len(words) and "," in line:
+            found[words[index]].add(line.split(",", 1)[0].strip())
+    return found
+
+
 def reference_lemmas(directory, name):
     """German: the FreeDict entries of a verb and of its forms name each other among their
     cross-references ("ging" -> see: {gehen}; "denken" -> see: {ich/er/sie dachte}). A form
@@ -773,6 +823,8 @@ def coverage(ranking, chosen, exclusions, language, references):
         if len(top) == COVERAGE_TOP:
             break
     stems = hunspell_stems(top, language)
+    for w, infinitives in verbiste_lemmas(top, language).items():
+        stems[w] |= infinitives
     result = {"listed": [], "lemma": [], "letters": [], "missing": []}
     by_reason = {r: [] for r in EXCLUSION_REASONS}
     for w in top:
@@ -1067,6 +1119,11 @@ def main():
     if english_rank is not None:
         text += (f"  npm @zxcvbn-ts/language-en {english_version}, src/commonWords.json "
                  f"(which translation is the common one; ODC-BY)\n")
+    text += (f"  {language.hunspell_package} {package_version(language.hunspell_package)} "
+             f"(lemmas for the coverage figure only; {language.hunspell_licence})\n")
+    if language.verbiste_language:
+        text += (f"  verbiste {package_version('verbiste')} "
+                 "(verb lemmas for the coverage figure only; GPL-2.0-or-later)\n")
     text += "\n"
     language_option = "" if args.language == "fr" else f" --language {args.language}"
     text += (f"Generator: data/make-wordlist.py{language_option} --max-rank {max_rank} "
@@ -1087,7 +1144,8 @@ def main():
              f"letters ({share:.1f} %):\n"
              f"  {len(covered['listed'])} listed, {len(covered['lemma'])} by their lemma "
              f"(hunspell -s, {language.hunspell_package} {package_version(language.hunspell_package)}"
-             + (", and the dictionary's cross-references" if references else "") + "),\n"
+             + (f"; verbiste {package_version('verbiste')}" if language.verbiste_language else "")
+             + ("; the dictionary's cross-references" if references else "") + "),\n"
              )
     left = [f"{len(covered['letters'])} not written with the keys' letters"]
     left += [f"{len(words)} {reason}" for reason, words in covered["by_reason"].items() if words]
