@@ -158,7 +158,7 @@ std::vector<std::string> lettersWithoutKeyWarnings(std::string_view records,
     std::vector<std::string> warnings;
     const auto decoded = decodeRecords(records);
     for (std::size_t n = 0; n < decoded.size(); ++n) {
-        if (decoded[n].bytes != kRecordBytes) continue;
+        if (decoded[n].bytes != sizeOf(kRecordLength)) continue;
         const std::string missing = lettersWithoutKey(decoded[n].word, language);
         if (!missing.empty())
             warnings.push_back("record " + std::to_string(firstRecordNumber + n) + ": " +
