@@ -1,5 +1,6 @@
 // Wires the real backends and runs the game.
 #include <cerrno>
+#include <csignal>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -86,6 +87,9 @@ kw::record::LearnerRecord openRecord(kw::app::Recording recording) {
 // An exception that leaves main ends the program through std::terminate and SIGABRT, whose
 // handler gives the terminal back like any crash; there is nothing better to do with one here.
 int main(int argc, char** argv) {  // NOLINT(bugprone-exception-escape)
+    // A write past the file-size limit (ulimit -f) fails with an error, as any failed write,
+    // instead of killing the game with the terminal raw: the record then says it was not kept.
+    std::signal(SIGXFSZ, SIG_IGN);
     // The command line before the terminal: a bad option is refused without touching it.
     const auto commandLine = kw::app::parseCommandLine(
         std::span<const char* const>(argv, static_cast<std::size_t>(argc)));

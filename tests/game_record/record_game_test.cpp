@@ -206,6 +206,17 @@ TEST(RecordedGame, NoRecordKeepsNothingAndSaysNothingOfIt) {
     EXPECT_EQ(after.find("record"), std::string::npos) << after;
 }
 
+// Under a file-size limit that the record's first write already passes, the write fails as a
+// full disk would: the game plays on, and the note after it says the record was not kept.
+TEST(RecordedGame, AFileSizeLimitLosesTheRecordNotTheGame) {
+    RecordedGame game(kTwoWords);
+    game.launch(80, 25, "SDL_AUDIODRIVER=dummy sh -c 'ulimit -f 20 && exec \"$@\"' limited");
+    std::string after;
+    ASSERT_NO_FATAL_FAILURE(game.solveTheFirstWordAndQuit(after));
+    EXPECT_TRUE(game.ttySettingsRestored());
+    EXPECT_NE(after.find("The record was not kept: "), std::string::npos) << after;
+}
+
 // The program run without a terminal: its status and what it wrote on each stream.
 struct Ran {
     int status = -1;

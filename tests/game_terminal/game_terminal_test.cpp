@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -536,6 +537,52 @@ INSTANTIATE_TEST_SUITE_P(Signals, SignalMidWord,
                          ::testing::Values(Ending{"Term", SIGTERM}, Ending{"Hangup", SIGHUP},
                                            Ending{"CtrlC", SIGINT}),
                          [](const auto& tp) { return std::string(tp.param.name); });
+
+// Every signal whose default action ends a program, sent while a word is played: the terminal
+// comes back as it was found, and the game ends as the signal ends it. The games run side by
+// side, each in its own terminal.
+TEST(Signals, EachFatalSignalGivesTheTerminalBackThenEndsWithItsStatus) {
+    const std::vector<std::pair<const char*, int>> fatal = {
+        {"HUP", SIGHUP},   {"INT", SIGINT},   {"QUIT", SIGQUIT}, {"ILL", SIGILL},
+        {"TRAP", SIGTRAP}, {"ABRT", SIGABRT}, {"BUS", SIGBUS},   {"FPE", SIGFPE},
+        {"SEGV", SIGSEGV}, {"USR1", SIGUSR1}, {"USR2", SIGUSR2}, {"PIPE", SIGPIPE},
+        {"ALRM", SIGALRM}, {"TERM", SIGTERM}, {"XCPU", SIGXCPU}, {"VTALRM", SIGVTALRM},
+        {"PROF", SIGPROF}, {"SYS", SIGSYS}};
+    std::vector<std::unique_ptr<GamePane>> games;
+    for (std::size_t i = 0; i < fatal.size(); ++i) {
+        games.push_back(std::make_unique<GamePane>(kTwoWords));
+        games.back()->launch();
+    }
+    for (std::size_t i = 0; i < fatal.size(); ++i) {
+        SCOPED_TRACE(fatal[i].first);
+        Page shown;
+        ASSERT_TRUE(games[i]->waitForWord(1, shown, 30000ms)) << shown.dump();
+        kill(games[i]->programPid(), fatal[i].second);
+    }
+    for (std::size_t i = 0; i < fatal.size(); ++i) {
+        SCOPED_TRACE(fatal[i].first);
+        GamePane& game = *games[i];
+        EXPECT_EQ(game.exitStatus(10000ms), 128 + fatal[i].second) << game.plain();
+        EXPECT_TRUE(game.ttySettingsRestored());
+        EXPECT_EQ(game.format("#{alternate_on} #{cursor_flag}"), "0 1");
+        EXPECT_TRUE(game.waitFor("main-screen-marker"));
+    }
+}
+
+// A signal that the game was started with ignored (a shell's background job, nohup) stays
+// ignored: the game plays on.
+TEST(Signals, OneIgnoredByWhoeverStartedTheGameStaysIgnored) {
+    GamePane game(std::vector<WordEntry>{{"chat", "félin domestique"}});
+    game.launch(40, 25,
+                "SDL_AUDIODRIVER=dummy sh -c 'trap \"\" USR1 PIPE && exec \"$@\"' ignoring");
+    Page shown;
+    ASSERT_TRUE(game.waitForWord(1, shown)) << shown.dump();
+    kill(game.programPid(), SIGUSR1);
+    kill(game.programPid(), SIGPIPE);
+    // A key answered after the signals were sent: the game has lived through them.
+    typeWord(game, shown, "c");
+    EXPECT_FALSE(game.exitStatus(0ms));
+}
 
 // Started with setsid, the game does not lead its terminal's session: the terminal sends no
 // signal to it, and the game reads those keys itself.

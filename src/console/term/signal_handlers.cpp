@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 
@@ -14,10 +15,30 @@ namespace {
 
 TerminalState& g = terminal;
 
-constexpr int kFatalSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGSEGV,
-                                 SIGBUS, SIGFPE,  SIGILL, SIGABRT};
+// The signals whose default action ends the program: each gives the terminal back first,
+// then ends the program as the signal would have, with its status. Those that the terminal
+// and the game's own keys send, and the faults (a bad address, an illegal instruction ...),
+// are always caught. The others are caught only when the program was started with their
+// default action: one ignored by whoever started the game (nohup, a shell's background job),
+// or handled by a library loaded into it, is left as it was found. SIGXFSZ is not here: the
+// program ignores it, so that a write past the file-size limit fails as any other. The
+// real-time signals are left as they are.
+struct Fatal {
+    int signal;
+    bool always;
+};
+constexpr Fatal kFatalSignals[] = {
+    {SIGHUP, true},     {SIGINT, true},   {SIGQUIT, true},  {SIGILL, true},  {SIGTRAP, true},
+    {SIGABRT, true},    {SIGBUS, true},   {SIGFPE, true},   {SIGSEGV, true}, {SIGUSR1, false},
+    {SIGUSR2, false},   {SIGPIPE, false}, {SIGALRM, false}, {SIGTERM, true}, {SIGXCPU, false},
+    {SIGVTALRM, false}, {SIGPROF, false}, {SIGSYS, true},
+};
 constexpr int kOtherSignals[] = {SIGWINCH, SIGTSTP, SIGCONT};
 struct sigaction gOldActions[NSIG];
+
+// Called before the terminal is given back when Ctrl-C, a hang-up or a termination ends the
+// game (see TerminalSession::setBeforeEndingOnSignal).
+std::atomic<void (*)()> gBeforeEnding{nullptr};
 
 // Safe inside a signal handler: only write(2).
 void writeFromHandler(const char* data, std::size_t length) {
@@ -80,6 +101,9 @@ void writeTextAfterSignal() {
 
 void onFatal(int sig) {
     const bool wasActive = g.active != 0;
+    if (endsTheGameWithWords(sig)) {
+        if (void (*const beforeEnding)() = gBeforeEnding.load()) beforeEnding();
+    }
     restoreFromHandler();
     g.active = 0;
     if (wasActive && endsTheGameWithWords(sig)) writeTextAfterSignal();
@@ -121,10 +145,13 @@ void installHandler(int sig, void (*handler)(int)) {
 }  // namespace
 
 void install() {
-    for (int sig : kFatalSignals) sigaction(sig, nullptr, &gOldActions[sig]);
+    for (const Fatal& f : kFatalSignals) sigaction(f.signal, nullptr, &gOldActions[f.signal]);
     for (int sig : kOtherSignals) sigaction(sig, nullptr, &gOldActions[sig]);
     g.active = 1;
-    for (int sig : kFatalSignals) installHandler(sig, onFatal);
+    for (const Fatal& f : kFatalSignals) {
+        if (f.always || gOldActions[f.signal].sa_handler == SIG_DFL)
+            installHandler(f.signal, onFatal);
+    }
     installHandler(SIGWINCH, onResize);
     installHandler(SIGTSTP, onStop);
     installHandler(SIGCONT, onContinue);
@@ -132,8 +159,12 @@ void install() {
 
 void uninstall() {
     g.active = 0;
-    for (int sig : kFatalSignals) sigaction(sig, &gOldActions[sig], nullptr);
+    for (const Fatal& f : kFatalSignals) sigaction(f.signal, &gOldActions[f.signal], nullptr);
     for (int sig : kOtherSignals) sigaction(sig, &gOldActions[sig], nullptr);
+}
+
+void setBeforeEnding(void (*beforeEnding)()) {
+    gBeforeEnding.store(beforeEnding);
 }
 
 void setTextAfterSignal(std::string_view text) {
@@ -150,6 +181,7 @@ void setTextAfterSignal(std::string_view text) {
 }
 
 void endAsHangUp(SystemCalls& calls) {
+    if (void (*const beforeEnding)() = gBeforeEnding.load()) beforeEnding();
     // The terminal itself is still given back through our own descriptor of it.
     const bool wasActive = g.active != 0;
     if (g.active) {
