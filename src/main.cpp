@@ -108,6 +108,10 @@ int main(int argc, char** argv) {  // NOLINT(bugprone-exception-escape)
     const auto resolved = kw::app::resolveGameChoice(commandLine.options);
     if (!resolved.choice) return refuse(resolved.problem);
     const kw::app::GameChoice& choice = *resolved.choice;
+    if (const auto problem = kw::app::namedWordFileProblem(choice)) {
+        std::fprintf(stderr, "kalderwinkle: %s\n", problem->c_str());
+        return 1;
+    }
 
     // The terminal next: without one there is nothing to do, and the message comes at once.
     auto opened = kw::term::TerminalSession::open();

@@ -477,14 +477,18 @@ TEST(GameInTerminal, WithoutAWordFileHereTheOneBesideTheProgramIsPlayed) {
 }
 
 TEST(GameInTerminal, AWordFileNamedOnTheCommandLineIsOpenedAsGiven) {
-    // Missing here, though the built program has a file of that name beside it.
+    // Missing here, though the built program has a file of that name beside it: refused with a
+    // line, before anything is sent to the terminal or changed in it.
     GamePane missing(kTwoWords);
     missing.programArguments = {"--words", "freneng.F2"};
-    missing.launch(40, 25, "", false, false);
+    missing.launch(80, 25, "", false, false);
+    EXPECT_EQ(missing.exitStatus(), 1) << missing.plain();
+    EXPECT_TRUE(
+        missing.waitFor("kalderwinkle: cannot open 'freneng.F2': No such file or directory"))
+        << missing.plain();
+    EXPECT_TRUE(missing.ttySettingsRestored());
+    EXPECT_EQ(missing.format("#{alternate_on} #{cursor_flag}"), "0 1");
     Page shown;
-    ASSERT_TRUE(missing.waitForPage(
-        [](const Page& p) { return p.row(1).starts_with("File Not Found."); }, shown))
-        << shown.dump();
 
     GamePane elsewhere(kTwoWords);
     elsewhere.writeWordFile();
