@@ -18,6 +18,7 @@
 #include "app/options.h"
 #include "console/console.h"
 #include "console/fixed_clock.h"
+#include "console/shown_safely.h"
 #include "console/term/sdl_audio.h"
 #include "console/term/terminal.h"
 #include "console/word_file_location.h"
@@ -56,7 +57,7 @@ int showStatistics() {
     const auto location = kw::record::recordFileFromEnvironment();
     if (const auto* error = std::get_if<kw::record::RecordLocationError>(&location)) {
         std::fprintf(stderr, "kalderwinkle: the record cannot be found: %s.\n",
-                     error->reason.c_str());
+                     kw::shownSafely(error->reason).c_str());
         return 1;
     }
     const auto& file = std::get<std::filesystem::path>(location);
@@ -65,7 +66,8 @@ int showStatistics() {
         return printToStandardOutput(kw::record::formatStatistics({}));
     const auto record = kw::record::LearnerRecord::openForReading(file);
     if (!record.isOpen()) {
-        std::fprintf(stderr, "kalderwinkle: %s.\n", record.openFailure().c_str());
+        // The failure names the record's path, which comes from the environment.
+        std::fprintf(stderr, "kalderwinkle: %s.\n", kw::shownSafely(record.openFailure()).c_str());
         return 1;
     }
     auto languages = kw::record::queryStatistics(record, std::chrono::system_clock::now());
@@ -171,7 +173,8 @@ int main(int argc, char** argv) {  // NOLINT(bugprone-exception-escape)
     }
     // The terminal is given back before any message is printed, so the message stays readable.
     terminal->close();
-    if (!failure.empty()) std::fprintf(stderr, "kalderwinkle: %s\n", failure.c_str());
+    if (!failure.empty())
+        std::fprintf(stderr, "kalderwinkle: %s\n", kw::shownSafely(failure).c_str());
     // The lines after the game, from the words finished: on standard output, once the terminal
     // is back to what it was.
     std::fputs(learner.summary().c_str(), stdout);

@@ -316,5 +316,22 @@ TEST(RecordOptions, StatsAndWrongOptionsWithoutATerminal) {
     EXPECT_EQ(readTextFile(file), "damaged beyond reading, long enough");
 }
 
+// The record's path comes from the environment: a control or a direction mark in it is shown
+// written out, never sent to the terminal the message is read on.
+TEST(RecordOptions, TheRecordsPathInAMessageIsShownSafely) {
+    ScratchDirectory scratch;
+    const fs::path stateHome = scratch.path() / "\x1b]0;retitled\x07\x1b[2J\u202e";
+    const fs::path file = stateHome / "kalderwinkle" / "record.sqlite";
+    fs::create_directories(file.parent_path());
+    std::ofstream(file, std::ios::binary) << "damaged beyond reading, long enough";
+    const Ran ran = runProgram("--stats", stateHome);
+    EXPECT_EQ(ran.status, 1);
+    EXPECT_NE(ran.err.find((scratch.path() / "\\x1b]0;retitled\\x07\\x1b[2J\\u202e").string() +
+                           "/kalderwinkle/record.sqlite is damaged"),
+              std::string::npos)
+        << ran.err;
+    EXPECT_EQ(ran.err.find('\x1b'), std::string::npos);
+}
+
 }  // namespace
 }  // namespace kw::testing

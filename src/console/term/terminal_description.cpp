@@ -7,14 +7,17 @@
 #include <string>
 
 #include "console/key.h"
+#include "console/shown_safely.h"
 #include "console/term/terminfo.h"
 
 namespace kw::term {
 namespace {
 
+// As the messages show it: the environment is anyone's to set, and a control in it would act
+// on the terminal the message is meant for.
 std::string termName() {
     const char* name = std::getenv("TERM");
-    return name ? name : "";
+    return shownSafely(name ? name : "");
 }
 
 }  // namespace
