@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <fstream>
 #include <memory>
 #include <string>
 #include <thread>
@@ -497,6 +498,26 @@ TEST(GameInTerminal, AWordFileNamedOnTheCommandLineIsOpenedAsGiven) {
     elsewhere.programArguments = {"--words", "../lists/chosen.F2"};
     elsewhere.launch(40, 25, "", false, false);
     ASSERT_TRUE(elsewhere.waitForWord(1, shown)) << shown.dump();
+}
+
+// The screen of a file with nothing to play names it in its own characters, and a name too
+// long for the message's first row takes a row of its own.
+TEST(GameInTerminal, AnEmptyWordFilesLongAccentedNameShowsWithinTheScreen) {
+    GamePane game(kTwoWords);
+    const std::string name = "listes/vocabulaire-\u00e9t\u00e9-2026/d\u00e9.F2";
+    fs::create_directories(game.playDirectory() / "listes" / "vocabulaire-\u00e9t\u00e9-2026");
+    std::ofstream(game.playDirectory() / name);
+    game.programArguments = {"--words", name};
+    game.launch(40, 25, "", false, false);
+    Page shown;
+    ASSERT_TRUE(
+        game.waitForPage([](const Page& p) { return p.row(3).starts_with(" listes/"); }, shown))
+        << shown.dump();
+    EXPECT_EQ(shown.row(2), " The word file" + std::string(26, ' '));
+    EXPECT_EQ(shown.row(3), " " + name + std::string(39 - glyphsOf(name).size(), ' '));
+    EXPECT_EQ(shown.row(4), " has no record." + std::string(25, ' '));
+    game.literal("x");
+    EXPECT_EQ(game.exitStatus(), 1);
 }
 
 TEST(GameInTerminal, SmallWindowShowsTheNoticeThenThePageWhole) {
