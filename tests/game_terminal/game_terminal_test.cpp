@@ -506,7 +506,7 @@ TEST(GameInTerminal, AnEmptyWordFilesLongAccentedNameShowsWithinTheScreen) {
     GamePane game(kTwoWords);
     const std::string name = "listes/vocabulaire-\u00e9t\u00e9-2026/d\u00e9.F2";
     fs::create_directories(game.playDirectory() / "listes" / "vocabulaire-\u00e9t\u00e9-2026");
-    std::ofstream(game.playDirectory() / name);
+    std::ofstream(game.playDirectory() / name).close();
     game.programArguments = {"--words", name};
     game.launch(40, 25, "", false, false);
     Page shown;
