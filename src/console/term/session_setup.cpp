@@ -152,10 +152,6 @@ void TerminalSession::setTextAfterSignal(std::string_view text) {
     signals::setTextAfterSignal(text);
 }
 
-void TerminalSession::setBeforeEndingOnSignal(void (*beforeEnding)()) {
-    signals::setBeforeEnding(beforeEnding);
-}
-
 void TerminalSession::close() {
     if (closed_) return;
     closed_ = true;

@@ -3,9 +3,10 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cerrno>
 #include <cstring>
+
+#include "console/writes_in_flight.h"
 
 namespace kw::term::signals {
 
@@ -35,10 +36,6 @@ constexpr Fatal kFatalSignals[] = {
 };
 constexpr int kOtherSignals[] = {SIGWINCH, SIGTSTP, SIGCONT};
 struct sigaction gOldActions[NSIG];
-
-// Called before the terminal is given back when Ctrl-C, a hang-up or a termination ends the
-// game (see TerminalSession::setBeforeEndingOnSignal).
-std::atomic<void (*)()> gBeforeEnding{nullptr};
 
 // Safe inside a signal handler: only write(2).
 void writeFromHandler(const char* data, std::size_t length) {
@@ -94,6 +91,7 @@ bool endsTheGameWithWords(int sig) {
 // descriptor, as standard output was at start: standard output itself may be pointed at
 // /dev/null for the moment while the speaker opens its device.
 void writeTextAfterSignal() {
+    waitForWritesBeforeSignalExit();
     const int ready = gTextAfterSignalReady;
     if (ready < 0) return;
     writeFromHandler(gTextAfterSignal[ready], gTextAfterSignalLength[ready]);
@@ -101,9 +99,6 @@ void writeTextAfterSignal() {
 
 void onFatal(int sig) {
     const bool wasActive = g.active != 0;
-    if (endsTheGameWithWords(sig)) {
-        if (void (*const beforeEnding)() = gBeforeEnding.load()) beforeEnding();
-    }
     restoreFromHandler();
     g.active = 0;
     if (wasActive && endsTheGameWithWords(sig)) writeTextAfterSignal();
@@ -163,10 +158,6 @@ void uninstall() {
     for (int sig : kOtherSignals) sigaction(sig, &gOldActions[sig], nullptr);
 }
 
-void setBeforeEnding(void (*beforeEnding)()) {
-    gBeforeEnding.store(beforeEnding);
-}
-
 void setTextAfterSignal(std::string_view text) {
     const int next = gTextAfterSignalReady == 0 ? 1 : 0;
     // A text too long for its buffer is cut after its last whole line.
@@ -181,7 +172,6 @@ void setTextAfterSignal(std::string_view text) {
 }
 
 void endAsHangUp(SystemCalls& calls) {
-    if (void (*const beforeEnding)() = gBeforeEnding.load()) beforeEnding();
     // The terminal itself is still given back through our own descriptor of it.
     const bool wasActive = g.active != 0;
     if (g.active) {

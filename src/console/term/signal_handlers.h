@@ -41,10 +41,6 @@ extern TerminalState terminal;
 void install();
 void uninstall();
 
-// The function to call, inside the handler, before the terminal is given back when Ctrl-C, a
-// hang-up or a termination ends the game (see TerminalSession::setBeforeEndingOnSignal).
-void setBeforeEnding(void (*beforeEnding)());
-
 // Keeps the text to write once the terminal is given back after Ctrl-C, a hang-up or a
 // termination (see TerminalSession::setTextAfterSignal).
 void setTextAfterSignal(std::string_view text);

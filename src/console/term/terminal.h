@@ -49,12 +49,6 @@ public:
     // between turns, so that what it would have printed on a plain exit is printed then too.
     static void setTextAfterSignal(std::string_view text);
 
-    // Sets what is done first when Ctrl-C, a hang-up (of the terminal too) or a termination
-    // ends the game: before the terminal is given back and the text after the game written.
-    // The place to let a write of the learner's record that is under way end, for a moment at
-    // most. It runs inside a signal handler: only what is safe there, and never for long.
-    static void setBeforeEndingOnSignal(void (*beforeEnding)());
-
     double now() override;
     double secondsSinceMidnight() override;
     void collectKeys(KeyQueue& keys) override;
