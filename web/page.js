@@ -7,6 +7,7 @@
   const ROWS = 25;
   const COLUMNS = 40;
   const EXTENDED = 0x40000000;  // a key with a PC scan code, not a character
+  const CONTROL = 0x20000000;   // a control key (Esc, Enter ...), never a typed character
   const MODIFIED_SCAN = 255;  // the scan code of an extended key with a modifier
   const VOLUME = 0.08;          // a square wave at full scale is harsh; this sits below speech
   const AUDIO_REST_MS = 3000;   // the audio device is let go this long after the last sound
@@ -70,7 +71,7 @@
     PageUp: EXTENDED | 73, PageDown: EXTENDED | 81, Home: EXTENDED | 71, End: EXTENDED | 79,
     ArrowUp: EXTENDED | 72, ArrowDown: EXTENDED | 80, ArrowLeft: EXTENDED | 75,
     ArrowRight: EXTENDED | 77, Insert: EXTENDED | 82, Delete: EXTENDED | 83,
-    Escape: 27, Enter: 13, Backspace: 8, Tab: 9,
+    Escape: CONTROL | 27, Enter: CONTROL | 13, Backspace: CONTROL | 8, Tab: CONTROL | 9,
   };
   for (let n = 1; n <= 10; ++n) named["F" + n] = EXTENDED | (58 + n);
 

@@ -50,6 +50,22 @@ async function withGame(body) {
 
 const wordScore = (rows) => rows[3].slice(20, 25);
 const wordsPlayed = (rows) => rows[2].slice(13, 18).replace(/[^0-9]/g, "");
+const closingScreen = (rows) => rows.some((row) => row.includes("KALDERWINKLE"));
+// The word on the play page, or null while the page is still being drawn.
+const drawnWord = (rows, words = records) => {
+  try {
+    return wordOnScreen(rows, words).word;
+  } catch {
+    return null;
+  }
+};
+// Until the game has answered the last key (its tones sounded, an illegal entry's notice gone),
+// keys typed are thrown away, as on the console.
+const settled = (page) => page.waitForFunction(() => {
+  const now = performance.now();
+  return now - window.kwTest.lastRowChange > 1100 &&
+    window.kwTest.notes.every((n) => now / 1000 >= n.startSeconds + n.durationSeconds);
+});
 
 // Loses the word on the play page: letters of the hidden row that are not in the word, typed
 // until the word's score reaches zero and the word is revealed. Keys typed while the low tone
@@ -135,7 +151,7 @@ describe("the browser edition", () => {
     assert.match(rows[3].slice(32, 37), / 50\.0/, "GAME% after one solved and one lost word");
 
     await page.keyboard.press("Escape");
-    await waitForScreen(page, (r) => r.some((row) => row.includes("KALDERWINKLE")), "the closing screen");
+    await waitForScreen(page, closingScreen, "the closing screen");
     await page.keyboard.press("x");
     await page.waitForSelector("#summary", { state: "visible" });
     assert.equal(await page.textContent("#summary"),
@@ -163,14 +179,7 @@ describe("the browser edition", () => {
     await recordRows(page, ["solved1", "solved2"].map((word) =>
       ({ ...lostRow, word, outcome: "solved", word_score: 100, misses: 0 })));
     await page.check("#review");
-    const drawn = (r) => {
-      try {
-        return wordOnScreen(r, records).word;
-      } catch {
-        return null;  // the page is still being drawn
-      }
-    };
-    rows = await waitForScreen(page, (r) => onPlayPage(r) && drawn(r) && drawn(r) !== plainFirst,
+    rows = await waitForScreen(page, (r) => onPlayPage(r) && drawnWord(r) && drawnWord(r) !== plainFirst,
                                "a new game under review");
     assert.equal(wordOnScreen(rows, records).word, lost.word);
     assert.match(page.url(), /[?&]review=1/);
@@ -191,13 +200,7 @@ describe("the browser edition", () => {
     // With a modifier the key is another one, refused with the high tone as on the console:
     // Shift-F1 types no letter, Shift-PgDn shows no page.
     for (const key of ["Shift+F1", "Shift+PageDown"]) {
-      // A key typed while the game still answers the last one (its tone, or the second of an
-      // illegal entry's notice) is thrown away, as on the console.
-      await page.waitForFunction(() => {
-        const now = performance.now();
-        return now - window.kwTest.lastRowChange > 1100 &&
-          window.kwTest.notes.every((n) => now / 1000 >= n.startSeconds + n.durationSeconds);
-      });
+      await settled(page);
       const before = await screenRows(page);
       await page.evaluate(() => { window.kwTest.notes.length = 0; });
       await page.keyboard.press(key);
@@ -230,10 +233,29 @@ describe("the browser edition", () => {
     assert.equal(await page.evaluate(() => window.scrollY), 0, "the page scrolled");
   }));
 
+  // A keyboard may type the pictures the console shows for its control codes (AltGr gives ← on
+  // a German layout): each is a character the code page has only as a picture, and types
+  // nothing, through the screen's keys and the phone's field alike.
+  test("the pictures of the control codes type nothing: ← is no Esc, ◘ no Backspace, ♪ no Enter", () => withGame(async (page) => {
+    await waitForScreen(page, onPlayPage, "the play page");
+    await settled(page);
+    const before = await screenRows(page);
+    await page.evaluate(() => { window.kwTest.notes.length = 0; });
+    for (const picture of ["←", "◘", "○", "♪", "☺", "⌂", "\u001b"]) await typeCharacter(page, picture);
+    await page.fill("#type-here", "←♪\u001b");
+    await page.focus("#screen");
+    await page.waitForTimeout(200);
+    assert.deepEqual(await screenRows(page), before, "a picture acted as a key");
+    assert.deepEqual(await page.evaluate(() => window.kwTest.notes), [], "a picture was answered");
+    // The game still takes keys: a digit after them is answered.
+    await typeCharacter(page, "7");
+    await waitForScreen(page, (r) => r[16][1] === "7", "the digit in the last-letter box");
+  }));
+
   test("Esc and a key end the game, and Play again starts a new one", () => withGame(async (page) => {
     await waitForScreen(page, onPlayPage, "the play page");
     await page.keyboard.press("Escape");
-    await waitForScreen(page, (r) => r.some((row) => row.includes("KALDERWINKLE")), "the closing screen");
+    await waitForScreen(page, closingScreen, "the closing screen");
     assert.equal(await page.isVisible("#play-again"), false);
     await page.keyboard.press("x");
     await page.waitForSelector("#play-again", { state: "visible" });
@@ -269,7 +291,7 @@ describe("the browser edition", () => {
         await waitForScreen(page, (r) => onPlayPage(r) && wordsPlayed(r) === "2", "the second word", 20000);
       }
       await page.keyboard.press("Escape");
-      await waitForScreen(page, (r) => r.some((row) => row.includes("KALDERWINKLE")), "the closing screen");
+      await waitForScreen(page, closingScreen, "the closing screen");
       await page.keyboard.press("x");
       await page.waitForSelector("#summary", { state: "visible" });
       assert.equal(await page.textContent("#summary"), said);
@@ -389,4 +411,5 @@ describe("the browser edition", () => {
     assert.match(await page.textContent("#language-note"), /no language "xx": playing French/);
     assert.equal(await page.$eval("#language", (menu) => menu.value), "fr");
   }));
+
 });

@@ -51,8 +51,11 @@ namespace kw::web {
 
 namespace {
 
-// Keys from the page: a Unicode code point, or this flag with a PC scan code.
+// Keys from the page: a typed character as its Unicode code point, the flag of the extended
+// keys with a PC scan code, or the flag of the control keys with the key's code (Backspace,
+// Tab, Enter and Esc, which are named keys of the keyboard and never typed characters).
 constexpr int kExtendedFlag = 0x40000000;
+constexpr int kControlFlag = 0x20000000;
 
 void appendEscaped(std::string& out, char32_t glyph) {
     switch (glyph) {
@@ -108,12 +111,9 @@ void BrowserEvents::collectKeys(KeyQueue& keys) {
             keys.pushExtended(static_cast<std::uint8_t>(key & 0xff));
             continue;
         }
-        const auto codePoint = static_cast<char32_t>(key);
-        // Backspace, Tab, Enter and Esc are the console's control keys; every other character
-        // is typed only when the code page has it.
-        if (codePoint == 8 || codePoint == 9 || codePoint == 13 || codePoint == 27) {
-            keys.pushCharacter(static_cast<std::uint8_t>(codePoint));
-        } else if (auto code = cp437::fromUnicode(codePoint)) {
+        if (key & kControlFlag) {
+            keys.pushCharacter(static_cast<std::uint8_t>(key & 0xff));
+        } else if (auto code = cp437::typedCode(static_cast<char32_t>(key))) {
             keys.pushCharacter(*code);
         }
     }
