@@ -49,7 +49,7 @@
   }
 
   // What the tests look at: every sound handed to the speaker, and when rows changed.
-  const test = { notes: [], rowChanges: 0, lastRowChange: 0, gamesOver: 0 };
+  const test = { notes: [], sounded: [], rowChanges: 0, lastRowChange: 0, gamesOver: 0 };
   if (testing) window.kwTest = test;
 
   // Keys wait here in typing order until the game takes them; a wait that a key may end is
@@ -141,25 +141,50 @@
   }
   document.getElementById("leave").addEventListener("click", () => screen.blur());
 
-  // Sound. Browsers start audio only after a gesture; until then sounds are dropped.
+  // Sound. Browsers start audio only after a gesture; until then sounds are dropped. The
+  // gesture's own sounds (the first key's tone) come before the audio has started: they are
+  // held, and played as soon as it has.
   let audio = null;
   let master = null;
   let muted = false;
   let voice = null;  // the oscillator now sounding, and where its last note ends
   let restTimer = 0;
+  let held = null;  // the sounds handed over between the gesture and the start of the audio
+  const MOST_HELD = 2000;
   function startAudio() {
     hint.hidden = true;
-    if (!audio) {
-      const Context = window.AudioContext || window.webkitAudioContext;
-      if (!Context) return;
-      audio = new Context();
-      master = audio.createGain();
-      master.gain.value = muted ? 0 : VOLUME;
-      master.connect(audio.destination);
+    if (audio) return;
+    const Context = window.AudioContext || window.webkitAudioContext;
+    if (!Context) {
+      held = null;
+      return;
     }
+    audio = new Context();
+    if (testing) test.audioMadeAt = performance.now();
+    master = audio.createGain();
+    master.gain.value = muted ? 0 : VOLUME;
+    master.connect(audio.destination);
+    audio.resume().then(playHeld, () => {});
   }
-  // Opening the audio device takes longer than a frame: the gesture's own key is shown first.
-  const startAudioSoon = () => setTimeout(startAudio, 0);
+  // The held sounds keep their spacing, moved on together so that the first starts now.
+  // A sound that should have begun more than a second ago is left out: the audio was then
+  // slow to be allowed, and the key it answered is long past.
+  const HELD_PATIENCE_SECONDS = 1;
+  function playHeld() {
+    const nowSeconds = performance.now() / 1000;
+    const sounds = (held || []).filter((s) => s.startSeconds >= nowSeconds - HELD_PATIENCE_SECONDS);
+    held = null;
+    if (sounds.length === 0) return;
+    const lateSeconds = Math.max(0, nowSeconds - sounds[0].startSeconds);
+    for (const s of sounds) schedule(s.startSeconds + lateSeconds, s.frequencyHz, s.durationSeconds);
+  }
+  // Opening the audio device takes longer than a frame: the gesture's own key is answered and
+  // that answer drawn first. Its sounds are held from here on.
+  function startAudioSoon() {
+    if (audio || held) return;
+    held = [];
+    requestAnimationFrame(() => setTimeout(startAudio, 0));
+  }
   document.addEventListener("keydown", startAudioSoon, { capture: true, once: true });
   document.addEventListener("pointerdown", startAudioSoon, { capture: true, once: true });
   muteButton.addEventListener("click", () => {
@@ -170,16 +195,27 @@
     screen.focus();
   });
 
-  // A sound at its start on the page's clock, moved onto the audio clock. A note that begins
-  // where the one before ends keeps the same oscillator, so the wave runs on without a break.
   function playSound(startSeconds, frequencyHz, durationSeconds) {
     if (testing) test.notes.push({ startSeconds, frequencyHz, durationSeconds });
-    if (!audio || frequencyHz <= 0) return;
+    if (frequencyHz <= 0) return;
+    if (held) {
+      if (held.length < MOST_HELD) held.push({ startSeconds, frequencyHz, durationSeconds });
+      return;
+    }
+    if (audio) schedule(startSeconds, frequencyHz, durationSeconds);
+  }
+  // A sound at its start on the page's clock, moved onto the audio clock. A note that begins
+  // where the one before ends keeps the same oscillator, so the wave runs on without a break;
+  // one that would begin before it ends (after held sounds were moved on) waits for it.
+  function schedule(startSeconds, frequencyHz, durationSeconds) {
     if (audio.state === "suspended") audio.resume();
     const nowSeconds = performance.now() / 1000;
-    const at = Math.max(audio.currentTime, audio.currentTime + (startSeconds - nowSeconds));
+    const sounding = voice && voice.end > audio.currentTime;
+    let at = Math.max(audio.currentTime, audio.currentTime + (startSeconds - nowSeconds));
+    if (sounding) at = Math.max(at, voice.end);
     const end = at + durationSeconds;
-    if (voice && voice.end > audio.currentTime && Math.abs(voice.end - at) < 0.002) {
+    if (testing) test.sounded.push({ frequencyHz, at, currentTime: audio.currentTime, state: audio.state });
+    if (sounding && Math.abs(voice.end - at) < 0.002) {
       voice.oscillator.frequency.setValueAtTime(frequencyHz, at);
       voice.oscillator.stop(end);
       voice.end = end;

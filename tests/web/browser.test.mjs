@@ -252,6 +252,26 @@ describe("the browser edition", () => {
     await waitForScreen(page, (r) => r[16][1] === "7", "the digit in the last-letter box");
   }));
 
+  // The audio starts just after the first key's answer is drawn, so its sounds come before
+  // the audio can play them: they wait, and are played once it runs.
+  test("the first key's tone is played once the audio has started, after the key's answer is drawn", () => withGame(async (page) => {
+    const rows = await waitForScreen(page, onPlayPage, "the play page");
+    await page.evaluate(() => {
+      new MutationObserver(() => { window.kwAnsweredAt ??= performance.now(); })
+        .observe(document.getElementById("screen"), { subtree: true, childList: true, characterData: true });
+    });
+    // The word's first letter: taken, with the short low tone.
+    await typeCharacter(page, wordOnScreen(rows, records).word[0]);
+    const [tone] = await page.waitForFunction(() => window.kwTest.sounded?.length > 0 && window.kwTest.sounded,
+                                              null, { timeout: 5000 }).then((handle) => handle.jsonValue());
+    assert.equal(tone.frequencyHz, 50, "the first sound on the audio clock is the key's tone");
+    assert.equal(tone.state, "running");
+    assert.ok(tone.at >= tone.currentTime, "the tone was given a time already past");
+    const { answeredAt, audioMadeAt } = await page.evaluate(() =>
+      ({ answeredAt: window.kwAnsweredAt, audioMadeAt: window.kwTest.audioMadeAt }));
+    assert.ok(answeredAt < audioMadeAt, `the audio was started at ${audioMadeAt} ms, before the answer at ${answeredAt} ms`);
+  }));
+
   test("Esc and a key end the game, and Play again starts a new one", () => withGame(async (page) => {
     await waitForScreen(page, onPlayPage, "the play page");
     await page.keyboard.press("Escape");
