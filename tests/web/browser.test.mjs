@@ -284,6 +284,18 @@ describe("the browser edition", () => {
     await waitForScreen(page, (r) => onPlayPage(r) && wordsPlayed(r) === "1", "a new game");
   }));
 
+  test("Esc with a key already waiting shows the closing screen, and that key ends the game", () => withGame(async (page) => {
+    await waitForScreen(page, onPlayPage, "the play page");
+    // Both keys in one task: the second is waiting when the game answers the first.
+    await page.$eval("#screen", (screen) => {
+      for (const key of ["Escape", "x"]) screen.dispatchEvent(new KeyboardEvent("keydown", { key, bubbles: true, cancelable: true }));
+    });
+    await page.waitForSelector("#play-again", { state: "visible" });
+    assert.ok(closingScreen(await screenRows(page)), "the closing screen was never drawn");
+    await page.click("#play-again");
+    await waitForScreen(page, (r) => onPlayPage(r) && wordsPlayed(r) === "1", "a new game");
+  }));
+
   // The storage refused as the page opens it (private mode, blocked), and as a word is written
   // (full): the game plays the same, and the summary says why nothing was kept.
   for (const { refused, refusal, playWord, said } of [

@@ -119,6 +119,10 @@ int main() {
         }
         // A game left for the player's own list starts again at once.
         if (kw::web::takeRestartRequest()) continue;
+        // The page is drawn when the game waits with no key to take; a key already waiting at
+        // the closing screen ends the game before that, so its last screen is drawn here, under
+        // Play again, as the terminal shows it before it ends.
+        console.present();
         kw::web::settleRecordWrites();
         kwAwaitPlayAgain(failure.c_str(), learner.summary().c_str());
     }
