@@ -330,6 +330,25 @@ describe("the browser edition", () => {
     }));
   }
 
+  // Anything may stand in the browser's storage: rows that are no word are passed over, and the
+  // rows after them still count.
+  test("history rows that hold no word (a zero in it among them) are passed over, and the review still finds the rows after them",
+       () => withGame(async (page) => {
+    let rows = await waitForScreen(page, onPlayPage, "the play page");
+    const plainFirst = wordOnScreen(rows, records).word;
+    const missed = records.find((r) => r.word !== plainFirst).word;
+    const at = new Date().toISOString().replace(/\.\d+Z$/, "Z");
+    const row = (word, outcome) => ({ finished_at: at, language: "fr", word, clue: "a clue", outcome,
+                                      word_score: outcome === "solved" ? 100 : 0, misses: outcome === "solved" ? 0 : 3 });
+    await recordRows(page, [row("ch\u0000at", "lost"), row("ch\tat", "lost"), row(42, "lost"),
+                            row("anticonstitutionnellement", "lost"), row("chat\u001b", "lost"),
+                            row(missed, "lost"), row("solved1", "solved"), row("solved2", "solved")]);
+    await page.check("#review");
+    rows = await waitForScreen(page, (r) => onPlayPage(r) && drawnWord(r) && drawnWord(r) !== plainFirst,
+                               "a new game under review");
+    assert.equal(wordOnScreen(rows, records).word, missed);
+  }));
+
   test("a missing word file shows File Not Found., and the retry works once it is served", async () => {
     const wordFile = path.join(site.dir, "freneng.F2");
     const saved = path.join(site.dir, "saved.F2");
