@@ -502,8 +502,38 @@
     }
   });
 
+  // The game plays at most 32,767 records of 33 bytes; what follows them in a longer file is
+  // never read, as in the terminal.
+  const WORD_FILE_MOST_BYTES = 32767 * 33 + 32;
+  // The response's first bytes, at most so many: the rest is not fetched at all.
+  async function firstBytes(response, most) {
+    if (!response.body) return new Uint8Array(await response.arrayBuffer()).slice(0, most);
+    const reader = response.body.getReader();
+    const chunks = [];
+    let length = 0;
+    for (;;) {
+      const { done, value } = await reader.read();
+      if (done) break;
+      chunks.push(value);
+      length += value.length;
+      if (length >= most) {
+        reader.cancel().catch(() => {});
+        break;
+      }
+    }
+    const bytes = new Uint8Array(Math.min(length, most));
+    let at = 0;
+    for (const chunk of chunks) {
+      const part = chunk.subarray(0, bytes.length - at);
+      bytes.set(part, at);
+      at += part.length;
+    }
+    return bytes;
+  }
+
   // The word file is fetched afresh each time, so a retry after the file is put in place works
-  // and a replaced file changes the words.
+  // and a replaced file changes the words. A web page in its place (a server's page for a
+  // missing file, or its error page) is no word file: the file is not there.
   async function fetchFile(name) {
     if (ownWordFile) return { bytes: ownWordFile };
     let response;
@@ -515,8 +545,12 @@
     if (response.status === 404 || response.status === 410) return { failure: 1 };
     if (response.status === 401 || response.status === 403) return { failure: 2 };
     if (!response.ok) return { failure: 4 };
+    if (/^\s*text\/html\s*(;|$)/i.test(response.headers.get("Content-Type") || "")) {
+      response.body?.cancel().catch(() => {});
+      return { failure: 1 };
+    }
     try {
-      return { bytes: new Uint8Array(await response.arrayBuffer()) };
+      return { bytes: await firstBytes(response, WORD_FILE_MOST_BYTES) };
     } catch (e) {
       return { failure: 3 };
     }

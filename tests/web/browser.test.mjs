@@ -349,25 +349,89 @@ describe("the browser edition", () => {
     assert.equal(wordOnScreen(rows, records).word, missed);
   }));
 
-  test("a missing word file shows File Not Found., and the retry works once it is served", async () => {
-    const wordFile = path.join(site.dir, "freneng.F2");
-    const saved = path.join(site.dir, "saved.F2");
-    fs.renameSync(wordFile, saved);
+  // The word file missing, and a web page served in its place (a server's page for a missing
+  // file): the disk-error screen, whose retry fails while the fault lasts and plays once the
+  // file is served.
+  const wordFile = () => path.join(site.dir, "freneng.F2");
+  const savedWordFile = () => path.join(site.dir, "saved.F2");
+  for (const { fault, make, mend } of [
+    { fault: "missing", make: () => fs.renameSync(wordFile(), savedWordFile()),
+      mend: () => { if (fs.existsSync(savedWordFile())) fs.renameSync(savedWordFile(), wordFile()); } },
+    { fault: "served as a web page",
+      make: () => site.route("/freneng.F2", (request, response) => {
+        response.writeHead(200, { "Content-Type": "text/html; charset=utf-8" })
+          .end("<!DOCTYPE html>\n<html><body><h1>Not here</h1><p>Try the home page.</p></body></html>\n");
+      }),
+      mend: () => site.route("/freneng.F2", null) },
+  ]) {
+    test(`a word file ${fault} shows File Not Found., and the retry works once it is served`, async () => {
+      make();
+      try {
+        await withGame(async (page) => {
+          await waitForScreen(page, (r) => r.some((row) => row.includes("File Not Found.")), "File Not Found.");
+          // The error screen shows the console's cursor, in one cell.
+          assert.equal(await page.$$eval("#screen .c, #screen .C", (cells) =>
+            cells.filter((cell) => cell.textContent.length === 1).length), 1);
+          await page.keyboard.press("x");  // a retry while the fault lasts fails again
+          await page.waitForTimeout(300);
+          assert.ok((await screenRows(page)).some((row) => row.includes("File Not Found.")));
+          mend();
+          await page.keyboard.press("x");
+          await waitForScreen(page, onPlayPage, "the play page after the retry");
+        });
+      } finally {
+        mend();
+      }
+    });
+  }
+
+  // A word file far longer than the game plays (1.2 GB) is read only as far as its 32,767th
+  // record, and the rest is not fetched; the records past them are never drawn.
+  test("of a huge word file only what the game plays is fetched, and Play again fetches it again", async () => {
+    // The game's own records again and again up to the 32,767th, then others to 1.2 GB.
+    const played = fs.readFileSync(wordFile());
+    const head = Buffer.alloc(32767 * 33);
+    for (let at = 0; at < head.length; at += played.length) played.copy(head, at);
+    const past = "zzzzzz  past the records played  ";
+    assert.equal(past.length, 33);
+    const beyond = Buffer.from(past.repeat(30000), "latin1");
+    const total = head.length + 1200 * beyond.length;
+    const answers = [];
+    site.route("/freneng.F2", (request, response) => {
+      const answer = { sent: 0, ended: false };
+      answers.push(answer);
+      response.writeHead(200, { "Content-Type": "application/octet-stream", "Content-Length": total });
+      response.on("close", () => { answer.ended = true; });
+      const more = () => {
+        while (!answer.ended && answer.sent < total) {
+          const block = answer.sent === 0 ? head : beyond;
+          answer.sent += block.length;
+          if (!response.write(block)) return void response.once("drain", more);
+        }
+        response.end();
+      };
+      more();
+    });
     try {
       await withGame(async (page) => {
-      await waitForScreen(page, (r) => r.some((row) => row.includes("File Not Found.")), "File Not Found.");
-      // The error screen shows the console's cursor, in one cell.
-      assert.equal(await page.$$eval("#screen .c, #screen .C", (cells) =>
-        cells.filter((cell) => cell.textContent.length === 1).length), 1);
-      await page.keyboard.press("x");  // a retry while the file is still missing fails again
-      await page.waitForTimeout(300);
-      assert.ok((await screenRows(page)).some((row) => row.includes("File Not Found.")));
-      fs.renameSync(saved, wordFile);
-      await page.keyboard.press("x");
-      await waitForScreen(page, onPlayPage, "the play page after the retry");
+        for (let game = 1; game <= 2; ++game) {
+          const rows = await waitForScreen(page, (r) => onPlayPage(r) && drawnWord(r), `the play page of game ${game}`);
+          assert.doesNotMatch(rows[17], /past the records/);
+          assert.equal(answers.length, game, "the word file is fetched once a game");
+          const answer = answers[game - 1];
+          for (let i = 0; i < 100 && !answer.ended; ++i) await page.waitForTimeout(20);
+          assert.ok(answer.ended, "the rest of the file is still being fetched");
+          assert.ok(answer.sent < 64 * 1024 * 1024, `${answer.sent} bytes sent`);
+          const memory = await page.evaluate(() => window.Module.HEAPU8.length);
+          assert.ok(memory <= 64 * 1024 * 1024, `the game's memory grew to ${memory} bytes`);
+          await page.keyboard.press("Escape");
+          await waitForScreen(page, closingScreen, "the closing screen");
+          await page.keyboard.press("x");
+          await page.click("#play-again");
+        }
       });
     } finally {
-      if (fs.existsSync(saved)) fs.renameSync(saved, wordFile);
+      site.route("/freneng.F2", null);
     }
   });
 

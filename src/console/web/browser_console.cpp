@@ -34,12 +34,13 @@ EM_JS(void, kwPlaySound, (double startSeconds, double frequencyHz, double durati
     Module.kwPage.playSound(startSeconds, frequencyHz, durationSeconds);
 });
 // Resolves to 0 with the bytes in memory the game then owns, or to a failure kind:
-// 1 not found, 2 refused, 3 no answer (network), 4 anything else.
+// 1 not found, 2 refused, 3 no answer (network), 4 anything else (memory refused among them).
 EM_ASYNC_JS(int, kwFetchFile, (const char* name, unsigned char** data, int* size), {
     const answer = await Module.kwPage.fetchFile(UTF8ToString(name));
     if (answer.failure) return answer.failure;
     const bytes = answer.bytes;
     const at = _malloc(Math.max(bytes.length, 1));
+    if (!at) return 4;
     HEAPU8.set(bytes, at);
     HEAP32[data >> 2] = at;
     HEAP32[size >> 2] = bytes.length;
