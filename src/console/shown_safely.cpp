@@ -13,8 +13,9 @@ void appendEscaped(std::string& shown, unsigned char byte) {
 
 // The length of the well-formed UTF-8 sequence that starts the text, or 0 when it starts with a
 // byte that begins none. Overlong forms, surrogates and code points above U+10FFFF are not
-// well formed. The control characters U+0080 to U+009F count as not well formed too: some
-// terminals act on them as on the escapes they stand for.
+// well formed. The characters that act on the text around them (the control characters U+0080
+// to U+009F, which some terminals act on as on the escapes they stand for, among them) count
+// as not well formed too.
 std::size_t wellFormedLength(std::string_view text) {
     const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
     const unsigned char lead = byte(0);
@@ -40,17 +41,28 @@ std::size_t wellFormedLength(std::string_view text) {
     static constexpr char32_t kLeast[] = {0, 0, 0x80, 0x800, 0x10000};
     if (point < kLeast[length] || point > 0x10ffff) return 0;
     if (point >= 0xd800 && point <= 0xdfff) return 0;
-    if (point <= 0x9f) return 0;
+    if (actsOnText(point)) return 0;
     return length;
 }
 
 }  // namespace
 
-std::string shownSafely(std::string_view text) {
+bool actsOnText(char32_t codePoint) {
+    return codePoint < 0x20 || (codePoint >= 0x7f && codePoint <= 0x9f) || codePoint == 0x061c ||
+           codePoint == 0x200e || codePoint == 0x200f ||
+           (codePoint >= 0x2028 && codePoint <= 0x202e) ||
+           (codePoint >= 0x2066 && codePoint <= 0x2069);
+}
+
+std::string shownSafely(std::string_view text, std::size_t longest) {
     std::string shown;
     shown.reserve(text.size());
     std::size_t i = 0;
-    while (i < text.size()) {
+    for (std::size_t characters = 0; i < text.size(); ++characters) {
+        if (characters == longest) {
+            shown += "…";
+            break;
+        }
         const auto byte = static_cast<unsigned char>(text[i]);
         if (byte >= 0x80) {
             const std::size_t length = wellFormedLength(text.substr(i));

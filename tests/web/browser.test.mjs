@@ -527,4 +527,25 @@ describe("the browser edition", () => {
     assert.equal(await page.$eval("#language", (menu) => menu.value), "fr");
   }));
 
+  // The address and a list of one's own are anyone's to write: what the page quotes of them
+  // shows its controls and marks of the writing direction as escapes, and only the first few
+  // dozen characters of it.
+  test("an unknown ?language= and a list's fault show what they quote escaped and cut short", () => withGame(async (page) => {
+    for (const { asked, shown } of [
+      { asked: "%E2%80%AEfr%00de", shown: "\\xe2\\x80\\xaefr\\x00de" },
+      { asked: "%1B%5D0%3Bnew%07%3Cb%3E", shown: "\\x1b]0;new\\x07<b>" },
+      { asked: "ab".repeat(50), shown: "ab".repeat(16) + "\u2026" },
+      { asked: "\u00e9".repeat(33), shown: "\u00e9".repeat(32) + "\u2026" },
+    ]) {
+      await page.goto(`${site.url}?test&language=${asked}`);
+      await waitForScreen(page, onPlayPage, "the play page with the default language");
+      assert.equal(await page.textContent("#language-note"), `The game has no language "${shown}": playing French.`);
+    }
+    await page.setInputFiles("#own-list", { name: "turned.tsv", mimeType: "text/tab-separated-values",
+                                            buffer: Buffer.from("ch\u202eat\tcat\n", "utf8") });
+    await page.waitForSelector("#list-report .faults");
+    const report = await page.textContent("#list-report");
+    assert.match(report, /line 1: word has \(U\+202E\), which has no code in code page 437/);
+    assert.doesNotMatch(report, /\u202e/);
+  }));
 });

@@ -140,6 +140,8 @@ TEST_F(WordFileTool, RefusesEachFaultWithItsLineAndLeavesTheOldFile) {
         {"chaton\tabcdefghijklmnopqrstuvwxyz", "clue has 26 characters; at most 25"},
         {"cœur\theart", "word has 'œ' (U+0153), which has no code in code page 437"},
         {"coeur\theart ♡", "clue has '♡' (U+2661), which has no code in code page 437"},
+        // A mark of the writing direction is named, not shown: it would turn the message round.
+        {"ch\u202Eat\tcat", "word has (U+202E), which has no code in code page 437"},
         {"coeur heart", "no tab between word and clue"},
         {" chat\tcat", "word starts with a blank"},
         {"chat\t cat", "clue starts with a blank"},
@@ -365,6 +367,10 @@ TEST_F(WordFileTool, CommandLine) {
          1,
          Stream::standardError,
          "kalderwinkle-words: cannot read no\\x07such.F2: No such file or directory"},
+        {{"list", "\u202Eno.F2"},
+         1,
+         Stream::standardError,
+         "kalderwinkle-words: cannot read \\xe2\\x80\\xaeno.F2: No such file or directory"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args.empty() ? "(nothing)" : c.args[0]);
