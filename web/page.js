@@ -214,7 +214,9 @@
     let at = Math.max(audio.currentTime, audio.currentTime + (startSeconds - nowSeconds));
     if (sounding) at = Math.max(at, voice.end);
     const end = at + durationSeconds;
-    if (testing) test.sounded.push({ frequencyHz, at, currentTime: audio.currentTime, state: audio.state });
+    if (testing) {
+      test.sounded.push({ frequencyHz, at, currentTime: audio.currentTime, state: audio.state, now: performance.now() });
+    }
     if (sounding && Math.abs(voice.end - at) < 0.002) {
       voice.oscillator.frequency.setValueAtTime(frequencyHz, at);
       voice.oscillator.stop(end);
