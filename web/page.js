@@ -293,6 +293,11 @@
     }
     const bytes = new Uint8Array(await file.arrayBuffer());
     const at = Module._malloc(Math.max(bytes.length, 1));
+    // Memory refused gives no place: the list is not copied over the game's own memory.
+    if (!at) {
+      reportLines(["The list was not taken: it is too large for the page's memory."], "faults");
+      return;
+    }
     Module.HEAPU8.set(bytes, at);
     try {
       Module._kwLoadOwnList(at, bytes.length);
