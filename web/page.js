@@ -164,7 +164,7 @@
     master = audio.createGain();
     master.gain.value = muted ? 0 : VOLUME;
     master.connect(audio.destination);
-    audio.resume().then(playHeld, () => {});
+    audio.resume().then(playHeld, () => { held = null; });
   }
   // The held sounds keep their spacing, moved on together so that the first starts now.
   // A sound that should have begun more than a second ago is left out: the audio was then
