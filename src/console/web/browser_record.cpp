@@ -9,7 +9,6 @@
 #include <string>
 
 #include "console/cp437.h"
-#include "words/record_format.h"
 
 // clang-format off
 // The page starts on the game's rows at once; the storage answers later.
@@ -78,12 +77,11 @@ std::string takeText(char* text, int length) {
     return copy;
 }
 
-// A word the word file could hold: one to eight characters, each with a code in the code page
-// (no control character among them).
+// A word the game could have played: not empty, and each character with a code in the code
+// page (no control character among them).
 bool isPlayableWord(std::string_view utf8) {
     const auto word = cp437::fromUtf8(utf8);
-    return word && !word->empty() &&
-           word->size() <= static_cast<std::size_t>(words::kWordFieldLength);
+    return word && !word->empty();
 }
 
 // One "word<TAB>outcome<TAB>unix seconds" line a finish, oldest first. A line of another shape
