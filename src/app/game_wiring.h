@@ -4,6 +4,7 @@
 // the text of a failure that ends it. Each entry opens its own backends and says the outcome
 // its own way (standard error in the terminal, the page's "Play again" in the browser).
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -67,6 +68,8 @@ public:
     // The screen as the game left it, brought to the display: a game that ends on a key already
     // waiting has not drawn its last screen yet.
     void presentLastScreen() { console_.present(); }
+    // Gives the record's words still being written at most `budget` in all.
+    void finishWrites(std::chrono::milliseconds budget) { learner_.finishWrites(budget); }
 
 private:
     FixedTimeOfDay fixedEvents_;
