@@ -454,6 +454,13 @@ describe("the browser edition", () => {
     // The game goes on with its own words.
     assert.ok(onPlayPage(await screenRows(page)));
 
+    // A letter that no key of the language types is taken, with a warning naming it.
+    await pick("mais.tsv", "chat\tcat\nmaïs\tmaize\n");
+    await page.waitForSelector("#list-report .accepted");
+    const warned = await page.textContent("#list-report");
+    assert.match(warned, /Warning: line 2: word "maïs" has 'ï', which no function key of French types/);
+    assert.doesNotMatch(warned, /line 1:/);
+
     await pick("mots.tsv", "fenêtre\twindow\nmaison\thouse\n");
     await page.waitForSelector("#list-report .accepted");
     let rows = await waitForScreen(page, (r) => onPlayPage(r) && /window|house/.test(r[17]),
@@ -538,7 +545,7 @@ describe("the browser edition", () => {
   // dozen characters of it.
   test("an unknown ?language= and a list's fault show what they quote escaped and cut short", () => withGame(async (page) => {
     for (const { asked, shown } of [
-      { asked: "%E2%80%AEfr%00de", shown: "\\xe2\\x80\\xaefr\\x00de" },
+      { asked: "%E2%80%AEfr%00de", shown: "\\u202efr\\x00de" },
       { asked: "%1B%5D0%3Bnew%07%3Cb%3E", shown: "\\x1b]0;new\\x07<b>" },
       { asked: "ab".repeat(50), shown: "ab".repeat(16) + "\u2026" },
       { asked: "\u00e9".repeat(33), shown: "\u00e9".repeat(32) + "\u2026" },
