@@ -7,6 +7,7 @@
 #include <string>
 
 #include "console/console.h"
+#include "console/posix/posix_files.h"
 #include "play/game_totals.h"
 #include "play/round.h"
 
