@@ -78,7 +78,9 @@ kw::words::LanguageSet chooseLanguage() {
 
 }  // namespace
 
-int main() {
+// The game's own failures are caught in WiredGame::run; what else could leave main (an
+// allocation that fails) aborts the module, which the page reports as it reports a crash.
+int main() {  // NOLINT(bugprone-exception-escape)
     const kw::words::LanguageSet language = chooseLanguage();
     const kw::words::WordFileChoice wordFile{language, std::string(language.wordFileName)};
     // The test hook shared with the terminal: ?clock= holds the time of day, ?seed= the seed.
