@@ -4,6 +4,7 @@
 #include <sqlite3.h>
 #include <sys/statfs.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -488,8 +489,8 @@ std::vector<HistoryEntry> LearnerRecord::history(std::string_view languageCode) 
     if (!isOpen()) return entries;
     sqlite3_stmt* statement = nullptr;
     constexpr const char* kQuery =
-        "SELECT word, outcome, CAST(strftime('%s', finished_at) AS INTEGER) FROM finished_word"
-        " WHERE language = ?1 ORDER BY id";
+        "SELECT word, outcome, CAST(strftime('%s', finished_at) AS INTEGER), misses"
+        " FROM finished_word WHERE language = ?1 ORDER BY id";
     if (sqlite3_prepare_v2(database_, kQuery, -1, &statement, nullptr) != SQLITE_OK) return entries;
     sqlite3_bind_text(statement, 1, languageCode.data(), static_cast<int>(languageCode.size()),
                       SQLITE_TRANSIENT);
@@ -503,6 +504,8 @@ std::vector<HistoryEntry> LearnerRecord::history(std::string_view languageCode) 
                 ? WordOutcome::solved
                 : WordOutcome::lost;
         entry.finishedAtUnixSeconds = sqlite3_column_int64(statement, 2);
+        // A count edited below zero is taken as no miss.
+        entry.missCount = std::max(0, sqlite3_column_int(statement, 3));
         entries.push_back(std::move(entry));
     }
     sqlite3_finalize(statement);

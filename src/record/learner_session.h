@@ -57,6 +57,9 @@ private:
     // needs it rather than when the session is made, so that a record still opening is waited
     // for only then.
     void loadHistory();
+    // What the review holds once the game ends, for the summary; none with the review off.
+    std::optional<ReviewOutlook> outlook() const;
+    std::int64_t summaryTime() const;
 
     std::unique_ptr<FinishedWordStore> record_;
     std::string languageCode_;
