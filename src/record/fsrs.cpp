@@ -37,8 +37,10 @@ std::int64_t floorDiv(std::int64_t a, std::int64_t b) {
 
 Scheduler::Scheduler(const Parameters& parameters) : parameters_(parameters) {
     decay_ = -parameters_.w[20];
-    factor_ = round8(std::exp(std::log(0.9) / decay_) - 1);
+    // In ts-fsrs's order of operations, so that the roundings fall alike.
+    factor_ = round8(std::exp(std::pow(decay_, -1) * std::log(0.9)) - 1);
     intervalModifier_ = round8((std::pow(parameters_.desiredRetention, 1 / decay_) - 1) / factor_);
+    easyInitialDifficulty_ = initialDifficulty(Grade::easy);
 }
 
 double Scheduler::retrievability(double elapsedDays, double stability) const {
@@ -55,7 +57,7 @@ double Scheduler::nextDifficulty(double difficulty, Grade grade) const {
     const double change = -w[6] * (gradeNumber(grade) - 3);
     // The change shrinks as the difficulty nears its ceiling of 10.
     const double damped = difficulty + round8(change * (10 - difficulty) / 9);
-    const double reverted = round8(w[7] * initialDifficulty(Grade::easy) + (1 - w[7]) * damped);
+    const double reverted = round8(w[7] * easyInitialDifficulty_ + (1 - w[7]) * damped);
     return clamp(reverted, 1, 10);
 }
 
@@ -105,33 +107,33 @@ int Scheduler::intervalDays(double stability) const {
 
 int Scheduler::reviewIntervalDays(const MemoryState& memory, std::int64_t elapsedDays,
                                   Grade grade) const {
+    // Each grade's interval is worked out only where the one asked for depends on it.
     const auto intervalAfter = [&](Grade g) {
         return intervalDays(next(memory, elapsedDays, g).stability);
     };
-    int again = intervalAfter(Grade::again);
-    int hard = intervalAfter(Grade::hard);
-    int good = intervalAfter(Grade::good);
-    int easy = intervalAfter(Grade::easy);
-    if (parameters_.shortTerm) {
-        // A lapse goes to the relearning steps, or without them to its own interval.
-        hard = std::min(hard, good);
-    } else {
-        again = std::min(again, hard);
-        hard = std::max(hard, again + 1);
-    }
-    good = std::max(good, hard + 1);
-    easy = std::max(easy, good + 1);
+    // With short-term reviews a lapse goes to the relearning steps, or without them to its own
+    // interval; without them, Again stays at most Hard's and Hard above it.
+    const auto again = [&] {
+        const int own = intervalAfter(Grade::again);
+        return parameters_.shortTerm ? own : std::min(own, intervalAfter(Grade::hard));
+    };
+    const auto hard = [&] {
+        if (parameters_.shortTerm)
+            return std::min(intervalAfter(Grade::hard), intervalAfter(Grade::good));
+        return std::max(intervalAfter(Grade::hard), again() + 1);
+    };
+    const auto good = [&] { return std::max(intervalAfter(Grade::good), hard() + 1); };
     switch (grade) {
         case Grade::again:
-            return again;
+            return again();
         case Grade::hard:
-            return hard;
+            return hard();
         case Grade::good:
-            return good;
+            return good();
         case Grade::easy:
-            return easy;
+            return std::max(intervalAfter(Grade::easy), good() + 1);
     }
-    return good;
+    return good();
 }
 
 std::int64_t elapsedDays(std::int64_t fromUnixSeconds, std::int64_t toUnixSeconds) {

@@ -78,6 +78,7 @@ private:
     double decay_ = 0;
     double factor_ = 0;
     double intervalModifier_ = 0;
+    double easyInitialDifficulty_ = 0;
 };
 
 // The whole UTC calendar days from one time to a later one, as the scheduler counts them.

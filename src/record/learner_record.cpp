@@ -490,7 +490,7 @@ std::vector<HistoryEntry> LearnerRecord::history(std::string_view languageCode) 
     sqlite3_stmt* statement = nullptr;
     constexpr const char* kQuery =
         "SELECT word, outcome, CAST(strftime('%s', finished_at) AS INTEGER), misses"
-        " FROM finished_word WHERE language = ?1 ORDER BY id";
+        " FROM finished_word NOT INDEXED WHERE language = ?1 ORDER BY id";
     if (sqlite3_prepare_v2(database_, kQuery, -1, &statement, nullptr) != SQLITE_OK) return entries;
     sqlite3_bind_text(statement, 1, languageCode.data(), static_cast<int>(languageCode.size()),
                       SQLITE_TRANSIENT);
