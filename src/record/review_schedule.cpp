@@ -58,7 +58,11 @@ ReviewState nextReviewState(const std::optional<ReviewState>& state, const Revie
 }
 
 bool isDue(const ReviewState& state, std::int64_t nextWordNumber, std::int64_t nowUnixSeconds) {
-    if (state.phase == ReviewPhase::steps) return nextWordNumber >= state.dueFromWordNumber;
+    // The steps are counted within a sitting: a word left in them when the learner stopped is
+    // due from the next day on, without waiting for its count of words.
+    if (state.phase == ReviewPhase::steps)
+        return nextWordNumber >= state.dueFromWordNumber ||
+               fsrs::elapsedDays(state.lastReviewUnixSeconds, nowUnixSeconds) >= 1;
     return nowUnixSeconds >= state.dueFromUnixSeconds;
 }
 

@@ -67,7 +67,8 @@ struct ReviewEvent {
 ReviewState nextReviewState(const std::optional<ReviewState>& state, const ReviewEvent& event,
                             const fsrs::Scheduler& scheduler);
 
-// Whether the word is due for the draw of word number nextWordNumber at the given time.
+// Whether the word is due for the draw of word number nextWordNumber at the given time: in the
+// steps, once its word comes or from the day after it was last seen; in days, from its time.
 bool isDue(const ReviewState& state, std::int64_t nextWordNumber, std::int64_t nowUnixSeconds);
 
 // What FSRS expects the learner to recall of the word at the given time, between 0 and 1,

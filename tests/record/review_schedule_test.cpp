@@ -75,10 +75,13 @@ TEST(ReviewSchedule, AWordIsDueFromItsWordNumberOrItsTime) {
     ReviewState inSteps;
     inSteps.phase = ReviewPhase::steps;
     inSteps.dueFromWordNumber = 43;
+    inSteps.lastReviewUnixSeconds = kNoon;
     ReviewState inDays;
     inDays.dueFromUnixSeconds = kNoon;
-    EXPECT_FALSE(isDue(inSteps, 42, kNoon + 1000 * kDay));
-    EXPECT_TRUE(isDue(inSteps, 43, 0));
+    EXPECT_FALSE(isDue(inSteps, 42, kNoon + 11 * 60 * 60));
+    EXPECT_TRUE(isDue(inSteps, 43, kNoon));
+    // Left in its steps at the end of a sitting, a word is due the next day at once.
+    EXPECT_TRUE(isDue(inSteps, 42, kNoon + 12 * 60 * 60));
     EXPECT_FALSE(isDue(inDays, 1000, kNoon - 1));
     EXPECT_TRUE(isDue(inDays, 0, kNoon));
 }
