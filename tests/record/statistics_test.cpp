@@ -9,7 +9,7 @@
 
 #include "record/printable_text.h"
 #include "record/review_schedule.h"
-#include "scratch_folder.h"
+#include "record/scratch_folder.h"
 
 namespace kw::record {
 namespace {
