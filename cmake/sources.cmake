@@ -19,7 +19,8 @@ set(KW_CONSOLE_SOURCES
   src/console/shown_safely.cpp
   src/console/speaker.cpp
   src/console/text_screen.cpp
-  src/console/word_file_location.cpp)
+  src/console/word_file_location.cpp
+  src/console/writes_in_flight.cpp)
 
 # The terminal backend (terminfo, SDL2), and a small program of the console alone.
 set(KW_CONSOLE_TERM_SOURCES
@@ -67,8 +68,8 @@ set(KW_RECORD_SOURCES
   src/record/learner_statistics.cpp)
 set(KW_RECORD_SQLITE_SOURCES
   src/record/learner_record.cpp
-  src/record/opening_record.cpp
   src/record/record_location.cpp
+  src/record/record_thread.cpp
   src/record/statistics.cpp)
 
 # The turn cycle: start-up, the orchestrator, and its link to the learner's record.

@@ -1,5 +1,6 @@
 // Wires the real backends and runs the game.
 #include <cerrno>
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -22,11 +23,15 @@
 #include "console/term/terminal.h"
 #include "console/word_file_location.h"
 #include "record/learner_record.h"
-#include "record/opening_record.h"
+#include "record/printable_text.h"
 #include "record/record_location.h"
+#include "record/record_thread.h"
 #include "record/statistics.h"
 
 namespace {
+
+// How long the end of the game waits for the record's words still being written, in all.
+constexpr std::chrono::milliseconds kWaitForWritesAfterGame{1000};
 
 int refuse(const std::string& problem) {
     std::fprintf(stderr, "kalderwinkle: %s\n%s\n", problem.c_str(),
@@ -57,9 +62,18 @@ int showStatistics() {
         return 1;
     }
     const auto& file = std::get<std::filesystem::path>(location);
-    std::error_code missing;
-    if (!std::filesystem::exists(file, missing))
+    // Only a record that is not there at all holds nothing yet: a link to nothing, or a folder
+    // that may not be looked into, is a record that cannot be read, and says so.
+    std::error_code error;
+    const auto found = std::filesystem::symlink_status(file, error);
+    if (found.type() == std::filesystem::file_type::not_found)
         return printToStandardOutput(kw::record::formatStatistics({}));
+    if (error) {
+        const std::string problem =
+            "the record at " + file.string() + " cannot be read: " + error.message();
+        std::fprintf(stderr, "kalderwinkle: %s.\n", kw::record::printableUtf8(problem).c_str());
+        return 1;
+    }
     const auto record = kw::record::LearnerRecord::openForReading(file);
     if (!record.isOpen()) {
         std::fprintf(stderr, "kalderwinkle: %s.\n", record.openFailure().c_str());
@@ -130,14 +144,14 @@ int main(int argc, char** argv) {  // NOLINT(bugprone-exception-escape)
     const auto hook =
         kw::app::readTestHook(fromEnvironment("KW_TEST_CLOCK"), fromEnvironment("KW_TEST_SEED"));
 
-    // The record opens on a thread of its own while the first screen is drawn, is first waited
-    // for at the end of a word (or at the first draw of a review), and is written between
-    // words; whatever it cannot do is said after the game, and never stops it.
+    // The record opens and writes on a thread of its own: the game hands it each word as the
+    // word is decided and never waits for it, but for a bounded time at the review's first draw
+    // and after the game. Whatever it cannot do is said after the game, and never stops it.
     const kw::app::Recording recording = commandLine.options.recording;
     kw::app::WiredGame::Choice wiring;
     wiring.wordFile = choice.wordFile;
     wiring.store =
-        std::make_unique<kw::record::OpeningRecord>([recording] { return openRecord(recording); });
+        std::make_unique<kw::record::RecordThread>([recording] { return openRecord(recording); });
     wiring.review = commandLine.options.review == kw::app::Review::on ? kw::record::ReviewMode::on
                                                                       : kw::record::ReviewMode::off;
     wiring.realSeed = static_cast<std::uint64_t>(std::time(nullptr));
@@ -151,7 +165,8 @@ int main(int argc, char** argv) {  // NOLINT(bugprone-exception-escape)
     terminal->close();
     if (!end.failure.empty()) std::fprintf(stderr, "kalderwinkle: %s\n", end.failure.c_str());
     // The lines after the game, from the words finished: on standard output, once the terminal
-    // is back to what it was.
+    // is back to what it was and the words still being written have had their second.
+    game.finishWrites(kWaitForWritesAfterGame);
     std::fputs(game.summary().c_str(), stdout);
     std::fflush(stdout);
     return end.failure.empty() ? end.status : 1;

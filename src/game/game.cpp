@@ -66,16 +66,17 @@ std::optional<int> Game::playWord() {
     const WordOutcome outcome = keyLoop_.runKeyLoop(*round_, drawn_.firstBoxColour);
     if (outcome == WordOutcome::quit) return ClosingScreen::kExitStatus;
     if (outcome == WordOutcome::inputEnded) return kInputEndedStatus;
+    // The word is decided: whoever keeps a record has it before the tune or the sweep.
+    const RoundOutcome ended = round_->outcome();
+    if (listener_ != nullptr)
+        listener_->wordFinished(FinishedTurn{drawn_.word, drawn_.clue, ended, round_->wordScore(),
+                                             round_->missCount()});
     if (outcome == WordOutcome::solved) wordEnd_.celebrateSolvedWord(*round_);
     wordEnd_.finishWord(*round_);
 
     // The word is over: its score joins the total, and the round goes before the blank second
     // that follows a lost word.
     scoreTotal_ = scoreTotal_ + round_->wordScore();
-    const RoundOutcome ended = round_->outcome();
-    if (listener_ != nullptr)
-        listener_->wordFinished(FinishedTurn{drawn_.word, drawn_.clue, ended, round_->wordScore(),
-                                             round_->missCount()});
     round_.reset();
     wordEnd_.pauseAfterWord(ended);
     return endedInput();

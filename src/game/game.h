@@ -41,7 +41,9 @@ struct FinishedTurn {
 class TurnListener {
 public:
     virtual ~TurnListener() = default;
-    // Called between words, once the word's end has been shown and before the next is drawn.
+    // Called as soon as a word is solved or lost, before its tune or sweep: a word decided just
+    // before the game is ended is handed over all the same. It must not wait, or the word's
+    // end would lose its timing.
     virtual void wordFinished(const FinishedTurn& finished) = 0;
 };
 

@@ -16,6 +16,8 @@
 #include <string>
 #include <utility>
 
+#include "console/writes_in_flight.h"
+
 // term.h names every capability as a macro; these clash with names of our own.
 #undef lines
 #undef columns
@@ -105,6 +107,7 @@ bool endsTheGameWithWords(int sig) {
 // descriptor, as standard output was at start: standard output itself may be pointed at
 // /dev/null for the moment while the speaker opens its device.
 void writeTextAfterSignal() {
+    waitForWritesBeforeSignalExit();
     const int ready = gTextAfterSignalReady;
     if (ready < 0) return;
     writeFromHandler(gTextAfterSignal[ready], gTextAfterSignalLength[ready]);
