@@ -109,7 +109,9 @@ ReviewOutlook reviewOutlook(const ReviewPlan& plan, std::int64_t nowUnixSeconds)
         if (countsAsDue(state, nowUnixSeconds)) {
             ++outlook.dueCount;
         } else if (outlook.nextWord.empty() ||
-                   state.dueFromUnixSeconds < outlook.nextDueUnixSeconds) {
+                   state.dueFromUnixSeconds < outlook.nextDueUnixSeconds ||
+                   (state.dueFromUnixSeconds == outlook.nextDueUnixSeconds &&
+                    word < outlook.nextWord)) {
             outlook.nextWord = word;
             outlook.nextDueUnixSeconds = state.dueFromUnixSeconds;
         }

@@ -22,10 +22,11 @@
 
 #include <array>
 #include <cstdint>
-#include <map>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 #include "record/finished_word.h"
 #include "record/fsrs.h"
@@ -94,7 +95,9 @@ public:
         for (const auto& [word, state] : states_) {
             if (!isDue(state, finishedCount_ + 1, nowUnixSeconds) || !canDraw(word)) continue;
             const Urgency urgency = urgencyOf(state, nowUnixSeconds);
-            if (best == nullptr || urgency < bestUrgency) {
+            // The words are kept in no order: a tie goes to the first by its bytes.
+            if (best == nullptr || urgency < bestUrgency ||
+                (!(bestUrgency < urgency) && word < *best)) {
                 best = &word;
                 bestUrgency = urgency;
             }
@@ -103,8 +106,18 @@ public:
         return *best;
     }
 
+    // A hash of the word, so that a replay of the whole record finds each word at once.
+    struct WordHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view word) const {
+            return std::hash<std::string_view>{}(word);
+        }
+    };
+    using States = std::unordered_map<std::string, ReviewState, WordHash, std::equal_to<>>;
+
     std::optional<ReviewState> stateOf(std::string_view word) const;
-    const std::map<std::string, ReviewState, std::less<>>& states() const { return states_; }
+    // In no order.
+    const States& states() const { return states_; }
     std::int64_t finishedCount() const { return finishedCount_; }
     const fsrs::Scheduler& scheduler() const { return scheduler_; }
 
@@ -119,7 +132,7 @@ private:
     Urgency urgencyOf(const ReviewState& state, std::int64_t nowUnixSeconds) const;
 
     fsrs::Scheduler scheduler_;
-    std::map<std::string, ReviewState, std::less<>> states_;
+    States states_;
     std::int64_t finishedCount_ = 0;
 };
 
