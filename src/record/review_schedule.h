@@ -108,7 +108,8 @@ public:
 
     // A hash of the word, so that a replay of the whole record finds each word at once.
     struct WordHash {
-        using is_transparent = void;
+        // The standard library's name, which lets a lookup take a string_view.
+        using is_transparent = void;  // NOLINT(readability-identifier-naming)
         std::size_t operator()(std::string_view word) const {
             return std::hash<std::string_view>{}(word);
         }
