@@ -166,7 +166,7 @@ TEST(ReviewPlan, DrawsTheDueWordLeastLikelyRecalledAndOnlyWordsTheFileHolds) {
     EXPECT_LT(r("beta"), r("alpha"));
     EXPECT_EQ(r("alpha"), r("vieux"));
     EXPECT_LT(r("vieux"), r("gamma"));
-    const auto without = [](std::set<std::string> left) {
+    const auto without = [](const std::set<std::string>& left) {
         return [left](const std::string& w) { return !left.contains(w); };
     };
     EXPECT_EQ(plan.mostUrgentDue(later, any), "beta");

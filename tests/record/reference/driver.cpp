@@ -5,6 +5,7 @@
 //   review UNIX_MILLISECONDS GRADE                     grade 1 to 4
 // and writes one line a review: the retrievability at the review, then the stability,
 // difficulty, scheduled days and due time (Unix milliseconds) after it.
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <iostream>
@@ -108,8 +109,8 @@ private:
             } else if (grade == Grade::again) {
                 minutes = steps[0];
             } else if (grade == Grade::hard) {
-                minutes = count == 1 ? static_cast<int>(steps[0] * 3 / 2.0 + 0.5)
-                                     : static_cast<int>((steps[0] + steps[1]) / 2.0 + 0.5);
+                minutes = count == 1 ? static_cast<int>(std::lround(steps[0] * 1.5))
+                                     : static_cast<int>(std::lround((steps[0] + steps[1]) / 2.0));
                 nextStep = before.step;
             } else if (grade == Grade::good && before.step + 1 < count) {
                 minutes = steps[static_cast<std::size_t>(before.step) + 1];
