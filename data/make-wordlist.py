@@ -207,7 +207,18 @@ tous toute toutes quiconque afin sinon outre via moins plus très trop peu assez
                 "achevé, assuré, attaché, brûlé, grillé, étendu), bâbord, fût, fabrique,\n"
                 "fillette and jumeaux. 75 words that the checks report beside their lemma or\n"
                 "masculine were read and kept for a meaning of their own (actrice, mariée,\n"
-                "serveuse, jumelles, rentrée, fait, pensée), each named in the overrides.\n")),
+                "serveuse, jumelles, rentrée, fait, pensée), each named in the overrides.\n"
+                "\n"
+                "Sixth reading: the 224 clues equal to their word were read again against rule\n"
+                "4.3, and 50 of them got a plain English word or short phrase that gives the\n"
+                "meaning as well (absence being away, argument point made in debate, which also\n"
+                "mends a false friend, attitude stance, bandit outlaw, chaos utter confusion,\n"
+                "cinéma the pictures, date day of the month, fragile breakable, innocent not\n"
+                "guilty, instinct gut feeling, migraine bad headache, mission assignment,\n"
+                "obstacle hurdle, photo snapshot, relation relationship, rival opponent, spécimen\n"
+                "sample, terrible awful, unique one and only, urgent pressing, zone area). The\n"
+                "174 that stay (5.7 %) are cognates with no plainer English word (hôtel, radio,\n"
+                'taxi, piano, budget, crime), each named on a "# same:" line of the overrides.\n')),
     "es": Language(
         agreement_endings=("", "s", "es", "a", "as", "ando", "iendo", "ado", "ido", "é", "ó", "amos",
                            "aron", "ieron", "aba", "ía"),
