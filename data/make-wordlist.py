@@ -319,7 +319,18 @@ cualquier cualquiera demás muy más menos tan tanto tanta tantos tantas
                 "kept (absoluto, humor, porqué, deprisa, aborto, adoptar, proponer, acta, apunte,\n"
                 "caricia, baranda), 9 of them with a mended clue (humor humour; mood, not mood\n"
                 "alone; acta minutes, not act), and 4 dropped (abordo, atlas, loba, and cubano,\n"
-                'whose clue was "cubic"), so the list stays short of 3,000.\n')),
+                'whose clue was "cubic"), so the list stays short of 3,000. The whole list was then\n'
+                "read once more, clue by clue, for wrong, weak and ambiguous clues: 16 were\n"
+                "mended (asumir to take on, not to assume; astuto shrewd; charlar to chat;\n"
+                "diputado member of parliament; ligar to flirt, not to tie; portero doorman;\n"
+                "goalkeeper; único only; and clues that fitted two words equally, such as\n"
+                "medio middle beside mitad half, simple mere beside sencillo plain, pastel\n"
+                "pastry beside tarta cake, estima esteem beside respeto).\n"
+                "\n"
+                "Blind sample after the fourth reading: 100 entries drawn at random (Python's\n"
+                "random.sample over the list's lines, seed 20261231) and read one by one: no\n"
+                'wrong clue; two weak ones were then made plainer (desmayo "fainting fit",\n'
+                'not "faint"; afuera "outdoors, outside", beside fuera "outside (out)").\n')),
     "de": Language(
         agreement_endings=("e", "n", "en", "er", "es", "em", "ern", "s", "st", "t", "te", "ten",
                            "test", "est", "et"),
@@ -400,7 +411,18 @@ mehrere einige sehr auch noch schon nur
                 "lieber, beste and the ordinals stay as words of their own. The 115 clues that\n"
                 "equal their word (3.7 %) are named in the overrides, as are the 101 words the\n"
                 "checks report beside their lemma or masculine and that were kept for a\n"
-                "meaning of their own (Freundin, Königin, Zeitung, Wohnung, Tochter).\n")),
+                "meaning of their own (Freundin, Königin, Zeitung, Wohnung, Tochter).\n"
+                "\n"
+                "Fourth reading: the whole list was read once more, clue by clue, with the\n"
+                "rules in hand, for wrong, weak and ambiguous clues: 5 were mended (Million\n"
+                '"million", as "a thousand thousand" was an odd paraphrase; Gipfel summit, not\n'
+                "top; Heer army (land forces) beside Armee army; Sorte sort beside Art kind;\n"
+                "Zuhörer listener, not listeners).\n"
+                "\n"
+                "Blind sample after the fourth reading: 100 entries drawn at random (Python's\n"
+                "random.sample over the list's lines, seed 20261231) and read one by one: no\n"
+                'wrong clue; one weak one was then made plainer (ätzend "corrosive; lousy\n'
+                '(slang)", for its everyday sense).\n')),
     "it": Language(
         agreement_endings=("", "i", "e", "a", "o", "ato", "ata", "ati", "ate", "ito", "ita", "iti",
                            "ite", "uto", "uta", "uti", "ando", "endo", "iamo", "ava", "avo",
@@ -499,7 +521,15 @@ altra altri altre molto poco tanto troppo più meno
                 "adottare, proporre, parziale), 5 of them with a mended clue (umore mood; humour,\n"
                 "not temper; acquisto purchase, not taking), and 3 dropped (ognuno and essi,\n"
                 "pronouns, and compra, here a form of comprare), so the list stays short of\n"
-                "3,000.\n")),
+                "3,000. The whole list was then read once more, clue by clue, for wrong, weak\n"
+                "and ambiguous clues: 7 were mended (deputato member of parliament; mais\n"
+                "maize; maglione jumper; metro underground; metre; unico only; pasta pasta;\n"
+                'pastry, not noodles; idea idea, as "notion" was an odd paraphrase) and\n'
+                "fermarsi, a reflexive beside its verb fermare, was dropped.\n"
+                "\n"
+                "Blind sample after the fourth reading: 100 entries drawn at random (Python's\n"
+                "random.sample over the list's lines, seed 20261231) and read one by one: no\n"
+                'wrong clue; one weak one was then made plainer (addosso "on (one\'s person)").\n')),
 }
 
 SKIP_TAGS = {"prep", "pron", "conj", "art"}
