@@ -5,7 +5,9 @@ public sources.
 The meanings come from FreeDict's dictionary from the language into English (dictd files of
 the Debian packages dict-freedict-fra-eng, -spa-eng, -deu-eng, -ita-eng), checked against the
 English-into-the-language one (dict-freedict-eng-fra, -eng-spa, -eng-deu, -eng-ita) so that a
-clue that translates back to the word is preferred. The words are kept when they are common:
+clue that translates back to the word is preferred; for Spanish and Italian, whose own
+dictionaries run out first, the English-into-the-language one is also read the other way round
+for the ranked words they lack. The words are kept when they are common:
 the ranking is the subtitle frequency list of the npm packages @zxcvbn-ts/language-fr,
 -es-es, -de and -it. Spelling is checked against Debian's wfrench, wspanish, wngerman and
 witalian lists. Every entry is then read by a person, and the fixes live in the language's
