@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "play/spoken_play.h"
+#include "screens/spoken_pages.h"
 #include "words/hidden_row.h"
 #include "words/letter_case.h"
 
@@ -59,6 +61,7 @@ std::optional<int> Game::beginTurn() {
                    words::LetterCase(wordFile_.language.accentedCasePairs));
     playPage_.drawPlayPage(PlayPageContent{std::move(hiddenRow), drawn_.clue,
                                            drawn_.letterCountText, wordsPlayed_, scoreTotal_});
+    c_.announce(spoken::newWord(drawn_.letterCount, drawn_.clue));
     return std::nullopt;
 }
 
@@ -71,6 +74,9 @@ std::optional<int> Game::playWord() {
     if (listener_ != nullptr)
         listener_->wordFinished(FinishedTurn{drawn_.word, drawn_.clue, ended, round_->wordScore(),
                                              round_->missCount()});
+    c_.announce(
+        spoken::wordEnd(*round_, drawn_.clue,
+                        (scoreTotal_ + round_->wordScore()) / static_cast<float>(wordsPlayed_)));
     if (outcome == WordOutcome::solved) wordEnd_.celebrateSolvedWord(*round_);
     wordEnd_.finishWord(*round_);
 
