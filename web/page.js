@@ -266,20 +266,26 @@
     }
     listReport.appendChild(list);
   }
-  function showListFaults(report, faultCount) {
-    const lines = report.split("\n").filter((line) => line).map((line) => {
+  // The library's report, one "line<TAB>message" a line, as the page shows it.
+  function reportedLines(report) {
+    return report.split("\n").filter((line) => line).map((line) => {
       const tab = line.indexOf("\t");
       const number = Number(line.slice(0, tab));
       return (number > 0 ? `line ${number}: ` : "") + line.slice(tab + 1);
     });
+  }
+  function showListFaults(report, faultCount) {
+    const lines = reportedLines(report);
     const shown = lines.length < faultCount ? [`… and ${faultCount - lines.length} more`] : [];
     reportLines([`The list was not taken: ${faultCount} fault${faultCount === 1 ? "" : "s"}.`,
                  ...lines, ...shown], "faults");
   }
-  function useOwnWordFile(records, entryCount) {
+  function useOwnWordFile(records, entryCount, warnings) {
     ownWordFile = records;
     gameWords.hidden = false;
-    reportLines([`Your list of ${entryCount} word${entryCount === 1 ? "" : "s"} is in play.`], "accepted");
+    const warned = reportedLines(warnings || "").map((line) => `Warning: ${line}`);
+    reportLines([`Your list of ${entryCount} word${entryCount === 1 ? "" : "s"} is in play.`,
+                 ...warned], "accepted");
     requestRestart();
     screen.focus();
   }
@@ -425,8 +431,9 @@
       }
     });
   }
-  // The language's finishes, oldest first, one "word<TAB>outcome<TAB>seconds" a line. A record
-  // that cannot be read gives none, as in the terminal; a row not of the game's shape is
+  // The language's finishes, oldest first, one "word<TAB>outcome<TAB>seconds<TAB>misses" a
+  // line: the review grades a solved word by its misses, and a row without a count has none. A
+  // record that cannot be read gives none, as in the terminal; a row not of the game's shape is
   // passed over.
   async function recordHistory() {
     const game = recordGame;
@@ -438,7 +445,8 @@
       const seconds = Math.floor(Date.parse(row.finished_at) / 1000);
       if (typeof row.word !== "string" || /[\t\n]/.test(row.word) || !Number.isFinite(seconds) ||
           (row.outcome !== "solved" && row.outcome !== "lost")) continue;
-      lines.push(`${row.word}\t${row.outcome}\t${seconds}`);
+      const misses = Number.isSafeInteger(row.misses) && row.misses > 0 ? row.misses : 0;
+      lines.push(`${row.word}\t${row.outcome}\t${seconds}\t${misses}`);
     }
     return lines.join("\n");
   }

@@ -46,7 +46,7 @@ std::optional<int> Game::beginTurn() {
     if (const auto ended = endedInput()) return ended;
     if (!drawn) return showUnplayableFile("has no word of 3 to 8 letters.");
     drawn_ = *drawn;
-    ++wordsPlayed_;
+    totals_.startWord();
 
     notices_.showSettingUpGrid();
     playPage_.preparePlayPage();
@@ -60,7 +60,8 @@ std::optional<int> Game::beginTurn() {
     round_.emplace(drawn_.word, hiddenRow, drawn_.letterCount,
                    words::LetterCase(wordFile_.language.accentedCasePairs));
     playPage_.drawPlayPage(PlayPageContent{std::move(hiddenRow), drawn_.clue,
-                                           drawn_.letterCountText, wordsPlayed_, scoreTotal_});
+                                           drawn_.letterCountText, totals_.wordsPlayed,
+                                           totals_.gameScore()});
     c_.announce(spoken::newWord(drawn_.letterCount, drawn_.clue));
     return std::nullopt;
 }
@@ -74,15 +75,16 @@ std::optional<int> Game::playWord() {
     if (listener_ != nullptr)
         listener_->wordFinished(FinishedTurn{drawn_.word, drawn_.clue, ended, round_->wordScore(),
                                              round_->missCount()});
-    c_.announce(
-        spoken::wordEnd(*round_, drawn_.clue,
-                        (scoreTotal_ + round_->wordScore()) / static_cast<float>(wordsPlayed_)));
+    // With the GAME% that the next page shows.
+    c_.announce(spoken::wordEnd(
+        *round_, drawn_.clue,
+        averageWordScore(totals_.scoreTotal + round_->wordScore(), totals_.wordsPlayed)));
     if (outcome == WordOutcome::solved) wordEnd_.celebrateSolvedWord(*round_);
     wordEnd_.finishWord(*round_);
 
     // The word is over: its score joins the total, and the round goes before the blank second
     // that follows a lost word.
-    scoreTotal_ = scoreTotal_ + round_->wordScore();
+    totals_.finishWord(round_->wordScore());
     round_.reset();
     wordEnd_.pauseAfterWord(ended);
     return endedInput();

@@ -12,7 +12,6 @@
 #include <optional>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <tuple>
 #include <vector>
 
@@ -60,7 +59,8 @@ public:
     void play(std::vector<std::string> arguments = {}) {
         programArguments = std::move(arguments);
         // Wide enough that the lines after the game do not wrap.
-        launch(80, 25);
+        // The speaker writes to a file, where lose() hears each miss's tone.
+        launch(80, 25, diskAudioTo(file("speaker.pcm")));
     }
     // Types the word shown, each letter once the previous one has dropped.
     void solve(const Page& start, const std::string& wordUtf8) {
@@ -84,7 +84,9 @@ public:
             if (word.find(c) == std::u32string::npos && wrong.find(c) == std::u32string::npos)
                 wrong += c;
         ASSERT_GE(wrong.size(), word.size());
+        ToneWait miss(file("speaker.pcm"), 150, 3.0 / 18.2);
         for (std::size_t i = 0; i < word.size(); ++i) {
+            miss.arm();
             literal(utf8Of(wrong[i]));
             Page shown;
             ASSERT_TRUE(waitForPage(
@@ -95,9 +97,9 @@ public:
                 },
                 shown))
                 << shown.dump();
-            // A wrong key's tone ends with the keys typed ahead thrown away: the next key waits
-            // until the tone is surely over.
-            std::this_thread::sleep_for(600ms);
+            // A wrong key's tone comes with the keys typed ahead thrown away: the next key waits
+            // until the tone is heard.
+            ASSERT_TRUE(miss.heard());
         }
     }
     // The pane's text with wrapped lines joined again.
@@ -385,7 +387,7 @@ TEST(RecordOptions, StatsAndWrongOptionsWithoutATerminal) {
     std::istringstream lines(stats.out);
     std::vector<std::string> shown;
     for (std::string line; std::getline(lines, line);) shown.push_back(line);
-    ASSERT_EQ(shown.size(), 10u) << stats.out;
+    ASSERT_EQ(shown.size(), 19u) << stats.out;
     EXPECT_EQ(shown[0], "French: 2 words seen, 3 finished, 33% solved.");
     EXPECT_EQ(shown[1], "Most missed:");
     EXPECT_TRUE(shown[2].starts_with("  fen\u00EAtre \u2014 window ")) << shown[2];
@@ -394,6 +396,12 @@ TEST(RecordOptions, StatsAndWrongOptionsWithoutATerminal) {
     // Today, the last day, at 25%: one row of the chart filled, and marked on the axis.
     EXPECT_TRUE(shown[7].ends_with("\u2588")) << stats.out;
     EXPECT_TRUE(shown[8].ends_with("\u2534\u2500")) << stats.out;
+    // The review: fen\u00EAtre, lost, in its steps; chat, solved, due in two days.
+    EXPECT_EQ(shown[10], "Review: 1 due now, 0 learned (stable for 21 days or more).");
+    EXPECT_EQ(shown[11], "Expected recall today of the words seen: 100%.");
+    EXPECT_EQ(shown[12], "Reviews due, the next 14 days:");
+    EXPECT_TRUE(shown[17].starts_with("      \u2514\u2534\u2500\u2500\u2500\u2534\u2500"))
+        << stats.out;
 
     // A damaged record: said on standard error, and left for the next game to move aside.
     std::ofstream(file, std::ios::binary | std::ios::trunc)
