@@ -74,6 +74,10 @@ void Console::assignSoftKey(int n, std::string_view text) {
     check(keys_.assignSoftKey(n, text));
 }
 
+void Console::announce(const Announcement& sentence) {
+    if (display_) display_->announce(sentence, gameLanguage_);
+}
+
 void Console::present() {
     if (display_ && screen_.version() != presentedVersion_) {
         display_->present(screen_);
@@ -105,7 +109,7 @@ Key Console::pollKey() {
         if (++emptyPolls_ >= 2) waitIdleForKey();
         if (keys_.empty()) {
             present();
-            if (events_.inputEnded()) return Key::endOfInput();
+            if (events_.gameStopped()) return Key::gameStop();
             return {};
         }
     }

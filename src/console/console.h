@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "console/announcement.h"
 #include "console/errors.h"
 #include "console/events.h"
 #include "console/keyboard.h"
@@ -18,8 +19,9 @@
 
 namespace kw {
 
-// What a game returns when its input ended before the game did (only a script's input ends).
-constexpr int kInputEndedStatus = -1;
+// What a game returns when it was stopped from outside before it ended by itself: a test's
+// script of keys has run out, or the browser's page has asked for a new game.
+constexpr int kGameStoppedStatus = -1;
 
 struct ConsoleBackends {
     EventSource& events;
@@ -57,9 +59,9 @@ public:
     // Never waits for a key: empty text when none waits. A poll loop that keeps finding none
     // gives the processor away until a key comes, so a key is still taken up at once.
     Key pollKey();
-    // Polls until a key comes; the end of the input when none ever will.
+    // Polls until a key comes; the game's stop when none ever will.
     Key waitForKey();
-    bool inputEnded() const { return events_.inputEnded(); }
+    bool gameStopped() const { return events_.gameStopped(); }
 
     // Sound, time, random numbers and files.
     void tone(double frequencyHz, double durationTicks);
@@ -78,6 +80,11 @@ public:
     // Several records in one read: see WordFiles::readWordRecords.
     void readWordRecords(int file, std::int64_t first, std::span<std::uint8_t> into);
     std::span<const std::uint8_t> wordRecordBuffer(int file) const;
+
+    // Says what the screen shows in a sentence for a screen reader, through the display; the
+    // parts in the game's language are marked with the language set here ("fr").
+    void announce(const Announcement& sentence);
+    void setGameLanguage(std::string_view code) { gameLanguage_ = code; }
 
     // The seams, for start-up, the presenter and tests.
     ErrorChannel& errors() { return errors_; }
@@ -108,6 +115,7 @@ private:
     KeyQueue keys_;
     Speaker speaker_;
     WordFiles files_;
+    std::string gameLanguage_;
     std::uint64_t presentedVersion_ = 0;
     int emptyPolls_ = 0;
 };

@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "play/spoken_play.h"
+#include "screens/spoken_pages.h"
 #include "words/hidden_row.h"
 #include "words/letter_case.h"
 
@@ -29,7 +31,7 @@ int Game::run() {
 }
 
 std::optional<int> Game::endedInput() const {
-    if (c_.inputEnded()) return kInputEndedStatus;
+    if (c_.gameStopped()) return kGameStoppedStatus;
     return std::nullopt;
 }
 
@@ -60,18 +62,23 @@ std::optional<int> Game::beginTurn() {
     playPage_.drawPlayPage(PlayPageContent{std::move(hiddenRow), drawn_.clue,
                                            drawn_.letterCountText, totals_.wordsPlayed,
                                            totals_.gameScore()});
+    c_.announce(spoken::newWord(drawn_.letterCount, drawn_.clue));
     return std::nullopt;
 }
 
 std::optional<int> Game::playWord() {
     const WordOutcome outcome = keyLoop_.runKeyLoop(*round_, drawn_.firstBoxColour);
     if (outcome == WordOutcome::quit) return ClosingScreen::kExitStatus;
-    if (outcome == WordOutcome::inputEnded) return kInputEndedStatus;
+    if (outcome == WordOutcome::gameStopped) return kGameStoppedStatus;
     // The word is decided: whoever keeps a record has it before the tune or the sweep.
     const RoundOutcome ended = round_->outcome();
     if (listener_ != nullptr)
         listener_->wordFinished(FinishedTurn{drawn_.word, drawn_.clue, ended, round_->wordScore(),
                                              round_->missCount()});
+    // With the GAME% that the next page shows.
+    c_.announce(spoken::wordEnd(
+        *round_, drawn_.clue,
+        averageWordScore(totals_.scoreTotal + round_->wordScore(), totals_.wordsPlayed)));
     if (outcome == WordOutcome::solved) wordEnd_.celebrateSolvedWord(*round_);
     wordEnd_.finishWord(*round_);
 

@@ -1,10 +1,12 @@
 #include "play/key_loop.h"
 
+#include "play/spoken_play.h"
 #include "screens/closing_screen.h"
 #include "screens/help_pages.h"
 #include "screens/key_tones.h"
 #include "screens/play_page.h"
 #include "screens/special_page.h"
+#include "screens/spoken_pages.h"
 
 namespace kw {
 
@@ -37,7 +39,7 @@ WordOutcome KeyLoop::runKeyLoop(Round& round, int firstBoxColour) {
         // An empty poll goes straight back to polling; the console gives the processor away
         // when polls keep finding nothing.
         if (key.isNone()) continue;
-        if (key.isEnd()) return WordOutcome::inputEnded;
+        if (key.isGameStop()) return WordOutcome::gameStopped;
 
         switch (keyActionFor(key)) {
             case KeyAction::showHelp:
@@ -47,8 +49,9 @@ WordOutcome KeyLoop::runKeyLoop(Round& round, int firstBoxColour) {
                 views_.special.showSpecialPage();
                 continue;
             case KeyAction::quit:
-                if (views_.closing.showClosingScreen() == kInputEndedStatus)
-                    return WordOutcome::inputEnded;
+                c_.announce(spoken::closing(views_.playPage.gameScore));
+                if (views_.closing.showClosingScreen() == kGameStoppedStatus)
+                    return WordOutcome::gameStopped;
                 return WordOutcome::quit;
             case KeyAction::judge:
                 break;
@@ -61,6 +64,7 @@ WordOutcome KeyLoop::runKeyLoop(Round& round, int firstBoxColour) {
             continue;
         }
         views_.playPage.echoKey(static_cast<char>(key.code));
+        if (const auto said = spoken::judgedKey(judgement, round)) c_.announce(*said);
         showJudgement(judgement);
         if (judgement.outcome == RoundOutcome::lost) return WordOutcome::lost;
         if (judgement.outcome == RoundOutcome::solved) {

@@ -7,6 +7,7 @@
 #include "console/glyphs.h"
 #include "console/key.h"
 #include "screens/key_tones.h"
+#include "screens/spoken_pages.h"
 
 namespace kw {
 namespace {
@@ -137,13 +138,15 @@ void HelpPages::writeHelpPages(std::string_view languageName) {
 void HelpPages::showHelp() {
     for (int page : {kFirstHelpPage, kSecondHelpPage}) {
         c_.selectPages(page, page);
+        c_.announce(
+            spoken::helpPage(page - kFirstHelpPage + 1, kSecondHelpPage - kFirstHelpPage + 1));
         for (;;) {
             const Key key = c_.waitForKey();
-            if (key.isEnd()) return;
+            if (key.isGameStop()) return;
             if (key.isExtended(scan::kPageUp)) break;
             // One tone for the wrong key, and whatever else was typed ahead is thrown away.
             soundKeyTone(c_, kRejectedKeyTone);
-            for (Key ahead = c_.pollKey(); !ahead.isNone() && !ahead.isEnd();
+            for (Key ahead = c_.pollKey(); !ahead.isNone() && !ahead.isGameStop();
                  ahead = c_.pollKey()) {
             }
         }

@@ -10,6 +10,8 @@
 #include <fstream>
 #include <functional>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "console/console.h"
@@ -81,6 +83,20 @@ public:
                             screen.pageCursorColumn(page)});
         if (onPresent) onPresent(seen.back());
     }
+    // What the game says for a screen reader, the parts in the game's language in braces with
+    // the language given: "Solved: {fr:chat}, cat. GAME% 100.0."
+    void announce(const Announcement& sentence, std::string_view gameLanguage) override {
+        std::string text;
+        for (const Announcement::Part& part : sentence.parts) {
+            if (part.voice == Announcement::Voice::gameLanguage) {
+                text += "{" + std::string(gameLanguage) + ":" + part.text + "}";
+            } else {
+                text += part.text;
+            }
+        }
+        said.push_back(std::move(text));
+    }
+    std::vector<std::string> said;
     // The screens that showed the given page.
     std::vector<Seen> onPage(int page) const {
         std::vector<Seen> out;
@@ -128,7 +144,7 @@ public:
         dir.writeFile(wordFileChoice.wordFileName, wordFileBytes(words));
     }
 
-    // Runs the game until it ends: its exit status, or kInputEndedStatus (-1) when the key
+    // Runs the game until it ends: its exit status, or kGameStoppedStatus (-1) when the key
     // script ran out first.
     int run() { return game.run(); }
 
