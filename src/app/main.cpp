@@ -155,6 +155,12 @@ int main(int argc, char** argv) {  // NOLINT(bugprone-exception-escape)
     wiring.review = commandLine.options.review == kw::app::Review::on ? kw::record::ReviewMode::on
                                                                       : kw::record::ReviewMode::off;
     wiring.realSeed = static_cast<std::uint64_t>(std::time(nullptr));
+    // A file given to --words is a list of its own in the record, named as the file is (the
+    // name alone, made printable: the record is read back to a terminal and to spreadsheets).
+    if (choice.lookup == kw::app::WordFileLookup::asGiven) {
+        wiring.listName = kw::record::printableUtf8(
+            std::filesystem::path(choice.wordFile.wordFileName).filename().string());
+    }
     wiring.summaryChanged = [](const std::string& summary) {
         kw::term::TerminalSession::setTextAfterSignal(summary);
     };
