@@ -227,11 +227,19 @@
   }
 
   // The player's own list: its text goes to the game's word-file library, which answers with
-  // the list's faults or with the records, which then stand in for the fetched word file.
+  // the list's faults or with the records, which then stand in for the fetched word file. A
+  // list picked, dropped or linked (?list=) is kept in the record's database for the language
+  // it is played in, so that a reload, or a change of language and back, plays it again, until
+  // "Back to the game's words".
   let ownWordFile = null;
+  let ownList = null;          // { name, entryCount } of the list in play
+  let listOffered = null;      // the list being checked: { name, bytes, restart, address }
   let restartRequested = false;
   let playAgainNow = null;  // resolves the Play again wait, when the game is over
+  let currentLanguage = "";
+  let languageNames = {};
   const listReport = document.getElementById("list-report");
+  const listInPlayText = document.getElementById("list-in-play");
   const gameWords = document.getElementById("game-words");
   function requestRestart() {
     keys.length = 0;
@@ -246,6 +254,7 @@
       wake();
     }
   }
+  // Every text here may come from a list or an address: it is set as text, never as markup.
   function reportLines(lines, cls) {
     listReport.replaceChildren();
     const list = document.createElement("ul");
@@ -257,6 +266,15 @@
     }
     listReport.appendChild(list);
   }
+  const plural = (n, word) => `${n} ${word}${n === 1 ? "" : "s"}`;
+  function showListInPlay() {
+    const language = languageNames[currentLanguage] || currentLanguage;
+    listInPlayText.textContent = ownList
+      ? `In play: the list “${ownList.name}”, ${plural(ownList.entryCount, "word")}, in ${language}.`
+      : `In play: the game's own words, in ${language}.`;
+    gameWords.hidden = !ownList;
+    if (testing) test.listInPlay = ownList ? { ...ownList } : null;
+  }
   function showListFaults(report, faultCount) {
     const lines = report.split("\n").filter((line) => line).map((line) => {
       const tab = line.indexOf("\t");
@@ -264,39 +282,59 @@
       return (number > 0 ? `line ${number}: ` : "") + line.slice(tab + 1);
     });
     const shown = lines.length < faultCount ? [`… and ${faultCount - lines.length} more`] : [];
-    reportLines([`The list was not taken: ${faultCount} fault${faultCount === 1 ? "" : "s"}.`,
-                 ...lines, ...shown], "faults");
+    const which = listOffered ? `The list “${listOffered.name}” was not taken` : "The list was not taken";
+    reportLines([`${which}: ${plural(faultCount, "fault")}.`, ...lines, ...shown], "faults");
   }
   function useOwnWordFile(records, entryCount) {
+    const offered = listOffered || { name: "your list", restart: true };
     ownWordFile = records;
-    gameWords.hidden = false;
-    reportLines([`Your list of ${entryCount} word${entryCount === 1 ? "" : "s"} is in play.`], "accepted");
-    requestRestart();
-    screen.focus();
+    ownList = { name: offered.name, entryCount };
+    reportLines([`The list “${offered.name}” of ${plural(entryCount, "word")} is in play.`], "accepted");
+    showListInPlay();
+    if (offered.bytes) keepList(currentLanguage, offered.name, offered.bytes);
+    if (offered.restart) {
+      requestRestart();
+      screen.focus();
+    }
   }
-  async function loadOwnList(file) {
+  // The list's bytes through the same checks as every list; true when it was taken.
+  function offerList(name, bytes, restart) {
     if (!window.Module._kwLoadOwnList) {
       reportLines(["The game is still loading: try again in a moment."], "faults");
-      return;
+      return false;
     }
-    const bytes = new Uint8Array(await file.arrayBuffer());
+    listOffered = { name, bytes, restart };
     const at = Module._malloc(Math.max(bytes.length, 1));
     Module.HEAPU8.set(bytes, at);
+    const before = ownWordFile;
     try {
       Module._kwLoadOwnList(at, bytes.length);
     } finally {
       Module._free(at);
+      listOffered = null;
     }
+    return ownWordFile !== before;
   }
-  const ownList = document.getElementById("own-list");
-  ownList.addEventListener("change", () => {
-    if (ownList.files.length > 0) loadOwnList(ownList.files[0]);
-    ownList.value = "";
+  async function loadOwnList(file) {
+    offerList(file.name || "your list", new Uint8Array(await file.arrayBuffer()), true);
+  }
+  const ownListPicker = document.getElementById("own-list");
+  ownListPicker.addEventListener("change", () => {
+    if (ownListPicker.files.length > 0) loadOwnList(ownListPicker.files[0]);
+    ownListPicker.value = "";
   });
   gameWords.addEventListener("click", () => {
     ownWordFile = null;
-    gameWords.hidden = true;
+    ownList = null;
     listReport.replaceChildren();
+    forgetList(currentLanguage);
+    // A reload must not fetch the linked list again.
+    const address = new URL(location.href);
+    if (address.searchParams.has("list")) {
+      address.searchParams.delete("list");
+      history.replaceState(null, "", address.href);
+    }
+    showListInPlay();
     requestRestart();
     screen.focus();
   });
@@ -312,6 +350,69 @@
     if (file) loadOwnList(file);
   });
 
+  // The list's name from its address: the file's name, else the whole address.
+  function listNameOf(address) {
+    const last = address.pathname.split("/").filter((part) => part).pop();
+    if (!last) return address.href;
+    try {
+      return decodeURIComponent(last);
+    } catch (e) {
+      return last;
+    }
+  }
+  // ?list=ADDRESS: the list fetched (a relative address is read beside the page). What fails is
+  // said; a list of the same name kept from an earlier visit is played instead when the network
+  // is what failed, so that a class's link still plays offline.
+  async function fetchLinkedList(link) {
+    let address;
+    try {
+      address = new URL(link, location.href);
+    } catch (e) {
+      return { failure: `The list's address “${link}” is not an address.` };
+    }
+    const name = listNameOf(address);
+    const failed = (why) => ({ name, failure: `The list “${name}” could not be fetched from ${address.href}: ${why}.` });
+    let response;
+    try {
+      response = await fetch(address.href, { cache: "no-store" });
+    } catch (e) {
+      return { ...failed("the network failed, or its server does not let this page read it"), offline: true };
+    }
+    if (!response.ok) return failed(`the server answered ${response.status}${response.statusText ? " " + response.statusText : ""}`);
+    try {
+      return { name, bytes: new Uint8Array(await response.arrayBuffer()) };
+    } catch (e) {
+      return { ...failed("the transfer broke off"), offline: true };
+    }
+  }
+  // Once, before the first game: the linked list, else the one kept for the language.
+  let startupList = null;
+  async function chooseStartupList() {
+    const link = params.get("list");
+    const kept = await readKeptList(currentLanguage);
+    if (link !== null) {
+      const fetched = await fetchLinkedList(link);
+      if (fetched.bytes) {
+        offerList(fetched.name, fetched.bytes, false);
+        return;
+      }
+      if (fetched.offline && kept && kept.name === fetched.name && offerList(kept.name, kept.bytes, false)) {
+        reportLines([fetched.failure, `Playing the copy of “${kept.name}” kept from before.`], "accepted");
+        return;
+      }
+      reportLines([fetched.failure, "Playing the game's own words."], "faults");
+      return;
+    }
+    if (kept && !offerList(kept.name, kept.bytes, false)) forgetList(currentLanguage);
+  }
+  // The name of the list the next game plays, for its record; empty for the game's own words.
+  async function listInPlay() {
+    if (!startupList) startupList = chooseStartupList().catch(() => undefined);
+    await startupList;
+    showListInPlay();
+    return ownList ? ownList.name : "";
+  }
+
   // The language menu lists the game's language sets; choosing one loads the page for it, as
   // the address's ?language= does.
   const languageMenu = document.getElementById("language");
@@ -320,6 +421,8 @@
     showLetterButtons(letters);
     languageMenu.replaceChildren();
     const names = {};
+    languageNames = names;
+    currentLanguage = chosen;
     for (const line of sets.split("\n").filter((l) => l)) {
       const [code, name] = line.split("\t");
       names[code] = name;
@@ -346,12 +449,17 @@
   // full disk) is said after the game, and the game plays the same.
   const RECORD_DATABASE = "kalderwinkle-record";
   const RECORD_WORDS = "finished_word";
+  const RECORD_LISTS = "kept_list";
   // The schema's version; upgrades[v] brings a record from version v to v + 1.
   const RECORD_UPGRADES = [
     (db) => {
       const words = db.createObjectStore(RECORD_WORDS, { keyPath: "id", autoIncrement: true });
       words.createIndex("by_language", "language");
       words.createIndex("by_word", ["language", "word"]);
+    },
+    // The list kept for each language: its name and its bytes, as they were taken.
+    (db) => {
+      db.createObjectStore(RECORD_LISTS, { keyPath: "language" });
     },
   ];
   // The storage answers in milliseconds; past this the game goes on without it.
@@ -389,6 +497,36 @@
     });
   }
   const recordDatabase = openRecordDatabase();
+
+  // The kept lists. Storage that fails only means the list is not kept: it is played all the
+  // same, and nothing is said beyond the record's own notes.
+  function listStore(mode, act) {
+    return patience(recordDatabase.then((opened) => new Promise((resolve) => {
+      if (!opened.db) {
+        resolve(null);
+        return;
+      }
+      try {
+        const transaction = opened.db.transaction(RECORD_LISTS, mode);
+        const request = act(transaction.objectStore(RECORD_LISTS));
+        transaction.oncomplete = () => resolve(request.result);
+        transaction.onabort = () => resolve(null);
+      } catch (error) {
+        resolve(null);
+      }
+    })), null);
+  }
+  async function readKeptList(language) {
+    const kept = await listStore("readonly", (store) => store.get(language));
+    if (!kept || typeof kept.name !== "string" || !(kept.bytes instanceof Uint8Array)) return null;
+    return kept;
+  }
+  function keepList(language, name, bytes) {
+    return listStore("readwrite", (store) => store.put({ language, name, bytes }));
+  }
+  function forgetList(language) {
+    return listStore("readwrite", (store) => store.delete(language));
+  }
 
   // The game now being played: its language, what it has handed over, and the first thing the
   // storage could not do. Its writes wait for the database, but the game waits for it only to
@@ -573,7 +711,7 @@
   window.Module = {
     kwPage: {
       setRow, wait, fetchFile, playSound, gameOver, randomSeed, showListFaults, useOwnWordFile,
-      showLanguages, recordBegin, recordHistory, recordAdd, recordSettle,
+      showLanguages, listInPlay, recordBegin, recordHistory, recordAdd, recordSettle,
       recordWordsKept: () => recordGame.kept,
       recordFailure: () => recordGame.failure,
       reviewWanted: () => reviewToggle.checked,
@@ -591,6 +729,7 @@
   };
   // Focus wants the page laid out; asked for once the page is parsed, it holds nothing up.
   document.addEventListener("DOMContentLoaded", () => screen.focus({ preventScroll: true }));
+  if (testing) test.keptList = readKeptList;
 
   // The offline copy and the storage that keeps it. Both are asked for once the page has
   // loaded, so that neither competes with the first screen. A browser that may clear the page's
