@@ -613,6 +613,150 @@
     if (!answered && !game.failure) game.failure = RECORD_LATE.failure;
   }
 
+  // The record as CSV, written and read by the game's own code (as --stats --csv does in the
+  // terminal): "Download my record" writes every finished word, "Bring my record along" adds
+  // the rows of such a file that the record does not hold yet, or changes nothing at all.
+  const recordReport = document.getElementById("record-report");
+  let csvAnswered = null;
+  function csvAnswer(bytes, failed) {
+    csvAnswered = { bytes, failed };
+  }
+  function callCsv(exported, bytes) {
+    const at = Module._malloc(Math.max(bytes.length, 1));
+    Module.HEAPU8.set(bytes, at);
+    csvAnswered = null;
+    try {
+      Module[exported](at, bytes.length);
+    } finally {
+      Module._free(at);
+    }
+    return csvAnswered;
+  }
+  const RECORD_FIELDS = ["finished_at", "language", "list", "word", "clue", "outcome", "word_score", "misses"];
+  // A row of the database as the file's eight texts; a field the page never wrote is empty.
+  function fieldsOf(row) {
+    return RECORD_FIELDS.map((name) => {
+      const value = row[name];
+      return (value === undefined || value === null ? "" : String(value)).replace(/\0/g, "\uFFFD");
+    });
+  }
+  // Two rows are the same when every field is: the score as the game's float.
+  function rowKey(row) {
+    return JSON.stringify(RECORD_FIELDS.map((name) => {
+      const value = row[name] === undefined || row[name] === null ? "" : row[name];
+      return name === "word_score" ? Math.fround(Number(value)) : name === "misses" ? Number(value) : String(value);
+    }));
+  }
+  function showRecordReport(text, cls) {
+    recordReport.replaceChildren();
+    const line = document.createElement("p");
+    line.className = cls;
+    line.textContent = text;
+    recordReport.appendChild(line);
+  }
+  function allRows(db) {
+    return new Promise((resolve, reject) => {
+      const request = db.transaction(RECORD_WORDS, "readonly").objectStore(RECORD_WORDS).getAll();
+      request.onsuccess = () => resolve(request.result);
+      request.onerror = () => reject(request.error);
+    });
+  }
+  async function recordAsCsv() {
+    const opened = await patience(recordDatabase, RECORD_LATE);
+    if (!opened.db) throw new Error(opened.failure);
+    const rows = await allRows(opened.db);
+    const encoder = new TextEncoder();
+    const parts = [];
+    for (const row of rows) for (const field of fieldsOf(row)) parts.push(encoder.encode(field + "\0"));
+    const bytes = new Uint8Array(parts.reduce((n, part) => n + part.length, 0));
+    let at = 0;
+    for (const part of parts) {
+      bytes.set(part, at);
+      at += part.length;
+    }
+    return { text: new TextDecoder().decode(callCsv("_kwWriteRecordCsv", bytes).bytes), count: rows.length };
+  }
+  document.getElementById("download-record").addEventListener("click", async () => {
+    if (!window.Module._kwWriteRecordCsv) {
+      showRecordReport("The game is still loading: try again in a moment.", "faults");
+      return;
+    }
+    try {
+      const { text, count } = await recordAsCsv();
+      if (testing) test.downloadedCsv = text;
+      const link = document.createElement("a");
+      link.href = URL.createObjectURL(new Blob([text], { type: "text/csv;charset=utf-8" }));
+      link.download = "kalderwinkle-record.csv";
+      document.body.appendChild(link);
+      link.click();
+      link.remove();
+      setTimeout(() => URL.revokeObjectURL(link.href), 10000);
+      showRecordReport(`The record of ${plural(count, "finished word")} was downloaded.`, "accepted");
+    } catch (error) {
+      showRecordReport(`The record could not be read: ${error.message || errorName(error)}.`, "faults");
+    }
+  });
+  async function bringRecordAlong(file) {
+    if (!window.Module._kwReadRecordCsv) {
+      showRecordReport("The game is still loading: try again in a moment.", "faults");
+      return;
+    }
+    const answer = callCsv("_kwReadRecordCsv", new Uint8Array(await file.arrayBuffer()));
+    if (answer.failed) {
+      showRecordReport(`Nothing was added from “${file.name}”: ${new TextDecoder().decode(answer.bytes)}.`, "faults");
+      return;
+    }
+    const fields = new TextDecoder().decode(answer.bytes).split("\0");
+    const rows = [];
+    for (let at = 0; at + RECORD_FIELDS.length <= fields.length; at += RECORD_FIELDS.length) {
+      const row = {};
+      RECORD_FIELDS.forEach((name, i) => { row[name] = fields[at + i]; });
+      row.word_score = Number(row.word_score);
+      row.misses = Number(row.misses);
+      rows.push(row);
+    }
+    const opened = await patience(recordDatabase, RECORD_LATE);
+    if (!opened.db) {
+      showRecordReport(`Nothing was added: ${opened.failure}.`, "faults");
+      return;
+    }
+    // One transaction: every new row is added, or none is.
+    const added = await new Promise((resolve) => {
+      let count = 0;
+      try {
+        const transaction = opened.db.transaction(RECORD_WORDS, "readwrite", { durability: "strict" });
+        const store = transaction.objectStore(RECORD_WORDS);
+        const request = store.getAll();
+        request.onsuccess = () => {
+          const held = new Set(request.result.map(rowKey));
+          for (const row of rows) {
+            const key = rowKey(row);
+            if (held.has(key)) continue;
+            held.add(key);
+            store.add(row);
+            count += 1;
+          }
+        };
+        transaction.oncomplete = () => resolve({ count });
+        transaction.onabort = () => resolve({ failure: errorName(transaction.error) });
+      } catch (error) {
+        resolve({ failure: errorName(error) });
+      }
+    });
+    if (added.failure) {
+      showRecordReport(`Nothing was added: the browser's storage refused it (${added.failure}).`, "faults");
+      return;
+    }
+    const held = rows.length - added.count;
+    showRecordReport(`${plural(added.count, "finished word")} added from “${file.name}”; ` +
+                     `${held} ${held === 1 ? "was" : "were"} held already.`, "accepted");
+  }
+  const importPicker = document.getElementById("import-record");
+  importPicker.addEventListener("change", () => {
+    if (importPicker.files.length > 0) bringRecordAlong(importPicker.files[0]);
+    importPicker.value = "";
+  });
+
   // The review: the draw favours the words missed before. ?review=1 turns it on, as --review
   // does in the terminal. The toggle starts the game in play again with it; at "Play again"
   // it is taken by the next game.
@@ -711,7 +855,7 @@
   window.Module = {
     kwPage: {
       setRow, wait, fetchFile, playSound, gameOver, randomSeed, showListFaults, useOwnWordFile,
-      showLanguages, listInPlay, recordBegin, recordHistory, recordAdd, recordSettle,
+      showLanguages, listInPlay, csvAnswer, recordBegin, recordHistory, recordAdd, recordSettle,
       recordWordsKept: () => recordGame.kept,
       recordFailure: () => recordGame.failure,
       reviewWanted: () => reviewToggle.checked,
