@@ -24,11 +24,14 @@ set(KW_CONSOLE_SOURCES
 
 # The terminal backend (terminfo, SDL2), and a small program of the console alone.
 set(KW_CONSOLE_TERM_SOURCES
+  src/console/term/event_loop.cpp
   src/console/term/presenter.cpp
   src/console/term/sdl_audio.cpp
   src/console/term/sdl_state.cpp
+  src/console/term/session_setup.cpp
+  src/console/term/signal_handlers.cpp
   src/console/term/system_calls.cpp
-  src/console/term/terminal.cpp
+  src/console/term/terminal_description.cpp
   src/console/term/terminfo.cpp)
 set(KW_CONSOLE_DEMO_SOURCES
   src/console/term/demo/demo.cpp)

@@ -1,6 +1,7 @@
 // Wires the real backends and runs the game.
 #include <cerrno>
 #include <chrono>
+#include <csignal>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -19,6 +20,7 @@
 #include "app/game_wiring.h"
 #include "app/options.h"
 #include "console/console.h"
+#include "console/shown_safely.h"
 #include "console/term/sdl_audio.h"
 #include "console/term/terminal.h"
 #include "console/word_file_location.h"
@@ -61,7 +63,7 @@ int showStatistics(bool asCsv) {
     const auto location = kw::record::recordFileFromEnvironment();
     if (const auto* error = std::get_if<kw::record::RecordLocationError>(&location)) {
         std::fprintf(stderr, "kalderwinkle: the record cannot be found: %s.\n",
-                     error->reason.c_str());
+                     kw::shownSafely(error->reason).c_str());
         return 1;
     }
     const auto& file = std::get<std::filesystem::path>(location);
@@ -75,12 +77,13 @@ int showStatistics(bool asCsv) {
     if (error) {
         const std::string problem =
             "the record at " + file.string() + " cannot be read: " + error.message();
-        std::fprintf(stderr, "kalderwinkle: %s.\n", kw::record::printableUtf8(problem).c_str());
+        std::fprintf(stderr, "kalderwinkle: %s.\n", kw::shownSafely(problem).c_str());
         return 1;
     }
     const auto record = kw::record::LearnerRecord::openForReading(file);
     if (!record.isOpen()) {
-        std::fprintf(stderr, "kalderwinkle: %s.\n", record.openFailure().c_str());
+        // The failure names the record's path, which comes from the environment.
+        std::fprintf(stderr, "kalderwinkle: %s.\n", kw::shownSafely(record.openFailure()).c_str());
         return 1;
     }
     if (asCsv)
@@ -104,6 +107,9 @@ kw::record::LearnerRecord openRecord(kw::app::Recording recording) {
 // An exception that leaves main ends the program through std::terminate and SIGABRT, whose
 // handler gives the terminal back like any crash; there is nothing better to do with one here.
 int main(int argc, char** argv) {  // NOLINT(bugprone-exception-escape)
+    // A write past the file-size limit (ulimit -f) fails with an error, as any failed write,
+    // instead of killing the game with the terminal raw: the record then says it was not kept.
+    std::signal(SIGXFSZ, SIG_IGN);
     // The command line before the terminal: a bad option is refused without touching it.
     const auto commandLine = kw::app::parseCommandLine(
         std::span<const char* const>(argv, static_cast<std::size_t>(argc)));
@@ -122,6 +128,10 @@ int main(int argc, char** argv) {  // NOLINT(bugprone-exception-escape)
     const auto resolved = kw::app::resolveGameChoice(commandLine.options);
     if (!resolved.choice) return refuse(resolved.problem);
     const kw::app::GameChoice& choice = *resolved.choice;
+    if (const auto problem = kw::app::namedWordFileProblem(choice)) {
+        std::fprintf(stderr, "kalderwinkle: %s\n", problem->c_str());
+        return 1;
+    }
 
     // The terminal next: without one there is nothing to do, and the message comes at once.
     auto opened = kw::term::TerminalSession::open();
@@ -175,7 +185,8 @@ int main(int argc, char** argv) {  // NOLINT(bugprone-exception-escape)
     const kw::app::GameEnd end = game.run();
     // The terminal is given back before any message is printed, so the message stays readable.
     terminal->close();
-    if (!end.failure.empty()) std::fprintf(stderr, "kalderwinkle: %s\n", end.failure.c_str());
+    if (!end.failure.empty())
+        std::fprintf(stderr, "kalderwinkle: %s\n", kw::shownSafely(end.failure).c_str());
     // The lines after the game, from the words finished: on standard output, once the terminal
     // is back to what it was and the words still being written have had their second.
     game.finishWrites(kWaitForWritesAfterGame);

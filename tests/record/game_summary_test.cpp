@@ -56,7 +56,7 @@ TEST(GameSummary, NeverPassesControlBytesThrough) {
         finishedWord("a\x1b[2Jb", WordOutcome::lost, 0, testing::utc(2026, 12, 24), "bell\x07\x7f"),
     };
     const std::vector<std::string> notes = {"The record was not kept: /tmp/\x1b]0;x\x07 is odd.",
-                                            "bad \xC3 byte"};
+                                            "bad \xC3 byte", "turned \u202Earound"};
     const std::string summary = summaryOf(words, notes);
     for (const char byte : summary) {
         const auto code = static_cast<unsigned char>(byte);
@@ -67,6 +67,8 @@ TEST(GameSummary, NeverPassesControlBytesThrough) {
         << summary;
     EXPECT_NE(summary.find("/tmp/\uFFFD]0;x\uFFFD is odd.\n"), std::string::npos) << summary;
     EXPECT_NE(summary.find("bad \uFFFD byte\n"), std::string::npos) << summary;
+    // A mark that turns the text around would turn the rest of the line with it.
+    EXPECT_NE(summary.find("turned \uFFFDaround\n"), std::string::npos) << summary;
 }
 
 }  // namespace

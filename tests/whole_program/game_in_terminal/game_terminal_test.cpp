@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <fstream>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -476,14 +478,18 @@ TEST(GameInTerminal, WithoutAWordFileHereTheOneBesideTheProgramIsPlayed) {
 }
 
 TEST(GameInTerminal, AWordFileNamedOnTheCommandLineIsOpenedAsGiven) {
-    // Missing here, though the built program has a file of that name beside it.
+    // Missing here, though the built program has a file of that name beside it: refused with a
+    // line, before anything is sent to the terminal or changed in it.
     GamePane missing(kTwoWords);
     missing.programArguments = {"--words", "freneng.F2"};
-    missing.launch(40, 25, "", false, false);
+    missing.launch(80, 25, "", false, false);
+    EXPECT_EQ(missing.exitStatus(), 1) << missing.plain();
+    EXPECT_TRUE(
+        missing.waitFor("kalderwinkle: cannot open 'freneng.F2': No such file or directory"))
+        << missing.plain();
+    EXPECT_TRUE(missing.ttySettingsRestored());
+    EXPECT_EQ(missing.format("#{alternate_on} #{cursor_flag}"), "0 1");
     Page shown;
-    ASSERT_TRUE(missing.waitForPage(
-        [](const Page& p) { return p.row(1).starts_with("File Not Found."); }, shown))
-        << shown.dump();
 
     GamePane elsewhere(kTwoWords);
     elsewhere.writeWordFile();
@@ -492,6 +498,26 @@ TEST(GameInTerminal, AWordFileNamedOnTheCommandLineIsOpenedAsGiven) {
     elsewhere.programArguments = {"--words", "../lists/chosen.F2"};
     elsewhere.launch(40, 25, "", false, false);
     ASSERT_TRUE(elsewhere.waitForWord(1, shown)) << shown.dump();
+}
+
+// The screen of a file with nothing to play names it in its own characters, and a name too
+// long for the message's first row takes a row of its own.
+TEST(GameInTerminal, AnEmptyWordFilesLongAccentedNameShowsWithinTheScreen) {
+    GamePane game(kTwoWords);
+    const std::string name = "listes/vocabulaire-\u00e9t\u00e9-2026/d\u00e9.F2";
+    fs::create_directories(game.playDirectory() / "listes" / "vocabulaire-\u00e9t\u00e9-2026");
+    std::ofstream(game.playDirectory() / name).close();
+    game.programArguments = {"--words", name};
+    game.launch(40, 25, "", false, false);
+    Page shown;
+    ASSERT_TRUE(
+        game.waitForPage([](const Page& p) { return p.row(3).starts_with(" listes/"); }, shown))
+        << shown.dump();
+    EXPECT_EQ(shown.row(2), " The word file" + std::string(26, ' '));
+    EXPECT_EQ(shown.row(3), " " + name + std::string(39 - glyphsOf(name).size(), ' '));
+    EXPECT_EQ(shown.row(4), " has no record." + std::string(25, ' '));
+    game.literal("x");
+    EXPECT_EQ(game.exitStatus(), 1);
 }
 
 TEST(GameInTerminal, SmallWindowShowsTheNoticeThenThePageWhole) {
@@ -536,6 +562,52 @@ INSTANTIATE_TEST_SUITE_P(Signals, SignalMidWord,
                          ::testing::Values(Ending{"Term", SIGTERM}, Ending{"Hangup", SIGHUP},
                                            Ending{"CtrlC", SIGINT}),
                          [](const auto& tp) { return std::string(tp.param.name); });
+
+// Every signal whose default action ends a program, sent while a word is played: the terminal
+// comes back as it was found, and the game ends as the signal ends it. The games run side by
+// side, each in its own terminal.
+TEST(Signals, EachFatalSignalGivesTheTerminalBackThenEndsWithItsStatus) {
+    const std::vector<std::pair<const char*, int>> fatal = {
+        {"HUP", SIGHUP},   {"INT", SIGINT},   {"QUIT", SIGQUIT}, {"ILL", SIGILL},
+        {"TRAP", SIGTRAP}, {"ABRT", SIGABRT}, {"BUS", SIGBUS},   {"FPE", SIGFPE},
+        {"SEGV", SIGSEGV}, {"USR1", SIGUSR1}, {"USR2", SIGUSR2}, {"PIPE", SIGPIPE},
+        {"ALRM", SIGALRM}, {"TERM", SIGTERM}, {"XCPU", SIGXCPU}, {"VTALRM", SIGVTALRM},
+        {"PROF", SIGPROF}, {"SYS", SIGSYS}};
+    std::vector<std::unique_ptr<GamePane>> games;
+    for (std::size_t i = 0; i < fatal.size(); ++i) {
+        games.push_back(std::make_unique<GamePane>(kTwoWords));
+        games.back()->launch();
+    }
+    for (std::size_t i = 0; i < fatal.size(); ++i) {
+        SCOPED_TRACE(fatal[i].first);
+        Page shown;
+        ASSERT_TRUE(games[i]->waitForWord(1, shown, 30000ms)) << shown.dump();
+        kill(games[i]->programPid(), fatal[i].second);
+    }
+    for (std::size_t i = 0; i < fatal.size(); ++i) {
+        SCOPED_TRACE(fatal[i].first);
+        GamePane& game = *games[i];
+        EXPECT_EQ(game.exitStatus(10000ms), 128 + fatal[i].second) << game.plain();
+        EXPECT_TRUE(game.ttySettingsRestored());
+        EXPECT_EQ(game.format("#{alternate_on} #{cursor_flag}"), "0 1");
+        EXPECT_TRUE(game.waitFor("main-screen-marker"));
+    }
+}
+
+// A signal that the game was started with ignored (a shell's background job, nohup) stays
+// ignored: the game plays on.
+TEST(Signals, OneIgnoredByWhoeverStartedTheGameStaysIgnored) {
+    GamePane game(std::vector<WordEntry>{{"chat", "félin domestique"}});
+    game.launch(40, 25,
+                "SDL_AUDIODRIVER=dummy sh -c 'trap \"\" USR1 PIPE && exec \"$@\"' ignoring");
+    Page shown;
+    ASSERT_TRUE(game.waitForWord(1, shown)) << shown.dump();
+    kill(game.programPid(), SIGUSR1);
+    kill(game.programPid(), SIGPIPE);
+    // A key answered after the signals were sent: the game has lived through them.
+    typeWord(game, shown, "c");
+    EXPECT_FALSE(game.exitStatus(0ms));
+}
 
 // Started with setsid, the game does not lead its terminal's session: the terminal sends no
 // signal to it, and the game reads those keys itself.

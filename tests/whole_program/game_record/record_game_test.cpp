@@ -291,6 +291,17 @@ TEST(RecordedGame, NoRecordKeepsNothingAndSaysNothingOfIt) {
     EXPECT_EQ(after.find("record"), std::string::npos) << after;
 }
 
+// Under a file-size limit that the record's first write already passes, the write fails as a
+// full disk would: the game plays on, and the note after it says the record was not kept.
+TEST(RecordedGame, AFileSizeLimitLosesTheRecordNotTheGame) {
+    RecordedGame game(kTwoWords);
+    game.launch(80, 25, "SDL_AUDIODRIVER=dummy sh -c 'ulimit -f 20 && exec \"$@\"' limited");
+    std::string after;
+    ASSERT_NO_FATAL_FAILURE(game.solveTheFirstWordAndQuit(after));
+    EXPECT_TRUE(game.ttySettingsRestored());
+    EXPECT_NE(after.find("The record was not kept: "), std::string::npos) << after;
+}
+
 // The program run without a terminal: its status and what it wrote on each stream.
 struct Ran {
     int status = -1;
@@ -393,6 +404,23 @@ TEST(RecordOptions, StatsAndWrongOptionsWithoutATerminal) {
     EXPECT_NE(damaged.err.find("is damaged; the next game moves it aside"), std::string::npos)
         << damaged.err;
     EXPECT_EQ(readTextFile(file), "damaged beyond reading, long enough");
+}
+
+// The record's path comes from the environment: a control or a direction mark in it is shown
+// written out, never sent to the terminal the message is read on.
+TEST(RecordOptions, TheRecordsPathInAMessageIsShownSafely) {
+    ScratchDirectory scratch;
+    const fs::path stateHome = scratch.path() / "\x1b]0;retitled\x07\x1b[2J\u202e";
+    const fs::path file = stateHome / "kalderwinkle" / "record.sqlite";
+    fs::create_directories(file.parent_path());
+    std::ofstream(file, std::ios::binary) << "damaged beyond reading, long enough";
+    const Ran ran = runProgram("--stats", stateHome);
+    EXPECT_EQ(ran.status, 1);
+    EXPECT_NE(ran.err.find((scratch.path() / "\\x1b]0;retitled\\x07\\x1b[2J\\u202e").string() +
+                           "/kalderwinkle/record.sqlite is damaged"),
+              std::string::npos)
+        << ran.err;
+    EXPECT_EQ(ran.err.find('\x1b'), std::string::npos);
 }
 
 // --stats only reads: a record it may read but not write is shown, and one it cannot read at all
