@@ -284,21 +284,27 @@
     gameWords.hidden = !ownList;
     if (testing) test.listInPlay = ownList ? { ...ownList } : null;
   }
-  function showListFaults(report, faultCount) {
-    const lines = report.split("\n").filter((line) => line).map((line) => {
+  // The library's report, one "line<TAB>message" a line, as the page shows it.
+  function reportedLines(report) {
+    return report.split("\n").filter((line) => line).map((line) => {
       const tab = line.indexOf("\t");
       const number = Number(line.slice(0, tab));
       return (number > 0 ? `line ${number}: ` : "") + line.slice(tab + 1);
     });
+  }
+  function showListFaults(report, faultCount) {
+    const lines = reportedLines(report);
     const shown = lines.length < faultCount ? [`… and ${faultCount - lines.length} more`] : [];
     const which = listOffered ? `The list “${listOffered.name}” was not taken` : "The list was not taken";
     reportLines([`${which}: ${plural(faultCount, "fault")}.`, ...lines, ...shown], "faults");
   }
-  function useOwnWordFile(records, entryCount) {
+  function useOwnWordFile(records, entryCount, warnings) {
     const offered = listOffered || { name: "your list", restart: true };
     ownWordFile = records;
     ownList = { name: offered.name, entryCount };
-    reportLines([`The list “${offered.name}” of ${plural(entryCount, "word")} is in play.`], "accepted");
+    const warned = reportedLines(warnings || "").map((line) => `Warning: ${line}`);
+    reportLines([`The list “${offered.name}” of ${plural(entryCount, "word")} is in play.`, ...warned],
+                "accepted");
     showListInPlay();
     if (offered.bytes) keepList(currentLanguage, offered.name, offered.bytes);
     if (offered.restart) {

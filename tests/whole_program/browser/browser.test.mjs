@@ -311,6 +311,13 @@ describe("the browser edition", () => {
     // The game goes on with its own words.
     assert.ok(onPlayPage(await screenRows(page)));
 
+    // A letter that no key of the language types is taken, with a warning naming it.
+    await pick("mais.tsv", "chat\tcat\nmaïs\tmaize\n");
+    await page.waitForSelector("#list-report .accepted");
+    const warned = await page.textContent("#list-report");
+    assert.match(warned, /Warning: line 2: word "maïs" has 'ï', which no function key of French types/);
+    assert.doesNotMatch(warned, /line 1:/);
+
     await pick("mots.tsv", "fenêtre\twindow\nmaison\thouse\n");
     await page.waitForSelector("#list-report .accepted");
     let rows = await waitForScreen(page, (r) => onPlayPage(r) && /window|house/.test(r[17]),
