@@ -1,9 +1,7 @@
 // The learner's record as CSV in the browser: the page hands the rows of its IndexedDB in and
 // gets the file back ("Download my record"), or hands a file in and gets its rows back ("Bring
 // my record along"), through the same code as --stats --csv in the terminal.
-//
-// Rows cross as UTF-8 fields, each ended by a NUL byte, eight a row in the file's order of
-// columns; the page turns any NUL within a text into U+FFFD first.
+// Rows cross as record_rows_web.h says.
 #include <emscripten.h>
 
 #include <charconv>
@@ -13,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/record_rows_web.h"
 #include "record/record_csv.h"
 
 // clang-format off
@@ -21,11 +20,10 @@ EM_JS(void, kwCsvAnswer, (const char* text, int size, int failed), {
 });
 // clang-format on
 
-namespace {
+namespace kw::web {
 
-constexpr std::size_t kFields = 8;
-
-std::vector<kw::record::ExportRow> rowsOfFields(std::string_view fields) {
+std::vector<record::ExportRow> rowsOfFields(std::string_view fields) {
+    constexpr std::size_t kFields = 8;
     std::vector<std::string_view> cells;
     while (!fields.empty()) {
         const auto end = fields.find('\0');
@@ -52,10 +50,11 @@ std::vector<kw::record::ExportRow> rowsOfFields(std::string_view fields) {
     return rows;
 }
 
-}  // namespace
+}  // namespace kw::web
 
 extern "C" EMSCRIPTEN_KEEPALIVE void kwWriteRecordCsv(const char* fields, int size) {
-    const auto rows = rowsOfFields(std::string_view(fields, static_cast<std::size_t>(size)));
+    const auto rows =
+        kw::web::rowsOfFields(std::string_view(fields, static_cast<std::size_t>(size)));
     const std::string csv = kw::record::recordCsv(rows);
     kwCsvAnswer(csv.data(), static_cast<int>(csv.size()), 0);
 }

@@ -1,6 +1,7 @@
 #include "record/record_csv.h"
 
 #include <charconv>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -14,8 +15,11 @@ namespace {
 constexpr std::size_t kColumns = 8;
 constexpr std::string_view kReplacement = "\xEF\xBF\xBD";
 
-// The text with every malformed UTF-8 sequence replaced, so that the file is UTF-8 whatever
-// the record held.
+bool runsInASpreadsheet(char first);
+
+}  // namespace
+
+// So that the file is UTF-8 whatever the record held.
 std::string wellFormedUtf8(std::string_view text) {
     std::string out;
     out.reserve(text.size());
@@ -55,6 +59,8 @@ std::string wellFormedUtf8(std::string_view text) {
     }
     return out;
 }
+
+namespace {
 
 bool runsInASpreadsheet(char first) {
     return first == '=' || first == '+' || first == '-' || first == '@' || first == '\t' ||
@@ -165,6 +171,24 @@ std::string splitRecords(std::string_view text, std::vector<Record>& records) {
 
 }  // namespace
 
+std::optional<std::int64_t> unixSecondsOfIsoTime(std::string_view text) {
+    if (!isIsoTime(text)) return std::nullopt;
+    const auto number = [text](std::size_t at, std::size_t length) {
+        int value = 0;
+        for (std::size_t i = at; i < at + length; ++i) value = value * 10 + (text[i] - '0');
+        return value;
+    };
+    const std::chrono::year_month_day day{std::chrono::year{number(0, 4)},
+                                          std::chrono::month{static_cast<unsigned>(number(5, 2))},
+                                          std::chrono::day{static_cast<unsigned>(number(8, 2))}};
+    const int hour = number(11, 2);
+    const int minute = number(14, 2);
+    const int second = number(17, 2);
+    if (!day.ok() || hour > 23 || minute > 59 || second > 60) return std::nullopt;
+    const std::chrono::sys_days days{day};
+    return days.time_since_epoch().count() * 86400LL + hour * 3600 + minute * 60 + second;
+}
+
 std::string scoreText(float value) {
     // The shortest text that reads back as the same float. The program runs in the C locale,
     // so the decimal point is a point in both editions.
@@ -233,7 +257,7 @@ RecordCsvReading readRecordCsv(std::string_view text) {
         row.listName = unguarded(record.cells[2]);
         row.word = unguarded(record.cells[3]);
         row.clue = unguarded(record.cells[4]);
-        if (!isIsoTime(row.finishedAt))
+        if (!unixSecondsOfIsoTime(row.finishedAt))
             return refuse(at + "the time is not of the form 2026-12-31T20:04:26Z");
         if (row.languageCode.empty()) return refuse(at + "the language is empty");
         if (row.word.empty()) return refuse(at + "the word is empty");

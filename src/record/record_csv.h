@@ -10,6 +10,8 @@
 // so that reading takes exactly one away and every text comes back as it was.
 
 #include <cstddef>
+#include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -40,6 +42,12 @@ inline constexpr std::string_view kRecordCsvHeader =
 // One text as a cell: quoted when it holds a comma, a quote or a line end, or when a
 // spreadsheet would run it; malformed UTF-8 is written as U+FFFD.
 std::string csvCell(std::string_view text);
+
+// The text with every malformed UTF-8 sequence replaced by U+FFFD.
+std::string wellFormedUtf8(std::string_view text);
+
+// The Unix time of a time as the file writes it (2026-12-31T20:04:26Z); none for another text.
+std::optional<std::int64_t> unixSecondsOfIsoTime(std::string_view text);
 
 // A WORD% as the file writes it: the shortest figure that reads back as the same float.
 std::string scoreText(float value);

@@ -91,6 +91,8 @@ TEST(RecordCsv, RefusesAMalformedFileWholeAndSaysWhereItIsWrong) {
         {header + good + "\r\n", "line 3: 1 cells where there are 8"},
         {header + "2026-12-24,fr,,chat,cat,solved,100,0\r\n",
          "line 2: the time is not of the form 2026-12-31T20:04:26Z"},
+        {header + "2026-02-30T09:05:00Z,fr,,chat,cat,solved,100,0\r\n",
+         "line 2: the time is not of the form 2026-12-31T20:04:26Z"},
         {header + "2026-12-24T09:05:00Z,fr,,chat,cat,won,100,0\r\n",
          "line 2: the outcome is neither solved nor lost"},
         {header + "2026-12-24T09:05:00Z,fr,,chat,cat,solved,101,0\r\n",
@@ -122,6 +124,15 @@ TEST(RecordCsv, RefusesAMalformedFileWholeAndSaysWhereItIsWrong) {
         EXPECT_EQ(read.failure, c.failure) << c.text;
         EXPECT_TRUE(read.rows.empty()) << c.text;
     }
+}
+
+TEST(RecordCsv, ReadsTheTimeOfARowAsUnixSeconds) {
+    EXPECT_EQ(unixSecondsOfIsoTime("1970-01-01T00:00:00Z"), 0);
+    EXPECT_EQ(unixSecondsOfIsoTime("2026-12-31T20:04:26Z"), 1798747466);
+    EXPECT_EQ(unixSecondsOfIsoTime("2024-02-29T12:00:00Z"), 1709208000);
+    EXPECT_EQ(unixSecondsOfIsoTime("2026-02-29T12:00:00Z"), std::nullopt);
+    EXPECT_EQ(unixSecondsOfIsoTime("2026-12-31T24:00:00Z"), std::nullopt);
+    EXPECT_EQ(unixSecondsOfIsoTime("2026-12-31 20:04:26"), std::nullopt);
 }
 
 }  // namespace
