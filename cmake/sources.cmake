@@ -19,8 +19,14 @@ set(KW_CONSOLE_SOURCES
   src/console/shown_safely.cpp
   src/console/speaker.cpp
   src/console/text_screen.cpp
-  src/console/word_file_location.cpp
   src/console/writes_in_flight.cpp)
+
+# The host's files: word files read through POSIX calls, and the places the running program
+# looks for its own. The host build's programs, tools and tests use them; the browser fetches
+# its files instead and compiles none of this.
+set(KW_CONSOLE_POSIX_SOURCES
+  src/console/posix/posix_files.cpp
+  src/console/posix/word_file_location.cpp)
 
 # The terminal backend (terminfo, SDL2), and a small program of the console alone.
 set(KW_CONSOLE_TERM_SOURCES

@@ -94,7 +94,9 @@ kw::words::LanguageSet chooseLanguage() {
 
 }  // namespace
 
-int main() {
+// The game's own failures are caught in WiredGame::run; what else could leave main (an
+// allocation that fails) aborts the module, which the page reports as it reports a crash.
+int main() {  // NOLINT(bugprone-exception-escape)
     const kw::words::LanguageSet language = chooseLanguage();
     kw::web::setOwnListLanguage(language);
     const kw::words::WordFileChoice wordFile{language, std::string(language.wordFileName)};

@@ -44,7 +44,7 @@ std::optional<int> Game::beginTurn() {
     if (const auto ended = endedInput()) return ended;
     if (!drawn) return showUnplayableFile("has no word of 3 to 8 letters.");
     drawn_ = *drawn;
-    ++wordsPlayed_;
+    totals_.startWord();
 
     notices_.showSettingUpGrid();
     playPage_.preparePlayPage();
@@ -58,7 +58,8 @@ std::optional<int> Game::beginTurn() {
     round_.emplace(drawn_.word, hiddenRow, drawn_.letterCount,
                    words::LetterCase(wordFile_.language.accentedCasePairs));
     playPage_.drawPlayPage(PlayPageContent{std::move(hiddenRow), drawn_.clue,
-                                           drawn_.letterCountText, wordsPlayed_, scoreTotal_});
+                                           drawn_.letterCountText, totals_.wordsPlayed,
+                                           totals_.gameScore()});
     return std::nullopt;
 }
 
@@ -76,7 +77,7 @@ std::optional<int> Game::playWord() {
 
     // The word is over: its score joins the total, and the round goes before the blank second
     // that follows a lost word.
-    scoreTotal_ = scoreTotal_ + round_->wordScore();
+    totals_.finishWord(round_->wordScore());
     round_.reset();
     wordEnd_.pauseAfterWord(ended);
     return endedInput();

@@ -5,6 +5,7 @@
 
 #include "console/cp437.h"
 #include "console/text_screen.h"
+#include "play/game_totals.h"
 #include "record/printable_text.h"
 
 namespace kw::record {
@@ -34,7 +35,7 @@ std::string formatGameSummary(std::span<const FinishedWord> finished,
             scoreTotal += word.finalWordScorePercent;
             if (word.outcome == WordOutcome::solved) ++solved;
         }
-        const float gameScore = scoreTotal / static_cast<float>(finished.size());
+        const float gameScore = averageWordScore(scoreTotal, static_cast<int>(finished.size()));
         out += counted(finished.size(), "word", "words") + " played, " + std::to_string(solved) +
                " solved. GAME% " + trimmedScore(gameScore) + "\n";
 

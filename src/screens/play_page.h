@@ -2,6 +2,7 @@
 // The play page: drawn on page 1 for every word while the notice stays in view, then shown all
 // at once; afterwards it shows what the key loop and the end of a word tell it.
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,7 +16,8 @@ struct PlayPageContent {
     std::string clue;
     std::string letterCountText;
     int wordsPlayed = 0;
-    float scoreTotal = 0;
+    // GAME%, as the game's totals give it; none on the first word's page.
+    std::optional<float> gameScore;
 };
 
 class PlayPageView {
@@ -50,9 +52,9 @@ public:
     int borderChar = 0;
     int clueColumn = 0;
     std::string wordsPlayedText;
+    // The GAME% last shown, and whether the page has shown 000.0 yet.
     float gameScore = 0;
-    float showGameScore = 0;
-    float gameZeroShown = 0;
+    bool gameZeroShown = false;
 
 private:
     Console& c_;

@@ -205,7 +205,9 @@ TEST(GameInTerminal, WordLostThenRevealedAndTheScoreFalls) {
 
 TEST(GameInTerminal, IllegalEntryAndTheViewersLeaveThePlayPageAsItWas) {
     GamePane game(kTwoWords);
-    game.launch();
+    const fs::path capture = game.file("speaker.pcm");
+    ToneWait rejected(capture, 3000, 2.0 / 18.2);
+    game.launch(40, 25, diskAudioTo(capture));
     Page start;
     ASSERT_TRUE(game.waitForWord(1, start)) << start.dump();
 
@@ -241,9 +243,10 @@ TEST(GameInTerminal, IllegalEntryAndTheViewersLeaveThePlayPageAsItWas) {
     EXPECT_EQ(shown.foreground(24, 26), 1);
     EXPECT_TRUE(shown.at(24, 40).blink);
     EXPECT_EQ(shown.foreground(24, 40), 2);
-    // A stray key sounds and empties the keyboard, so PgUp waits until that has happened.
+    // A stray key sounds and empties the keyboard, so PgUp waits until its tone is heard.
+    rejected.arm();
     game.literal("x");
-    std::this_thread::sleep_for(300ms);
+    ASSERT_TRUE(rejected.heard());
     game.keys("PPage");
     ASSERT_TRUE(game.waitForPage(
         [](const Page& p) {
@@ -384,14 +387,18 @@ TEST(GameInTerminal, CtrlWithALetterIsEchoedAndJudgedAsAnIllegalEntry) {
 
 TEST(GameInTerminal, ModifiedExtendedKeysAreNeitherLettersNorViewers) {
     GamePane game(kTwoWords);
-    game.launch();
+    const fs::path capture = game.file("speaker.pcm");
+    ToneWait rejected(capture, 3000, 2.0 / 18.2);
+    game.launch(40, 25, diskAudioTo(capture));
     Page start;
     ASSERT_TRUE(game.waitForWord(1, start)) << start.dump();
     // Shift+F1 typed à and Ctrl+PgUp opened the help, as if the modifier were not there.
     for (const char* key : {"S-F1", "C-PPage", "M-NPage", "S-Up", "M-x"}) {
         SCOPED_TRACE(key);
+        rejected.arm();
         game.keys(key);
-        std::this_thread::sleep_for(300ms);
+        // The key's tone shows it was taken; whatever it drew was shown before the tone.
+        ASSERT_TRUE(rejected.heard());
         Page shown;
         ASSERT_TRUE(game.waitForPage(GamePane::isPlayPage, shown)) << shown.dump();
         EXPECT_TRUE(shown.looksLike(start)) << shown.dump();
@@ -439,7 +446,7 @@ TEST(GameInTerminal, EscShowsTheClosingScreenAndAKeyGivesTheTerminalBack) {
 }
 
 TEST(GameInTerminal, MissingWordFileIsAskedForUntilItIsThere) {
-    GamePane game(kTwoWords);
+    GamePane game(std::vector<WordEntry>{{"chat", "félin domestique"}});
     // The built program would find the built word file beside it: a copy elsewhere has none.
     game.useCopyOfTheProgram();
     game.launch(40, 25, "", false, false);
@@ -453,14 +460,23 @@ TEST(GameInTerminal, MissingWordFileIsAskedForUntilItIsThere) {
     EXPECT_EQ(shown.foreground(1, 1), 4);
     EXPECT_EQ(shown.foreground(3, 1), 4);
 
-    // A key while the file is still missing: the screen asks again.
-    game.literal("x");
-    std::this_thread::sleep_for(300ms);
+    // A key while the file is still missing: the screen asks again. The keys are the word's
+    // first letter, so that a key the screen had not taken before the file came would start
+    // the game, and the next one would then drop into the grid.
+    game.literal("c");
     ASSERT_TRUE(game.waitForPage(asksForTheFile, shown)) << shown.dump();
 
     game.writeWordFile();
-    game.literal("x");
+    game.literal("c");
     ASSERT_TRUE(game.waitForWord(1, shown)) << shown.dump();
+    // A stray key after them, judged once every key before it has been: no letter dropped.
+    game.literal("7");
+    ASSERT_TRUE(game.waitForPage(
+        [](const Page& p) { return p.text(17, 2, 1) == "7" && p.text(21, 1, 7) == "       "; },
+        shown))
+        << shown.dump();
+    const int cells = static_cast<int>(hiddenRowOf(shown).size());
+    for (int c = 3; c < 2 * cells + 2; c += 2) EXPECT_EQ(shown.text(13, c, 1), " ") << shown.dump();
     // The message is gone from the special-character page it was written on.
     game.keys("NPage");
     ASSERT_TRUE(game.waitForPage([](const Page& p) { return p.text(8, 17, 6) == "F1 = à"; }, shown))

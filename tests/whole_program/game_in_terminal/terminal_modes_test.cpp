@@ -91,9 +91,11 @@ TEST(TerminalModes, CtrlSDoesNotStopThePage) {
     Page shown;
     ASSERT_TRUE(game.waitForWord(1, shown)) << shown.dump();
 
+    // The key itself is an illegal entry: its notice comes, and is over before the next key.
     game.keys("C-s");
-    std::this_thread::sleep_for(300ms);
-    // Whatever the key itself did is over before the next one comes.
+    ASSERT_TRUE(
+        game.waitForPage([](const Page& p) { return p.text(21, 1, 7) == "Illegal"; }, shown))
+        << shown.dump();
     ASSERT_TRUE(game.waitForPage(
         [](const Page& p) { return GamePane::isPlayPage(p) && p.text(21, 1, 7) == "       "; },
         shown))

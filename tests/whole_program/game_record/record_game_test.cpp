@@ -12,7 +12,6 @@
 #include <optional>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <tuple>
 #include <vector>
 
@@ -63,7 +62,8 @@ public:
     void play(std::vector<std::string> arguments = {}) {
         programArguments = std::move(arguments);
         // Wide enough that the lines after the game do not wrap.
-        launch(80, 25);
+        // The speaker writes to a file, where lose() hears each miss's tone.
+        launch(80, 25, diskAudioTo(file("speaker.pcm")));
     }
     // Types the word shown, each letter once the previous one has dropped.
     void solve(const Page& start, const std::string& wordUtf8) {
@@ -87,7 +87,9 @@ public:
             if (word.find(c) == std::u32string::npos && wrong.find(c) == std::u32string::npos)
                 wrong += c;
         ASSERT_GE(wrong.size(), word.size());
+        ToneWait miss(file("speaker.pcm"), 150, 3.0 / 18.2);
         for (std::size_t i = 0; i < word.size(); ++i) {
+            miss.arm();
             literal(utf8Of(wrong[i]));
             Page shown;
             ASSERT_TRUE(waitForPage(
@@ -98,9 +100,9 @@ public:
                 },
                 shown))
                 << shown.dump();
-            // A wrong key's tone ends with the keys typed ahead thrown away: the next key waits
-            // until the tone is surely over.
-            std::this_thread::sleep_for(600ms);
+            // A wrong key's tone comes with the keys typed ahead thrown away: the next key waits
+            // until the tone is heard.
+            ASSERT_TRUE(miss.heard());
         }
     }
     // The pane's text with wrapped lines joined again.
