@@ -65,15 +65,17 @@ set(KW_PLAY_SOURCES
   src/play/round.cpp
   src/play/word_end.cpp)
 
-# The learner's record. The first part both editions build: the session, the review schedule,
-# the summary, behind a store of finished words. The second is the terminal's store in SQLite,
+# The learner's record. The first part both editions build: the session, the review schedule
+# and its FSRS scheduler, the summary and the statistics, behind a store of finished words. The second is the terminal's store in SQLite,
 # its place and its statistics; the browser keeps its rows in IndexedDB instead.
 set(KW_RECORD_SOURCES
   src/record/game_summary.cpp
   src/record/learner_session.cpp
   src/record/printable_text.cpp
   src/record/record_csv.cpp
-  src/record/review_schedule.cpp)
+  src/record/review_schedule.cpp
+  src/record/fsrs.cpp
+  src/record/learner_statistics.cpp)
 set(KW_RECORD_SQLITE_SOURCES
   src/record/learner_record.cpp
   src/record/record_export.cpp

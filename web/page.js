@@ -569,8 +569,9 @@
       }
     });
   }
-  // The language's finishes, oldest first, one "word<TAB>outcome<TAB>seconds" a line. A record
-  // that cannot be read gives none, as in the terminal; a row not of the game's shape is
+  // The language's finishes, oldest first, one "word<TAB>outcome<TAB>seconds<TAB>misses" a
+  // line: the review grades a solved word by its misses, and a row without a count has none. A
+  // record that cannot be read gives none, as in the terminal; a row not of the game's shape is
   // passed over.
   async function recordHistory() {
     const game = recordGame;
@@ -582,7 +583,8 @@
       const seconds = Math.floor(Date.parse(row.finished_at) / 1000);
       if (typeof row.word !== "string" || /[\t\n]/.test(row.word) || !Number.isFinite(seconds) ||
           (row.outcome !== "solved" && row.outcome !== "lost")) continue;
-      lines.push(`${row.word}\t${row.outcome}\t${seconds}`);
+      const misses = Number.isSafeInteger(row.misses) && row.misses > 0 ? row.misses : 0;
+      lines.push(`${row.word}\t${row.outcome}\t${seconds}\t${misses}`);
     }
     return lines.join("\n");
   }

@@ -43,7 +43,7 @@ constexpr OptionEntry kOptions[] = {
     {"language", OptionId::language, "CODE", "play the language CODE (known: %LANGUAGES%)"},
     {"words", OptionId::words, "FILE", "play the word file FILE, opened as named"},
     {"mute", OptionId::mute, nullptr, "play without sound; every tone keeps its time"},
-    {"review", OptionId::review, nullptr, "bring back the words missed before, on a schedule"},
+    {"review", OptionId::review, nullptr, "bring back the words due for review (FSRS schedule)"},
     {"no-record", OptionId::noRecord, nullptr, "play without the learner's record"},
     {"stats", OptionId::stats, nullptr, "show what the record says for each language and exit"},
     {"csv", OptionId::csv, nullptr, "with --stats: print every finished word as CSV instead"},

@@ -23,7 +23,7 @@ void LearnerSession::loadHistory() {
     historyLoaded_ = true;
     if (review_ == ReviewMode::off || !record_) return;
     for (const auto& entry : record_->history(languageCode_))
-        plan_.noteFinished(entry.word, entry.outcome, entry.finishedAtUnixSeconds);
+        plan_.noteFinished(entry.word, entry.outcome, entry.missCount, entry.finishedAtUnixSeconds);
 }
 
 void LearnerSession::wordFinished(const FinishedWord& finished) {
@@ -31,11 +31,16 @@ void LearnerSession::wordFinished(const FinishedWord& finished) {
     if (review_ == ReviewMode::on) loadHistory();
     if (record_) record_->add(finished);
     if (review_ == ReviewMode::on)
-        plan_.noteFinished(cp437::toUtf8(finished.word), finished.outcome,
+        plan_.noteFinished(cp437::toUtf8(finished.word), finished.outcome, finished.missCount,
                            unixSeconds(finished.finishedAt));
+    // What the review holds is worked out here, on the game's thread, which alone moves the
+    // schedule; the summary may be asked for from the record's thread.
+    std::optional<ReviewOutlook> outlook;
+    if (review_ == ReviewMode::on) outlook = reviewOutlook(plan_, unixSeconds(finished.finishedAt));
     {
         const std::lock_guard lock(mutex_);
         finished_.push_back(finished);
+        outlook_ = std::move(outlook);
     }
     tellSummary();
 }
@@ -43,7 +48,7 @@ void LearnerSession::wordFinished(const FinishedWord& finished) {
 std::string LearnerSession::summary() const {
     const std::lock_guard lock(mutex_);
     const auto notes = record_ ? record_->notesAfterGame() : std::vector<std::string>{};
-    return formatGameSummary(finished_, notes);
+    return formatGameSummary(finished_, notes, outlook_, summaryTime());
 }
 
 void LearnerSession::onSummaryChanged(SummaryChanged listener) {
@@ -59,7 +64,12 @@ void LearnerSession::tellSummary() {
     const std::lock_guard lock(mutex_);
     if (!summaryChanged_) return;
     const auto notes = record_ ? record_->notesAfterGame() : std::vector<std::string>{};
-    summaryChanged_(formatGameSummary(finished_, notes));
+    summaryChanged_(formatGameSummary(finished_, notes, outlook_, summaryTime()));
+}
+
+std::int64_t LearnerSession::summaryTime() const {
+    // The time of the last word finished: the summary is the same whenever it is printed.
+    return finished_.empty() ? 0 : unixSeconds(finished_.back().finishedAt);
 }
 
 void LearnerSession::finishWrites(std::chrono::milliseconds budget) {

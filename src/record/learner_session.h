@@ -74,6 +74,8 @@ private:
     void loadHistory();
 
     void tellSummary();
+    // With mutex_ held.
+    std::int64_t summaryTime() const;
 
     std::string languageCode_;
     ReviewMode review_ = ReviewMode::off;
@@ -82,6 +84,8 @@ private:
     // The words finished and the listener are read from the record's thread too.
     mutable std::mutex mutex_;
     std::vector<FinishedWord> finished_;
+    // What the review holds once the last word finished ended; none with the review off.
+    std::optional<ReviewOutlook> outlook_;
     SummaryChanged summaryChanged_;
     // Last, so that it goes first: its thread then no longer tells this session anything.
     std::unique_ptr<FinishedWordStore> record_;

@@ -71,5 +71,24 @@ TEST(GameSummary, NeverPassesControlBytesThrough) {
     EXPECT_NE(summary.find("turned \uFFFDaround\n"), std::string::npos) << summary;
 }
 
+// With the review on, one line says what it holds: days rounded up, the word made safe.
+TEST(GameSummary, SaysWhatTheReviewHoldsWhenItWasOn) {
+    const std::vector<FinishedWord> words = {finishedWord("chat", WordOutcome::solved, 100)};
+    constexpr std::int64_t kNow = 1798200000;
+    constexpr std::int64_t kDay = 24 * 60 * 60;
+    const struct {
+        ReviewOutlook outlook;
+        const char* line;
+    } cases[] = {
+        {{0, "chat", kNow + kDay + kDay / 2}, "Due for review: 0 words (next: chat, in 2 days)\n"},
+        {{1, "ch\x1b[2Jat", kNow + 60}, "Due for review: 1 word (next: ch\uFFFD[2Jat, in 1 day)\n"},
+        {{3, "", 0}, "Due for review: 3 words\n"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(formatGameSummary(words, std::vector<std::string>{"a note"}, c.outlook, kNow),
+                  std::string("1 word played, 1 solved. GAME% 100.0\n") + c.line + "a note\n");
+    }
+}
+
 }  // namespace
 }  // namespace kw::record

@@ -46,8 +46,15 @@ TEST(LearnerSession, ReviewStartsFromEarlierGamesAndBringsBackTodaysMisses) {
     EXPECT_EQ(game.summary(),
               "4 words played, 3 solved. GAME% 70.0\n"
               "Missed:\n"
-              "  arbre \u2014 tree\n");
-    EXPECT_EQ(LearnerRecord::openForReading(file).history("fr").size(), 8u);
+              "  arbre \u2014 tree\n"
+              // arbre and fen\u00EAtre in their steps; chat, solved cleanly the day before,
+              // waits its two days.
+              "Due for review: 2 words (next: chat, in 1 day)\n");
+    // The history carries the misses the review grades by.
+    const auto history = LearnerRecord::openForReading(file).history("fr");
+    ASSERT_EQ(history.size(), 8u);
+    EXPECT_EQ(history[0].missCount, 3);
+    EXPECT_EQ(history[1].missCount, 0);
 }
 
 TEST(LearnerSession, WithoutARecordTheGameStillReviewsAndTheSummarySaysWhy) {
@@ -61,6 +68,7 @@ TEST(LearnerSession, WithoutARecordTheGameStillReviewsAndTheSummarySaysWhy) {
               "3 words played, 2 solved. GAME% 66.7\n"
               "Missed:\n"
               "  arbre \u2014 tree\n"
+              "Due for review: 1 word (next: chat, in 2 days)\n"
               "The record was not kept: HOME is not an absolute path.\n");
 
     // --no-record: nothing to say about a record that was not wanted.
@@ -94,6 +102,7 @@ TEST(LearnerSession, ARecordStillOpeningHoldsUpNothing) {
         "1 word played, 0 solved. GAME% 0.0\n"
         "Missed:\n"
         "  arbre \u2014 tree\n"
+        "Due for review: 1 word\n"
         "The review began without the earlier games: the record was not ready in time.\n";
     game.finishWrites(std::chrono::milliseconds(50));
     EXPECT_EQ(game.summary(),

@@ -411,7 +411,7 @@ TEST(RecordOptions, StatsAndWrongOptionsWithoutATerminal) {
     std::istringstream lines(stats.out);
     std::vector<std::string> shown;
     for (std::string line; std::getline(lines, line);) shown.push_back(line);
-    ASSERT_EQ(shown.size(), 10u) << stats.out;
+    ASSERT_EQ(shown.size(), 19u) << stats.out;
     EXPECT_EQ(shown[0], "French: 2 words seen, 3 finished, 33% solved.");
     EXPECT_EQ(shown[1], "Most missed:");
     EXPECT_TRUE(shown[2].starts_with("  fen\u00EAtre \u2014 window ")) << shown[2];
@@ -420,6 +420,12 @@ TEST(RecordOptions, StatsAndWrongOptionsWithoutATerminal) {
     // Today, the last day, at 25%: one row of the chart filled, and marked on the axis.
     EXPECT_TRUE(shown[7].ends_with("\u2588")) << stats.out;
     EXPECT_TRUE(shown[8].ends_with("\u2534\u2500")) << stats.out;
+    // The review: fen\u00EAtre, lost, in its steps; chat, solved, due in two days.
+    EXPECT_EQ(shown[10], "Review: 1 due now, 0 learned (stable for 21 days or more).");
+    EXPECT_EQ(shown[11], "Expected recall today of the words seen: 100%.");
+    EXPECT_EQ(shown[12], "Reviews due, the next 14 days:");
+    EXPECT_TRUE(shown[17].starts_with("      \u2514\u2534\u2500\u2500\u2500\u2534\u2500"))
+        << stats.out;
 
     // A damaged record: said on standard error, and left for the next game to move aside.
     std::ofstream(file, std::ios::binary | std::ios::trunc)
