@@ -342,7 +342,7 @@ std::string firstLine(const std::string& text) {
 }
 
 // A word file given to --words is a list of its own: each word notes it by the file's name,
-// and --stats --csv writes it in the list's column.
+// --stats counts it apart, and --stats --csv writes it in the list's column.
 TEST(RecordedGame, AWordFileNamedOnTheCommandLineIsNotedAsTheWordsList) {
     RecordedGame game(kTwoWords);
     game.writeWordFile();
@@ -359,6 +359,11 @@ TEST(RecordedGame, AWordFileNamedOnTheCommandLineIsNotedAsTheWordsList) {
     EXPECT_EQ(csv.out.substr(0, csv.out.find("\r\n")),
               "finished_at,language,list,word,clue,outcome,word_score,misses");
     EXPECT_NE(csv.out.find(",fr,week2.F2," + rows[0].word + ","), std::string::npos) << csv.out;
+    const Ran stats = runProgram("--stats", game.stateHome());
+    EXPECT_EQ(firstLine(stats.out), "French: 1 word seen, 1 finished, 100% solved.") << stats.err;
+    EXPECT_NE(stats.out.find("\n  List week2.F2: 1 word seen, 1 finished, 100% solved.\n"),
+              std::string::npos)
+        << stats.out;
 }
 
 TEST(RecordOptions, StatsAndWrongOptionsWithoutATerminal) {
