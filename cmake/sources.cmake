@@ -103,6 +103,7 @@ set(KW_APP_TERMINAL_ENTRY_SOURCES
 set(KW_APP_WEB_ENTRY_SOURCES
   src/app/main_web.cpp
   src/app/own_list_web.cpp
+  src/app/progress_web.cpp
   src/app/record_csv_web.cpp)
 
 # The word-file tool's command line.

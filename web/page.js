@@ -679,19 +679,8 @@
     });
   }
   async function recordAsCsv() {
-    const opened = await patience(recordDatabase, RECORD_LATE);
-    if (!opened.db) throw new Error(opened.failure);
-    const rows = await allRows(opened.db);
-    const encoder = new TextEncoder();
-    const parts = [];
-    for (const row of rows) for (const field of fieldsOf(row)) parts.push(encoder.encode(field + "\0"));
-    const bytes = new Uint8Array(parts.reduce((n, part) => n + part.length, 0));
-    let at = 0;
-    for (const part of parts) {
-      bytes.set(part, at);
-      at += part.length;
-    }
-    return { text: new TextDecoder().decode(callCsv("_kwWriteRecordCsv", bytes).bytes), count: rows.length };
+    const { bytes, count } = await recordFields();
+    return { text: new TextDecoder().decode(callCsv("_kwWriteRecordCsv", bytes).bytes), count };
   }
   document.getElementById("download-record").addEventListener("click", async () => {
     if (!window.Module._kwWriteRecordCsv) {
@@ -774,6 +763,152 @@
     importPicker.value = "";
   });
 
+  // Progress: the figures and charts of --stats, made by the game's own code from every row of
+  // the record, and drawn here as SVG from their values.
+  const progressButton = document.getElementById("show-progress");
+  const progressView = document.getElementById("progress");
+  const SVG = "http://www.w3.org/2000/svg";
+  function svgElement(name, attributes, text) {
+    const element = document.createElementNS(SVG, name);
+    for (const [key, value] of Object.entries(attributes)) element.setAttribute(key, String(value));
+    if (text !== undefined) element.textContent = text;
+    return element;
+  }
+  function htmlElement(name, text, cls) {
+    const element = document.createElement(name);
+    if (text !== undefined) element.textContent = text;
+    if (cls) element.className = cls;
+    return element;
+  }
+  // Bars over a labelled axis: one a value, from 0 to `top`; a bar marked `played` with no
+  // height still shows, as the terminal's axis marks a day played at 0%.
+  function barChart(values, top, labels, describe, cls, chartClass) {
+    const width = 300;
+    const height = 110;
+    const left = 22;
+    const bottom = 96;
+    const chartHeight = 86;
+    const step = (width - left - 4) / values.length;
+    const svg = svgElement("svg", { viewBox: `0 0 ${width} ${height}`, role: "img", "aria-label": describe,
+                                    class: chartClass });
+    svg.appendChild(svgElement("line", { x1: left, y1: bottom, x2: width - 2, y2: bottom, class: "axis" }));
+    svg.appendChild(svgElement("line", { x1: left, y1: bottom - chartHeight, x2: left, y2: bottom, class: "axis" }));
+    for (const mark of [0, top / 2, top]) {
+      const y = bottom - (mark / top) * chartHeight;
+      svg.appendChild(svgElement("text", { x: left - 3, y: y + 2.5, "text-anchor": "end" }, String(Math.round(mark))));
+    }
+    values.forEach((entry, i) => {
+      const x = left + i * step + step * 0.15;
+      const h = top > 0 ? Math.max(0, Math.min(1, entry.value / top)) * chartHeight : 0;
+      const data = { "data-value": entry.value, "data-day": entry.day || "" };
+      if (entry.played && h < 1) {
+        svg.appendChild(svgElement("rect", { x, y: bottom - 1.5, width: step * 0.7, height: 1.5, class: "played", ...data }));
+      } else if (h > 0) {
+        svg.appendChild(svgElement("rect", { x, y: bottom - h, width: step * 0.7, height: h, class: cls, ...data }));
+      }
+      if (entry.label !== undefined && entry.value > 0) {
+        svg.appendChild(svgElement("text", { x: x + step * 0.35, y: bottom - h - 2, "text-anchor": "middle" }, entry.label));
+      }
+    });
+    svg.appendChild(svgElement("text", { x: left, y: height - 3 }, labels[0]));
+    svg.appendChild(svgElement("text", { x: width - 2, y: height - 3, "text-anchor": "end" }, labels[1]));
+    return svg;
+  }
+  const solvedShare = (figures) => (figures.finished === 0 ? 0 : Math.floor(figures.solved * 100 / figures.finished));
+  const countsLine = (figures) => `${plural(figures.wordsSeen, "word")} seen, ${figures.finished} finished, ` +
+    `${solvedShare(figures)}% solved.`;
+  function showProgress(figures) {
+    progressView.replaceChildren();
+    if (figures.languages.length === 0) {
+      progressView.appendChild(htmlElement("p", "The record holds no finished word yet."));
+      return;
+    }
+    for (const language of figures.languages) {
+      const block = htmlElement("section");
+      block.className = "progress-language";
+      block.appendChild(htmlElement("h3", `${language.name}: ${countsLine(language)}`));
+      if (language.lists.length > 0) {
+        const lists = htmlElement("ul");
+        for (const list of language.lists) lists.appendChild(htmlElement("li", `List “${list.name}”: ${countsLine(list)}`));
+        block.appendChild(lists);
+      }
+      if (language.mostMissed.length > 0) {
+        block.appendChild(htmlElement("p", "Most missed:"));
+        const missed = htmlElement("ol");
+        for (const word of language.mostMissed) {
+          const item = htmlElement("li");
+          const shown = htmlElement("span", word.word);
+          shown.lang = language.code;
+          item.append(shown, `${word.clue ? " — " + word.clue : ""}: lost ${word.lost} of ${word.finished}`);
+          missed.appendChild(item);
+        }
+        block.appendChild(missed);
+      }
+      const days = language.days;
+      if (days.some((day) => day.finished > 0)) {
+        block.appendChild(htmlElement("p", `GAME% per day, the last ${days.length} days:`));
+        block.appendChild(barChart(
+          days.map((day) => ({ value: day.finished > 0 ? day.score : 0, played: day.finished > 0, day: day.day })), 100,
+          [days[0].day.slice(5), days[days.length - 1].day.slice(5)],
+          `GAME% per day from ${days[0].day} to ${days[days.length - 1].day}: ` +
+            days.filter((day) => day.finished > 0).map((day) => `${day.day} ${day.score.toFixed(1)}%`).join(", "),
+          "bar", "days"));
+      } else {
+        block.appendChild(htmlElement("p", `No word finished in the last ${days.length} days.`));
+      }
+      if (language.review) {
+        const review = language.review;
+        block.appendChild(htmlElement("p", `Due now: ${review.dueNow}. Learned: ${review.learned}. ` +
+          `Expected recall today: ${review.recall.toFixed(0)}%.`));
+        if (review.dueOnDay.length > 0) {
+          const top = Math.max(1, ...review.dueOnDay);
+          block.appendChild(htmlElement("p", `Reviews due, the next ${review.dueOnDay.length} days:`));
+          block.appendChild(barChart(review.dueOnDay.map((n) => ({ value: n, label: String(n) })), top,
+            ["today", `+${review.dueOnDay.length - 1} days`],
+            `Reviews due on each of the next ${review.dueOnDay.length} days, today first: ${review.dueOnDay.join(", ")}`,
+            "due", "forecast"));
+        }
+      }
+      progressView.appendChild(block);
+    }
+  }
+  async function recordFields() {
+    const opened = await patience(recordDatabase, RECORD_LATE);
+    if (!opened.db) throw new Error(opened.failure);
+    const rows = await allRows(opened.db);
+    const encoder = new TextEncoder();
+    const parts = [];
+    for (const row of rows) for (const field of fieldsOf(row)) parts.push(encoder.encode(field + "\0"));
+    const bytes = new Uint8Array(parts.reduce((n, part) => n + part.length, 0));
+    let at = 0;
+    for (const part of parts) {
+      bytes.set(part, at);
+      at += part.length;
+    }
+    return { bytes, count: rows.length };
+  }
+  async function refreshProgress() {
+    if (!window.Module._kwRecordProgress) {
+      progressView.replaceChildren(htmlElement("p", "The game is still loading: try again in a moment.", "faults"));
+      return;
+    }
+    try {
+      const { bytes } = await recordFields();
+      const answer = callCsv("_kwRecordProgress", bytes);
+      const figures = JSON.parse(new TextDecoder().decode(answer.bytes));
+      if (testing) test.progress = figures;
+      showProgress(figures);
+    } catch (error) {
+      progressView.replaceChildren(htmlElement("p", `The record could not be read: ${error.message || errorName(error)}.`, "faults"));
+    }
+  }
+  progressButton.addEventListener("click", async () => {
+    const opening = progressView.hidden;
+    progressView.hidden = !opening;
+    progressButton.setAttribute("aria-expanded", String(opening));
+    if (opening) await refreshProgress();
+  });
+
   // The review: the draw favours the words missed before. ?review=1 turns it on, as --review
   // does in the terminal. The toggle starts the game in play again with it; at "Play again"
   // it is taken by the next game.
@@ -842,6 +977,7 @@
   // After the closing screen's last key: the keyboard is the page's again, until Play again.
   function gameOver(failure, summary) {
     gameRunning = false;
+    if (!progressView.hidden) refreshProgress();
     keys.length = 0;
     if (testing) test.gamesOver += 1;
     failureText.hidden = !failure;

@@ -141,4 +141,24 @@ describe("lists by link, and lists kept", () => {
       assert.match(await inPlay(page), /the game's own words, in French/);
       assert.equal(await page.isHidden("#game-words"), true);
     }));
+
+  test("under the offline copy's service worker, a linked list is still fetched from the network", async () => {
+    const context = await browser.newContext();
+    const page = await context.newPage();
+    const list = path.join(site.dir, "week3.tsv");
+    try {
+      fs.writeFileSync(list, "fenêtre\twindow\nmaison\thouse\n");
+      await page.goto(`${site.url}?test&list=week3.tsv`);
+      await waitForScreen(page, ofList, "a word of the linked list");
+      await page.waitForFunction(() => navigator.serviceWorker.controller !== null, null, { timeout: 15000 });
+      // The teacher changes the list: the next visit plays the new one.
+      fs.writeFileSync(list, "chien\tdog\n");
+      await page.reload();
+      await waitForScreen(page, (r) => onPlayPage(r) && /dog/.test(r[17]), "the changed list");
+      assert.match(await inPlay(page), /“week3\.tsv”, 1 word,/);
+    } finally {
+      await context.close();
+      fs.rmSync(list, { force: true });
+    }
+  });
 });

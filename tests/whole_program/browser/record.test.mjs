@@ -59,7 +59,11 @@ function terminalCsvOfOneWord(clock, seed) {
     rowsWhen((r) => r.some((row) => row.includes("KALDERWINKLE")), "the closing screen");
     tmux("send-keys", "-t", "0", "x");
     rowsWhen((r) => r.some((row) => row.includes("1 solved")), "the summary");
-    return { word, csv: execFileSync(game, ["--stats", "--csv"], { env, encoding: "utf8" }) };
+    return {
+      word,
+      csv: execFileSync(game, ["--stats", "--csv"], { env, encoding: "utf8" }),
+      stats: execFileSync(game, ["--stats"], { env, encoding: "utf8" }),
+    };
   } finally {
     try { tmux("kill-server"); } catch { /* already gone */ }
     fs.rmSync(dir, { recursive: true, force: true });
@@ -92,6 +96,21 @@ async function bringAlong(page, name, text) {
   return page.textContent("#record-report");
 }
 
+// Rows put straight into the page's record, as earlier games would have left them.
+const addRows = (page, rows) => page.evaluate((added) => new Promise((resolve, reject) => {
+  const open = indexedDB.open("kalderwinkle-record");
+  open.onerror = () => reject(open.error);
+  open.onsuccess = () => {
+    const tx = open.result.transaction("finished_word", "readwrite");
+    for (const row of added) tx.objectStore("finished_word").add(row);
+    tx.oncomplete = () => {
+      open.result.close();
+      resolve();
+    };
+    tx.onabort = () => reject(tx.error);
+  };
+}), rows);
+
 describe("the record as CSV", () => {
   test("both editions write the same header and the same row for the same finished word, and the page " +
        "brings a record along without taking a row twice, or refuses a malformed one whole",
@@ -121,6 +140,14 @@ describe("the record as CSV", () => {
       assert.equal(pageRow.slice(20), termRow.slice(20));
       assert.match(pageRow.slice(20), new RegExp(`^,fr,,${terminal.word},[^,]+,solved,100,0$`));
 
+      // The Progress view says what --stats says of the same word, and charts today at 100%.
+      await page.click("#show-progress");
+      await page.waitForSelector("#progress .progress-language");
+      assert.equal(await page.textContent("#progress h3"), terminal.stats.split("\n")[0]);
+      assert.deepEqual(await page.$$eval("#progress svg.days rect.bar", (bars) =>
+        bars.map((bar) => [bar.dataset.day, Number(bar.dataset.value)])),
+      [[new Date(Date.now() - new Date().getTimezoneOffset() * 60000).toISOString().slice(0, 10), 100]]);
+
       // A malformed file changes nothing, and says where it is wrong.
       const malformed = `${HEADER}\r\n${termRow}\r\n2026-12-31T20:00:00Z,fr,,chat,cat,won,100,0\r\n`;
       assert.match(await bringAlong(page, "bad.csv", malformed),
@@ -135,6 +162,54 @@ describe("the record as CSV", () => {
                    /2 finished words added from “along\.csv”; 1 was held already\./);
       assert.equal(await download(page), `${HEADER}\r\n${pageRow}\r\n${termRow}\r\n${formula}\r\n`);
       assert.match(await bringAlong(page, "along.csv", along), /0 finished words added .* 3 were held already/);
+      assert.deepEqual(errors, [], "errors on the page");
+    } finally {
+      await page.close();
+    }
+  });
+
+  test("Progress: each language's figures, its own lists on lines of their own, the words most missed, " +
+       "and GAME% per day drawn as SVG from the values, within a phone's width", async () => {
+    const page = await browser.newPage({ viewport: { width: 360, height: 740 } });
+    const errors = [];
+    page.on("pageerror", (error) => errors.push(String(error)));
+    try {
+      await page.goto(`${site.url}?test`);
+      await waitForScreen(page, onPlayPage, "the play page");
+      const iso = (daysAgo) => new Date(Date.now() - daysAgo * 86400000).toISOString().replace(/\.\d+Z$/, "Z");
+      const row = (daysAgo, word, outcome, score, list = "", language = "fr") => ({
+        finished_at: iso(daysAgo), language, word, clue: `<b>${word}</b>`, outcome, word_score: score,
+        misses: outcome === "lost" ? 6 : 0, list });
+      await addRows(page, [
+        row(3, "fenêtre", "lost", 0), row(3, "chat", "solved", 80), row(0, "fenêtre", "lost", 0),
+        row(0, "maison", "solved", 100, "class7.tsv"), row(0, "chat", "solved", 60, "class7.tsv"),
+        row(1, "casa", "solved", 100, "", "es"),
+      ]);
+      await page.click("#show-progress");
+      await page.waitForSelector("#progress .progress-language");
+      const blocks = await page.$$eval("#progress .progress-language", (found) => found.map((block) => ({
+        headline: block.querySelector("h3").textContent,
+        lists: [...block.querySelectorAll("ul li")].map((item) => item.textContent),
+        missed: [...block.querySelectorAll("ol li")].map((item) => item.textContent),
+        bars: [...block.querySelectorAll("svg.days rect.bar")].map((bar) => Number(bar.dataset.value)),
+      })));
+      // In the order of the languages' codes, as --stats lists them.
+      assert.deepEqual(blocks.map((block) => block.headline),
+                       ["Spanish: 1 word seen, 1 finished, 100% solved.", "French: 3 words seen, 5 finished, 60% solved."]);
+      const french = blocks[1];
+      assert.deepEqual(french.lists, ["List “class7.tsv”: 2 words seen, 2 finished, 100% solved."]);
+      // A clue's markup is text.
+      assert.deepEqual(french.missed, ["fenêtre — <b>fenêtre</b>: lost 2 of 2"]);
+      assert.equal(await page.$$eval("#progress b", (found) => found.length), 0);
+      // Three days ago 40% (0 and 80), today 53.3% (0, 100 and 60), oldest first.
+      assert.deepEqual(french.bars.map((value) => Math.round(value * 10) / 10), [40, 53.3]);
+      const heights = await page.$$eval("#progress .progress-language:nth-child(2) svg.days rect.bar",
+        (bars) => bars.map((bar) => Number(bar.getAttribute("height"))));
+      assert.ok(Math.abs(heights[0] / heights[1] - 40 / 53.333) < 0.01, `bar heights ${heights}`);
+      // Within the phone's width: nothing scrolls sideways, and each chart fits.
+      assert.ok(await page.evaluate(() => document.documentElement.scrollWidth <= window.innerWidth));
+      for (const width of await page.$$eval("#progress svg", (charts) => charts.map((c) => c.getBoundingClientRect().width)))
+        assert.ok(width > 200 && width <= 360, `a chart ${width} px wide`);
       assert.deepEqual(errors, [], "errors on the page");
     } finally {
       await page.close();
