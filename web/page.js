@@ -1042,6 +1042,28 @@
     });
   }
 
+  // What the game says for a screen reader, in the live region: one paragraph a sentence, the
+  // game's words in elements that carry their language. Only text is set, never markup, for
+  // the words and clues come from word files and players' lists. The last few sentences stay,
+  // so that those said in quick succession are all read.
+  const spoken = document.getElementById("spoken");
+  const SPOKEN_KEPT = 4;
+  function announce(parts) {
+    const sentence = document.createElement("p");
+    for (const { text, language } of parts) {
+      if (/^[a-z]{2,3}$/.test(language)) {
+        const word = document.createElement("span");
+        word.lang = language;
+        word.textContent = text;
+        sentence.appendChild(word);
+      } else {
+        sentence.appendChild(document.createTextNode(text));
+      }
+    }
+    spoken.appendChild(sentence);
+    while (spoken.childElementCount > SPOKEN_KEPT) spoken.firstElementChild.remove();
+  }
+
   function setRow(row, markup) {
     rows[row - 1].innerHTML = markup;
     updateBlinking();
@@ -1085,7 +1107,7 @@
 
   window.Module = {
     kwPage: {
-      setRow, wait, fetchFile, playSound, gameOver, randomSeed, showListFaults, useOwnWordFile,
+      setRow, announce, wait, fetchFile, playSound, gameOver, randomSeed, showListFaults, useOwnWordFile,
       showLanguages, listInPlay, csvAnswer, recordBegin, recordHistory, recordAdd, recordSettle,
       recordWordsKept: () => recordGame.kept,
       recordFailure: () => recordGame.failure,

@@ -14,6 +14,16 @@
 EM_JS(void, kwSetRow, (int row, const char* markup), {
     Module.kwPage.setRow(row, UTF8ToString(markup));
 });
+// A sentence for the live region: `count` parts, each a text and the language it is in (empty
+// for the page's own English).
+EM_JS(void, kwAnnounce, (const char* const* texts, const char* const* languages, int count), {
+    const parts = [];
+    for (let i = 0; i < count; ++i) {
+        parts.push({ text: UTF8ToString(HEAPU32[(texts >> 2) + i]),
+                     language: UTF8ToString(HEAPU32[(languages >> 2) + i]) });
+    }
+    Module.kwPage.announce(parts);
+});
 EM_JS(int, kwTakeKey, (), {
     return Module.kwPage.takeKey();
 });
@@ -174,6 +184,18 @@ void BrowserDisplay::present(const TextScreen& screen) {
         kwSetRow(row, markup.c_str());
         shown_[row - 1] = std::move(markup);
     }
+}
+
+void BrowserDisplay::announce(const Announcement& sentence, std::string_view gameLanguage) {
+    const std::string language(gameLanguage);
+    std::vector<const char*> texts;
+    std::vector<const char*> languages;
+    for (const Announcement::Part& part : sentence.parts) {
+        texts.push_back(part.text.c_str());
+        languages.push_back(part.voice == Announcement::Voice::gameLanguage ? language.c_str()
+                                                                            : "");
+    }
+    kwAnnounce(texts.data(), languages.data(), static_cast<int>(texts.size()));
 }
 
 void BrowserSpeaker::play(const SoundEvent& sound) {
