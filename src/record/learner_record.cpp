@@ -487,6 +487,16 @@ bool LearnerRecord::checkOwnership(Access access) {
         return false;
     }
     if (access == Access::readOnly && version < kSchemaVersion && !fresh) {
+        // Reading may not bring the file up to date, yet --stats right after an upgrade must
+        // still work: a record of version 1 is read through a view of this connection's own,
+        // in which every word comes from the game's own list, as every word of version 1 did.
+        // The view lives in the connection's temporary schema, which shadows the table and
+        // leaves the file untouched.
+        if (version == 1 && sqlite3_exec(database_,
+                                         "CREATE TEMP VIEW finished_word AS"
+                                         " SELECT *, '' AS list FROM main.finished_word",
+                                         nullptr, nullptr, nullptr) == SQLITE_OK)
+            return true;
         fail(file_.string() + " is of an older schema; the next game brings it up to date");
         return false;
     }

@@ -10,8 +10,10 @@
 #include <string>
 #include <variant>
 
+#include "record/record_export.h"
 #include "record/record_location.h"
 #include "record/scratch_folder.h"
+#include "record/statistics.h"
 
 namespace kw::record {
 namespace {
@@ -200,9 +202,16 @@ TEST(LearnerRecord, BringsARecordOfVersion1UpKeepingEveryRowAndNotesEachWordsLis
     writeRecordOfVersion1(file);
     ASSERT_EQ(kRecordApplicationId, 1266111075);  // "KwRc"
 
-    // Reading alone changes nothing, and says what will.
-    EXPECT_NE(LearnerRecord::openForReading(file).openFailure().find("older schema"),
-              std::string::npos);
+    // Reading alone changes nothing, and reads the old rows as words of the game's own list.
+    {
+        const auto reading = LearnerRecord::openForReading(file);
+        ASSERT_TRUE(reading.isOpen()) << reading.openFailure();
+        const auto rows = readExportRows(reading);
+        ASSERT_EQ(rows.size(), 3u);
+        for (const auto& row : rows) EXPECT_EQ(row.listName, "") << row.word;
+        EXPECT_EQ(queryStatistics(reading, testing::utc(2026, 12, 4, 12, 0)).size(), 2u);
+    }
+    EXPECT_EQ(rowsAsText(file).find("no such column"), 0u) << "the file was changed by reading";
     {
         auto record = LearnerRecord::openForGame(file);
         ASSERT_TRUE(record.isOpen()) << noteText(record);
