@@ -17,6 +17,7 @@
 #include "app/options.h"
 #include "console/console.h"
 #include "console/fixed_clock.h"
+#include "console/term/espeak_speech.h"
 #include "console/term/sdl_audio.h"
 #include "console/term/terminal.h"
 #include "console/word_file_location.h"
@@ -132,7 +133,15 @@ int main(int argc, char** argv) {  // NOLINT(bugprone-exception-escape)
     kw::FixedTimeOfDay fixedEvents(*terminal, fixedClock.value_or(0));
     kw::EventSource& events = fixedClock ? static_cast<kw::EventSource&>(fixedEvents) : *terminal;
     kw::RandomGenerator random(fixedSeed.value_or(static_cast<std::uint64_t>(std::time(nullptr))));
-    kw::Console console{kw::ConsoleBackends{events, *speaker, files, random, terminal.get()}};
+    // Words are spoken only when asked for, and never by a muted game: the library is not even
+    // loaded otherwise. Its voice loads on a thread of its own beside the first screen.
+    std::unique_ptr<kw::term::EspeakSpeech> speech;
+    if (commandLine.options.speech == kw::app::Speech::on &&
+        commandLine.options.sound == kw::app::Sound::heard)
+        speech = std::make_unique<kw::term::EspeakSpeech>(
+            *speaker, std::string(choice.wordFile.language.code));
+    kw::Console console{
+        kw::ConsoleBackends{events, *speaker, files, random, terminal.get(), speech.get()}};
     kw::Game game(console, choice.wordFile);
 
     // The record opens on a thread of its own while the first screen is drawn, is first waited
@@ -167,6 +176,9 @@ int main(int argc, char** argv) {  // NOLINT(bugprone-exception-escape)
     // The lines after the game, from the words finished: on standard output, once the terminal
     // is back to what it was.
     std::fputs(learner.summary().c_str(), stdout);
+    if (speech)
+        if (const auto notSpoken = speech->failure())
+            std::printf("Words were not spoken: %s.\n", notSpoken->c_str());
     std::fflush(stdout);
     return failure.empty() ? status : 1;
 }

@@ -24,6 +24,33 @@ double polyBlep(double phase, double step) {
 
 }  // namespace
 
+std::vector<float> resampled(const std::vector<float>& samples, int fromRate, int toRate) {
+    if (fromRate == toRate || samples.empty() || fromRate <= 0 || toRate <= 0) return samples;
+    const auto n = static_cast<std::int64_t>(samples.size());
+    const auto at = [&](std::int64_t k) {
+        return samples[static_cast<std::size_t>(std::clamp<std::int64_t>(k, 0, n - 1))];
+    };
+    const auto count = static_cast<std::size_t>(
+        std::ceil(static_cast<double>(samples.size()) * toRate / fromRate));
+    std::vector<float> out(count);
+    const double step = static_cast<double>(fromRate) / toRate;
+    for (std::size_t j = 0; j < count; ++j) {
+        const double position = static_cast<double>(j) * step;
+        const auto k = static_cast<std::int64_t>(position);
+        const auto t = static_cast<float>(position - static_cast<double>(k));
+        const float p0 = at(k - 1);
+        const float p1 = at(k);
+        const float p2 = at(k + 1);
+        const float p3 = at(k + 2);
+        out[j] =
+            p1 +
+            0.5f * t *
+                (p2 - p0 +
+                 t * (2.0f * p0 - 5.0f * p1 + 4.0f * p2 - p3 + t * (3.0f * (p1 - p2) + p3 - p0)));
+    }
+    return out;
+}
+
 std::int64_t SoundRenderer::frameAt(double seconds) const {
     return static_cast<std::int64_t>(std::ceil((seconds - anchorSeconds_) * rate_));
 }

@@ -20,6 +20,10 @@ struct ScheduledSound {
     SampleClip clip;         // none for a note
 };
 
+// Samples recorded at one rate, at another: each output sample interpolated from the four
+// input samples around it (Catmull-Rom), which keeps speech clear without a filter of its own.
+std::vector<float> resampled(const std::vector<float>& samples, int fromRate, int toRate);
+
 class SoundRenderer {
 public:
     // volume: the peak of the square wave, full scale 1. Clips play as they are.

@@ -3,6 +3,7 @@
 #include <memory>
 #include <optional>
 #include <thread>
+#include <vector>
 
 #include "console/term/sdl_audio.h"
 #include "console/term/sdl_library.h"
@@ -49,6 +50,11 @@ public:
     }
     double playedUntil(double nowSeconds) override { return ready().playedUntil(nowSeconds); }
     double handOverLeadSeconds() const override { return ready().handOverLeadSeconds(); }
+    std::optional<double> playClip(double startSeconds, const std::vector<float>& samples,
+                                   int sampleRate) override {
+        return ready().playClip(startSeconds, samples, sampleRate);
+    }
+    void stopClips() override { ready().stopClips(); }
 
 private:
     // How soon an idle call skipped during the opening is made again.

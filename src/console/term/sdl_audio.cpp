@@ -148,6 +148,43 @@ void SdlSpeakerSink::playAll(std::span<const SoundEvent> sounds) {
     }
 }
 
+std::optional<double> SdlSpeakerSink::playClip(double startSeconds,
+                                               const std::vector<float>& samples, int sampleRate) {
+    Impl& d = *impl_;
+    if (d.failed || samples.empty()) return std::nullopt;
+    if (d.device == 0 && !d.openDevice()) {
+        d.giveUp();
+        return std::nullopt;
+    }
+    auto clip = std::make_shared<std::vector<float>>(resampled(samples, sampleRate, d.rate));
+    float peak = 0;
+    for (const float v : *clip) peak = std::max(peak, std::abs(v));
+    if (peak > 0) {
+        const auto gain = static_cast<float>(d.settings.speechVolume) / peak;
+        for (float& v : *clip) v *= gain;
+    }
+    const double endSeconds = startSeconds + static_cast<double>(clip->size()) / d.rate;
+    sdl().lockAudioDevice(d.device);
+    // A clip that comes late, after a quiet spell, starts where the renderer stands, and the
+    // renderer's clock is set back to the clip's start: its end stays where it is reckoned.
+    d.renderer.add(ScheduledSound{startSeconds, endSeconds, 0, std::move(clip)}, !d.playing);
+    sdl().unlockAudioDevice(d.device);
+    d.lastEndSeconds = std::max(d.lastEndSeconds, endSeconds);
+    if (!d.playing) {
+        sdl().pauseAudioDevice(d.device, 0);
+        d.playing = true;
+    }
+    return endSeconds;
+}
+
+void SdlSpeakerSink::stopClips() {
+    Impl& d = *impl_;
+    if (d.device == 0) return;
+    sdl().lockAudioDevice(d.device);
+    d.renderer.dropClips();
+    sdl().unlockAudioDevice(d.device);
+}
+
 void SdlSpeakerSink::idle(double nowSeconds) {
     Impl& d = *impl_;
     // Nothing more is due unless a step below says when it is.
