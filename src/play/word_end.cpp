@@ -59,8 +59,9 @@ void WordEnd::finishWord(const Round& round) {
     c_.setCursorVisible(false);
     if (round.outcome() == RoundOutcome::lost) {
         playLostSweep();
-        playPage_.revealWord(round.word(), round.hiddenRow(), round.placedCount());
-        c_.speak(round.word(), spokenLanguage);
+        // The word is said after its last revealed letter, inside the pauses that follow.
+        playPage_.revealWord(round.word(), round.hiddenRow(), round.placedCount(),
+                             [&] { c_.speak(round.word(), spokenLanguage); });
         c_.pause(kLostPauseSeconds);
         c_.clearPage();
         drainKeys(c_);
