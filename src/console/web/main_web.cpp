@@ -95,11 +95,13 @@ int main() {
         fixedClock ? static_cast<kw::EventSource&>(fixedEvents) : browserEvents;
     kw::web::BrowserDisplay display;
     kw::web::BrowserSpeaker speaker;
+    // Asks the page each time: its toggle may be turned while the game plays.
+    kw::web::BrowserSpeech speech;
     kw::web::FetchedFiles files;
     const std::string languageCode(language.code);
     for (;;) {
         kw::RandomGenerator random(fixedSeed.value_or(static_cast<std::uint64_t>(kwRandomSeed())));
-        kw::Console console{kw::ConsoleBackends{events, speaker, files, random, &display}};
+        kw::Console console{kw::ConsoleBackends{events, speaker, files, random, &display, &speech}};
         kw::Game game(console, wordFile);
         // The record is read before the first word, and each word is handed to it as it ends.
         const auto review =
