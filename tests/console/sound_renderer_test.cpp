@@ -109,3 +109,26 @@ TEST(SoundRenderer, ALateSoundAfterAQuietSpellStartsWhereTheRendererStands) {
 
 }  // namespace
 }  // namespace kw
+
+namespace kw {
+namespace {
+
+// A spoken word comes at the synthesiser's rate and is played at the device's: the same sound,
+// as long, at the same pitch.
+TEST(SoundRenderer, AClipResampledKeepsItsLengthAndPitch) {
+    constexpr int kFrom = 22050;
+    std::vector<float> tone(kFrom / 2);
+    for (std::size_t k = 0; k < tone.size(); ++k)
+        tone[k] = 0.5f * static_cast<float>(std::sin(2 * 3.141592653589793 * 440.0 *
+                                                     static_cast<double>(k) / kFrom));
+    const std::vector<float> out = resampled(tone, kFrom, kRate);
+    EXPECT_NEAR(static_cast<double>(out.size()), kRate / 2.0, 1.0);
+    EXPECT_NEAR(testing::measuredFrequency(out, 100, out.size() - 100, kRate), 440, 0.5);
+    float peak = 0;
+    for (const float v : out) peak = std::max(peak, std::abs(v));
+    EXPECT_NEAR(peak, 0.5f, 0.01f);
+    EXPECT_EQ(resampled(tone, kRate, kRate), tone);
+}
+
+}  // namespace
+}  // namespace kw
