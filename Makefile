@@ -21,11 +21,14 @@ bench-deps:
 package-deps:
 	@bash scripts/install-deps package
 
-# TESTS=OFF configures without the tests, and so without GoogleTest.
+# TESTS=OFF configures without the tests, and so without GoogleTest; BENCH=ON with the
+# benchmarks (make bench does); WERROR=ON makes warnings errors (CI does).
 TESTS ?= ON
+BENCH ?= OFF
+WERROR ?= OFF
 configure:
 	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_INSTALL_PREFIX=$(PREFIX) \
-	  -DKW_TESTS=$(TESTS) >/dev/null
+	  -DKW_TESTS=$(TESTS) -DKW_BENCH=$(BENCH) -DKW_WERROR=$(WERROR) >/dev/null
 
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
@@ -55,17 +58,23 @@ web: web-deps
 	@[ -f $(BUILD)/CMakeCache.txt ] || $(MAKE) --no-print-directory configure TESTS=OFF
 	@cmake --build $(BUILD) -j $(JOBS) --target word_file >/dev/null
 	@NODE_PATH=/usr/share/nodejs emcmake cmake -S web -B $(BUILD)/web -DCMAKE_BUILD_TYPE=Release \
-	  -DKW_SITE_DIR=$(CURDIR)/$(WEB_SITE) -DKW_WORD_FILE_DIR=$(CURDIR)/$(BUILD) >/dev/null
+	  -DKW_SITE_DIR=$(CURDIR)/$(WEB_SITE) -DKW_WORD_FILE_DIR=$(CURDIR)/$(BUILD) \
+	  -DKW_WERROR=$(WERROR) >/dev/null
 	@NODE_PATH=/usr/share/nodejs cmake --build $(BUILD)/web -j $(JOBS)
 
+# Lighthouse comes from npm into bench/lighthouse, at the locked version, the first time.
 bench-web: web
 	@node bench/web-figures.mjs $(WEB_SITE)
+	@[ -d bench/lighthouse/node_modules/lighthouse ] || \
+	  (cd bench/lighthouse && npm ci --no-audit --no-fund --loglevel=error >/dev/null)
+	@node bench/lighthouse.mjs $(WEB_SITE)
 
 play-web: web
 	@echo "Kalderwinkle in your browser: http://127.0.0.1:$(WEB_PORT)/ (Ctrl-C stops the server)"
 	@cd $(WEB_SITE) && python3 -m http.server --bind 127.0.0.1 $(WEB_PORT)
 
-bench: bench-deps build
+bench: bench-deps
+	@$(MAKE) --no-print-directory build BENCH=ON
 	@cmake --build $(BUILD) -j $(JOBS) --target benchmarks
 	@bash bench/run-all $(BUILD)
 

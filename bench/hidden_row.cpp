@@ -8,7 +8,7 @@
 #include <string>
 
 #include "console/console.h"
-#include "game/game.h"
+#include "words/language_set.h"
 
 namespace {
 
@@ -28,14 +28,16 @@ private:
 
 struct Composer {
     Composer(kw::RandomSource& source, int letters) : random(source) {
-        game.setUpLanguage();
+        // The filler pool of the default language, as the game copies it at start-up.
+        const auto pool = kw::words::defaultLanguageSet().fillerPool;
+        fillerPool.assign(pool.begin(), pool.end());
         word = std::string("maisonne").substr(0, static_cast<std::size_t>(letters));
     }
     void compose() {
         console.reseed(console.clockSeconds());
-        hiddenRow = kw::composeHiddenRow(word, game.language().fillerPool,
-                                         [this] { return console.random(); });
+        hiddenRow = kw::composeHiddenRow(word, fillerPool, [this] { return console.random(); });
     }
+    std::string fillerPool;
     std::string word;
     std::string hiddenRow;
     kw::VirtualEvents events;
@@ -43,7 +45,6 @@ struct Composer {
     kw::PosixFileSystem files;
     kw::RandomSource& random;
     kw::Console console{kw::ConsoleBackends{events, sound, files, random, nullptr}};
-    kw::Game game{console};
 };
 
 void composeHiddenRow(benchmark::State& state) {

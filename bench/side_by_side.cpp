@@ -20,7 +20,7 @@
 
 #include "pty_session.h"
 #include "screen_model.h"
-#include "words/record_format.h"
+#include "words/word_file_record.h"
 
 namespace {
 

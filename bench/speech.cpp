@@ -19,7 +19,7 @@
 #include "console/term/espeak_speech.h"
 #include "console/term/sdl_audio.h"
 #include "pty_session.h"
-#include "words/record_format.h"
+#include "words/word_file_record.h"
 
 namespace {
 

@@ -5,7 +5,8 @@ import fs from "node:fs";
 import path from "node:path";
 import zlib from "node:zlib";
 
-import { launch, onPlayPage, serveSite, waitForScreen } from "../tests/web/site.mjs";
+import { launch, onPlayPage, serveSite, waitForScreen }
+  from "../tests/whole_program/browser/site.mjs";
 
 const site = process.argv[2] || "build-web";
 const median = (values) => {
@@ -25,6 +26,16 @@ for (const name of loaded) {
   print(`${name} (bytes, gzipped; raw ${bytes.length})`, gzipped);
 }
 print("what the page loads, word file excluded (KB gzipped)", (total / 1024).toFixed(1), "target <= 300 KB");
+// What the installed app adds after the first screen: the worker, the manifest and the icons
+// (PNGs are sent as they are).
+let app = 0;
+for (const name of ["service-worker.js", "manifest.webmanifest", "favicon.png", "icon-192.png", "icon-512.png"]) {
+  const file = path.join(site, name);
+  if (!fs.existsSync(file)) continue;
+  const bytes = fs.readFileSync(file);
+  app += name.endsWith(".png") ? bytes.length : zlib.gzipSync(bytes, { level: 9 }).length;
+}
+print("what the app adds: worker, manifest, icons (KB, text gzipped)", (app / 1024).toFixed(1));
 print("the word file freneng.F2 (KB gzipped)",
       (zlib.gzipSync(fs.readFileSync(path.join(site, "freneng.F2")), { level: 9 }).length / 1024).toFixed(1));
 

@@ -4,7 +4,8 @@
 import path from "node:path";
 import { fileURLToPath } from "node:url";
 
-import { launch, onPlayPage, serveSite, waitForScreen } from "../tests/web/site.mjs";
+import { launch, onPlayPage, serveSite, waitForScreen }
+  from "../tests/whole_program/browser/site.mjs";
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const site = await serveSite(process.argv[2] || path.join(here, "..", "build-web"));

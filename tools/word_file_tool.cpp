@@ -119,7 +119,7 @@ std::string readInPieces(const std::string& name, int standardInput, std::size_t
 // between pieces.
 std::string readRecordPieces(const std::string& name, int standardInput,
                              const std::function<bool(std::string_view)>& use) {
-    constexpr std::size_t kPieceBytes = 4096 * kRecordBytes;
+    constexpr std::size_t kPieceBytes = 4096 * sizeOf(kRecordLength);
     std::string pending;
     std::string reason =
         readInPieces(name, standardInput, kPieceBytes, [&](std::string_view bytes) {
@@ -319,7 +319,7 @@ int list(const std::string& fileName, std::ostream& out, std::ostream& err,
     const bool whole =
         writeEachPiece(fileName, shown, out, err, standard, [&](std::string_view records) {
             out << listText(records);
-            partRecord = records.size() % kRecordBytes;
+            partRecord = records.size() % sizeOf(kRecordLength);
         });
     if (!whole) return 1;
     if (partRecord != 0) {
@@ -339,7 +339,7 @@ int check(const std::string& fileName, std::ostream& out, std::ostream& err,
             const auto problems = checkRecords(bytes, records + 1);
             for (const auto& problem : problems) out << shown << ": " << problem << "\n";
             faults += problems.size();
-            records += (bytes.size() + kRecordBytes - 1) / kRecordBytes;
+            records += (bytes.size() + sizeOf(kRecordLength) - 1) / sizeOf(kRecordLength);
         });
     if (!whole) return 1;
     // Standard input has no name to select a language.

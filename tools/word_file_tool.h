@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "word_file.h"
+#include "wordfile/word_file.h"
 
 namespace kw::words {
 

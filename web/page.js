@@ -21,6 +21,33 @@
   const playAgain = document.getElementById("play-again");
   const muteButton = document.getElementById("mute");
   const typeHere = document.getElementById("type-here");
+  const storageNote = document.getElementById("storage-note");
+
+  // High contrast: the same cells in palettes of their own for foregrounds and backgrounds
+  // (page.css), on where the browser asks for more contrast or the address says ?contrast=more,
+  // and otherwise as the player last left it. It also stops the blinking.
+  const highContrast = document.getElementById("high-contrast");
+  const CONTRAST_KEY = "kalderwinkle-contrast";
+  function storedContrast() {
+    try {
+      return localStorage.getItem(CONTRAST_KEY);
+    } catch (e) {
+      return null;  // storage refused: the browser's own wish decides
+    }
+  }
+  highContrast.checked = params.get("contrast") === "more" ||
+    (params.get("contrast") !== "normal" && (storedContrast() === "more" ||
+      (storedContrast() === null && window.matchMedia && window.matchMedia("(prefers-contrast: more)").matches)));
+  document.documentElement.classList.toggle("high-contrast", highContrast.checked);
+  highContrast.addEventListener("change", () => {
+    document.documentElement.classList.toggle("high-contrast", highContrast.checked);
+    try {
+      localStorage.setItem(CONTRAST_KEY, highContrast.checked ? "more" : "normal");
+    } catch (e) {
+      // Not remembered, but in force for this visit all the same.
+    }
+    updateBlinking();
+  });
 
   // The screen: 25 rows of 40 blanks until the game draws.
   const rows = [];
@@ -37,7 +64,7 @@
   const reducedMotion = window.matchMedia && window.matchMedia("(prefers-reduced-motion: reduce)").matches;
   let blinkTimer = 0;
   function updateBlinking() {
-    const blinking = !reducedMotion && screen.querySelector(".k, .c, .C") !== null;
+    const blinking = !reducedMotion && !highContrast.checked && screen.querySelector(".k, .c, .C") !== null;
     if (blinking && !blinkTimer) {
       blinkTimer = setInterval(() => screen.classList.toggle("blink-off"), BLINK_MS);
     } else if (!blinking && blinkTimer) {
@@ -682,4 +709,29 @@
   };
   // Focus wants the page laid out; asked for once the page is parsed, it holds nothing up.
   document.addEventListener("DOMContentLoaded", () => screen.focus({ preventScroll: true }));
+
+  // The offline copy and the storage that keeps it. Both are asked for once the page has
+  // loaded, so that neither competes with the first screen. A browser that may clear the page's
+  // storage under pressure is said so once: the learner's record lives there too.
+  window.addEventListener("load", () => {
+    if ("serviceWorker" in navigator && /^https?:$/.test(location.protocol)) {
+      navigator.serviceWorker.register("service-worker.js").catch((e) => {
+        if (testing) test.serviceWorkerFailure = String(e);
+      });
+    }
+    const storage = navigator.storage;
+    if (storage && storage.persist && storage.persisted) {
+      storage.persisted()
+        .then((already) => already || storage.persist())
+        .then((kept) => {
+          if (testing) test.storagePersisted = kept;
+          if (!kept) {
+            storageNote.textContent = "This browser keeps the record and the offline copy only " +
+              "while it has room: it did not grant this page lasting storage.";
+            storageNote.hidden = false;
+          }
+        })
+        .catch(() => undefined);
+    }
+  });
 })();

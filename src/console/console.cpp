@@ -182,20 +182,20 @@ float Console::random() {
     return random_.random();
 }
 
-void Console::openRecordFile(const std::string& name, int file, int recordLength) {
-    files_.openRecordFile(name, file, recordLength);
+void Console::openWordFile(const std::string& name, int file, int recordLength) {
+    files_.openWordFile(name, file, recordLength);
 }
 std::int64_t Console::fileLength(int file) {
     return files_.fileLength(file);
 }
-void Console::readRecord(int file, std::int64_t n) {
-    files_.readRecord(file, n);
+void Console::readWordRecord(int file, std::int64_t n) {
+    files_.readWordRecord(file, n);
 }
-void Console::readRecords(int file, std::int64_t first, std::span<std::uint8_t> into) {
-    files_.readRecords(file, first, into);
+void Console::readWordRecords(int file, std::int64_t first, std::span<std::uint8_t> into) {
+    files_.readWordRecords(file, first, into);
 }
-std::span<const std::uint8_t> Console::recordBuffer(int file) const {
-    return files_.recordBuffer(file);
+std::span<const std::uint8_t> Console::wordRecordBuffer(int file) const {
+    return files_.wordRecordBuffer(file);
 }
 
 }  // namespace kw

@@ -1,6 +1,6 @@
 #pragma once
 // The console the game talks to: the text screen and keyboard, the speaker, the clock, random
-// numbers and the record file, with one error path. It owns the pure models and reaches the
+// numbers and the word file, with one error path. It owns the pure models and reaches the
 // outside world only through the backends it is given.
 
 #include <cstdint>
@@ -12,10 +12,10 @@
 #include "console/events.h"
 #include "console/keyboard.h"
 #include "console/random.h"
-#include "console/record_file.h"
 #include "console/speaker.h"
 #include "console/speech.h"
 #include "console/text_screen.h"
+#include "console/word_files.h"
 
 namespace kw {
 
@@ -80,12 +80,12 @@ public:
     double clockSeconds();
     void reseed(double value);
     float random();
-    void openRecordFile(const std::string& name, int file, int recordLength);
+    void openWordFile(const std::string& name, int file, int recordLength);
     std::int64_t fileLength(int file);
-    void readRecord(int file, std::int64_t n);
-    // Several records in one read: see RecordFiles::readRecords.
-    void readRecords(int file, std::int64_t first, std::span<std::uint8_t> into);
-    std::span<const std::uint8_t> recordBuffer(int file) const;
+    void readWordRecord(int file, std::int64_t n);
+    // Several records in one read: see WordFiles::readWordRecords.
+    void readWordRecords(int file, std::int64_t first, std::span<std::uint8_t> into);
+    std::span<const std::uint8_t> wordRecordBuffer(int file) const;
 
     // The seams, for start-up, the presenter and tests.
     ErrorChannel& errors() { return errors_; }
@@ -116,7 +116,7 @@ private:
     TextScreen screen_;
     KeyQueue keys_;
     Speaker speaker_;
-    RecordFiles files_;
+    WordFiles files_;
     std::uint64_t presentedVersion_ = 0;
     int emptyPolls_ = 0;
 };

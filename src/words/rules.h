@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "console/key_decoder.h"
-#include "words/record_format.h"
+#include "words/word_file_record.h"
 
 namespace kw::words {
 

@@ -37,7 +37,7 @@ WordSource::Opened WordSource::findPlayableRecords() {
         const auto recordLength = static_cast<std::size_t>(words::kRecordLength);
         const std::span<std::uint8_t> records(block.data(),
                                               static_cast<std::size_t>(count) * recordLength);
-        c_.readRecords(kWordFile, first, records);
+        c_.readWordRecords(kWordFile, first, records);
         const char* bytes = reinterpret_cast<const char*>(records.data());
         for (int k = 0; k < count; ++k) {
             const std::string_view field(bytes + static_cast<std::size_t>(k) * recordLength,
@@ -86,8 +86,8 @@ DrawnWord WordSource::readDrawnWord(int number) {
         firstBoxColour = words::drawBelow(c_.random(), kBoxColours) + 1;
     } while (firstBoxColour == kExcludedBoxColour);
 
-    c_.readRecord(kWordFile, number);
-    const auto buffer = c_.recordBuffer(kWordFile);
+    c_.readWordRecord(kWordFile, number);
+    const auto buffer = c_.wordRecordBuffer(kWordFile);
     const char* bytes = reinterpret_cast<const char*>(buffer.data());
     DrawnWord drawn =
         trimWordAndClue(std::string(bytes, words::kWordFieldLength),

@@ -1,4 +1,4 @@
-// The keyboard queue, pauses and the clock, random numbers, the record file and the error path.
+// The keyboard queue, pauses and the clock, random numbers, the word file and the error path.
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -175,13 +175,13 @@ TEST(RandomGenerator, SameReseedsInAFreshGeneratorGiveTheSameValues) {
 
 TEST_F(ConsoleTest, RecordsReadWithAZeroFilledPartialLastRecord) {
     dir.writeFile("w.dat", std::string("abcdefgh") + "12345");
-    console.openRecordFile("w.dat", 1, 8);
+    console.openWordFile("w.dat", 1, 8);
     EXPECT_EQ(console.fileLength(1), 13);
-    console.readRecord(1, 2);
-    const auto buffer = console.recordBuffer(1);
+    console.readWordRecord(1, 2);
+    const auto buffer = console.wordRecordBuffer(1);
     EXPECT_EQ(std::string(buffer.begin(), buffer.end()), std::string("12345\0\0\0", 8));
-    console.readRecord(1, 7);  // wholly past the end
-    EXPECT_EQ(std::string(console.recordBuffer(1).begin(), console.recordBuffer(1).end()),
+    console.readWordRecord(1, 7);  // wholly past the end
+    EXPECT_EQ(std::string(console.wordRecordBuffer(1).begin(), console.wordRecordBuffer(1).end()),
               std::string(8, '\0'));
     EXPECT_TRUE(reported.empty());
 }
@@ -199,7 +199,7 @@ TEST_F(ConsoleTest, FileFaultsReachTheHandlerAndAreRetried) {
         files.failOpen("w.dat", c.errnoValue, 2);
         Console fresh{ConsoleBackends{events, sound, files, random, nullptr}};
         fresh.errors().install([this](int e) { reported.push_back(e); });
-        fresh.openRecordFile("w.dat", 1, 5);
+        fresh.openWordFile("w.dat", 1, 5);
         EXPECT_EQ(reported, (std::vector<int>{c.shown, c.shown})) << c.errnoValue;
         EXPECT_EQ(fresh.fileLength(1), 10);
     }
@@ -207,11 +207,12 @@ TEST_F(ConsoleTest, FileFaultsReachTheHandlerAndAreRetried) {
 
 TEST_F(ConsoleTest, AFailingReadIsRetriedUntilItSucceeds) {
     dir.writeFile("w.dat", "0123456789");
-    console.openRecordFile("w.dat", 1, 5);
+    console.openWordFile("w.dat", 1, 5);
     files.failRead(1, EIO, 3);
-    console.readRecord(1, 2);
+    console.readWordRecord(1, 2);
     EXPECT_EQ(reported, (std::vector<int>{72, 72, 72}));
-    EXPECT_EQ(std::string(console.recordBuffer(1).begin(), console.recordBuffer(1).end()), "56789");
+    EXPECT_EQ(std::string(console.wordRecordBuffer(1).begin(), console.wordRecordBuffer(1).end()),
+              "56789");
 }
 
 TEST_F(ConsoleTest, MissingFileIsFoundOnceItAppears) {
@@ -219,7 +220,7 @@ TEST_F(ConsoleTest, MissingFileIsFoundOnceItAppears) {
         reported.push_back(e);
         dir.writeFile("late.dat", "xyz");  // the player puts the file in place
     });
-    console.openRecordFile("late.dat", 1, 33);
+    console.openWordFile("late.dat", 1, 33);
     EXPECT_EQ(reported, (std::vector<int>{53}));
     EXPECT_EQ(console.fileLength(1), 3);
 }
@@ -232,7 +233,7 @@ TEST_F(ConsoleTest, ADirectoryIsNoWordFile) {
         reported.push_back(e);
         if (reported.size() == 2) throw GiveUp{};
     });
-    EXPECT_THROW(console.openRecordFile("folder.dat", 1, 33), GiveUp);
+    EXPECT_THROW(console.openWordFile("folder.dat", 1, 33), GiveUp);
     EXPECT_EQ(reported, (std::vector<int>{53, 53}));
 }
 

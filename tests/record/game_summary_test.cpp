@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "scratch_folder.h"
+#include "record/scratch_folder.h"
 
 namespace kw::record {
 namespace {

@@ -10,7 +10,7 @@
 #include <variant>
 
 #include "record/record_location.h"
-#include "scratch_folder.h"
+#include "record/scratch_folder.h"
 
 namespace kw::record {
 namespace {

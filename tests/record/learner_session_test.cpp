@@ -6,7 +6,7 @@
 
 #include "record/learner_record.h"
 #include "record/opening_record.h"
-#include "scratch_folder.h"
+#include "record/scratch_folder.h"
 
 namespace kw::record {
 namespace {

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "record/printable_text.h"
-#include "scratch_folder.h"
+#include "record/scratch_folder.h"
 
 namespace kw::record {
 namespace {

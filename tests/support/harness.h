@@ -16,7 +16,7 @@
 #include "console/cp437.h"
 #include "game/game.h"
 #include "words/language_set.h"
-#include "words/record_format.h"
+#include "words/word_file_record.h"
 
 namespace kw::testing {
 

@@ -11,7 +11,7 @@
 #include <string>
 
 #include "console/cp437.h"
-#include "word_file.h"
+#include "wordfile/word_file.h"
 
 namespace {
 
@@ -112,7 +112,7 @@ TEST_P(WordList, EveryEntryIsAPlayableWordOfTheLanguageWithAClueOfItsOwn) {
 TEST_P(WordList, TheBuiltWordFileReadsBackRecordByRecordToTheList) {
     kw::words::ParsedList list = kw::words::parseList(readFile(listPath()));
     std::string file = readFile(wordFilePath());
-    ASSERT_EQ(file.size(), list.entries.size() * kw::words::kRecordBytes);
+    ASSERT_EQ(file.size(), list.entries.size() * kw::words::sizeOf(kw::words::kRecordLength));
     auto records = kw::words::decodeRecords(file);
     ASSERT_EQ(records.size(), list.entries.size());
     for (std::size_t n = 0; n < records.size(); ++n) {

@@ -136,7 +136,7 @@ TEST(WordChoice, TheScanKeepsRecordNumbersAcrossBlocksAndThroughAFailedRead) {
     EXPECT_EQ(h.game.words().playableRecords, playable);
     EXPECT_EQ(h.files.reads(), 3) << "a read per block";
     // The record buffer holds the last record, as a scan one record at a time leaves it.
-    const auto buffer = h.console.recordBuffer(WordSource::kWordFile);
+    const auto buffer = h.console.wordRecordBuffer(WordSource::kWordFile);
     EXPECT_EQ(std::string(buffer.begin(), buffer.begin() + 7), "mot8195");
 }
 

@@ -14,10 +14,10 @@
 #include <vector>
 
 #include "console/events.h"
-#include "console/record_file.h"
 #include "console/speaker.h"
 #include "console/speech.h"
 #include "console/text_screen.h"
+#include "console/word_files.h"
 
 namespace kw::web {
 

@@ -1,0 +1,110 @@
+// Wires the browser's backends and runs the game, again and again: after the closing screen's
+// last key the page offers "Play again", and a new game starts in the same page; a list of the
+// player's own ends the game being played and starts one on it.
+#include <emscripten.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <utility>
+
+#include "app/game_wiring.h"
+#include "console/cp437.h"
+#include "console/web/browser_console.h"
+#include "console/web/browser_record.h"
+#include "record/learner_session.h"
+#include "words/language_set.h"
+
+// clang-format off
+// The summary of the game is shown under "Play again".
+EM_ASYNC_JS(void, kwAwaitPlayAgain, (const char* failure, const char* summary), {
+    await Module.kwPage.gameOver(UTF8ToString(failure), UTF8ToString(summary));
+});
+// Whether the next game reviews the words missed before: the page's toggle, which ?review=1
+// turns on as --review does in the terminal.
+EM_JS(int, kwReviewWanted, (), {
+    return Module.kwPage.reviewWanted() ? 1 : 0;
+});
+EM_JS(double, kwRandomSeed, (), {
+    return Module.kwPage.randomSeed();
+});
+// The language menu: one "code<TAB>name" line per language set, the one in play, the code the
+// address asked for when no set has it, and the letters of the set's keys from F1 on.
+EM_JS(void, kwShowLanguages, (const char* sets, const char* chosen, const char* unknown,
+                              const char* letters), {
+    Module.kwPage.showLanguages(UTF8ToString(sets), UTF8ToString(chosen), UTF8ToString(unknown),
+                                UTF8ToString(letters));
+});
+// A parameter of the page's address, in memory the caller frees; none when it is not given.
+EM_JS(char*, kwAddressParameter, (const char* name), {
+    const value = new URLSearchParams(location.search).get(UTF8ToString(name));
+    if (value === null) return 0;
+    const size = lengthBytesUTF8(value) + 1;
+    const at = _malloc(size);
+    stringToUTF8(value, at, size);
+    return at;
+});
+// clang-format on
+
+namespace {
+
+std::optional<std::string> addressParameter(const char* name) {
+    char* value = kwAddressParameter(name);
+    if (!value) return std::nullopt;
+    std::string text(value);
+    std::free(value);
+    return text;
+}
+
+// The language set the address names (?language=fr, as --language does in the terminal), or
+// the default one, with the menu of every set shown.
+kw::words::LanguageSet chooseLanguage() {
+    const auto asked = addressParameter("language");
+    const auto found = asked ? kw::words::languageSetByCode(*asked) : std::nullopt;
+    const kw::words::LanguageSet chosen = found.value_or(kw::words::defaultLanguageSet());
+    std::string sets;
+    for (const auto& set : kw::words::languageSets())
+        sets += std::string(set.code) + "\t" + std::string(set.name) + "\n";
+    const std::string unknown = asked && !found ? *asked : std::string();
+    const std::span<const std::uint8_t> keys = chosen.specialKeyLetters;
+    const std::string letters = kw::cp437::toUtf8(std::string(keys.begin(), keys.end()));
+    kwShowLanguages(sets.c_str(), std::string(chosen.code).c_str(), unknown.c_str(),
+                    letters.c_str());
+    return chosen;
+}
+
+}  // namespace
+
+int main() {
+    const kw::words::LanguageSet language = chooseLanguage();
+    const kw::words::WordFileChoice wordFile{language, std::string(language.wordFileName)};
+    // The test hook shared with the terminal: ?clock= holds the time of day, ?seed= the seed.
+    const auto hook = kw::app::readTestHook(addressParameter("clock"), addressParameter("seed"));
+
+    kw::web::BrowserEvents events;
+    kw::web::BrowserDisplay display;
+    kw::web::BrowserSpeaker speaker;
+    // Asks the page each time: its toggle may be turned while the game plays.
+    kw::web::BrowserSpeech speech;
+    kw::web::FetchedFiles files;
+    const std::string languageCode(language.code);
+    for (;;) {
+        // The record is read before the first word, and each word is handed to it as it ends.
+        kw::app::WiredGame::Choice wiring;
+        wiring.wordFile = wordFile;
+        wiring.realSeed = static_cast<std::uint64_t>(kwRandomSeed());
+        wiring.review = kwReviewWanted() ? kw::record::ReviewMode::on : kw::record::ReviewMode::off;
+        wiring.store =
+            std::make_unique<kw::web::BrowserRecord>(kw::web::BrowserRecord::open(languageCode));
+        kw::app::WiredGame game(kw::app::EntryBackends{events, speaker, files, &display, &speech},
+                                hook, std::move(wiring));
+        const kw::app::GameEnd end = game.run();
+        // A game left for the player's own list starts again at once.
+        if (kw::web::takeRestartRequest()) continue;
+        kw::web::settleRecordWrites();
+        kwAwaitPlayAgain(end.failure.c_str(), game.summary().c_str());
+    }
+}
