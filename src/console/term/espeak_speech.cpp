@@ -134,6 +134,11 @@ EspeakSpeech::EspeakSpeech(AudioSink& sink, std::string languageCode, std::strin
 
 EspeakSpeech::~EspeakSpeech() {
     if (loader_.joinable()) loader_.join();
+    // What espeak-ng keeps (its dictionaries, its voice) is given back with the voice.
+    if (gInitialized) {
+        gEspeak.terminate();
+        gInitialized = false;
+    }
 }
 
 void EspeakSpeech::ready() {

@@ -19,6 +19,7 @@ namespace kw::term {
 // language it is not known to speak well.
 std::optional<std::string_view> espeakVoiceFor(std::string_view languageCode);
 
+// One at a time in a process: espeak-ng keeps its state in the library, not in an object.
 class EspeakSpeech final : public SpeechOutput {
 public:
     // Starts loading the library and the language's voice on a thread of its own, so that the
