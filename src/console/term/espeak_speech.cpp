@@ -25,7 +25,6 @@ struct EspeakFunctions {
     decltype(&espeak_SetParameter) setParameter = nullptr;
     decltype(&espeak_Synth) synth = nullptr;
     decltype(&espeak_TextToPhonemes) textToPhonemes = nullptr;
-    decltype(&espeak_Terminate) terminate = nullptr;
 };
 
 // Loaded once per process: espeak-ng keeps its state in the library, not in an object.
@@ -74,7 +73,6 @@ std::optional<std::string> load(const std::string& libraryName) {
     find(f.setParameter, "espeak_SetParameter");
     find(f.synth, "espeak_Synth");
     find(f.textToPhonemes, "espeak_TextToPhonemes");
-    find(f.terminate, "espeak_Terminate");
     if (!all) return libraryName + " lacks functions the game needs";
     return std::nullopt;
 }
@@ -132,13 +130,11 @@ EspeakSpeech::EspeakSpeech(AudioSink& sink, std::string languageCode, std::strin
     });
 }
 
+// espeak_Terminate is not called: in espeak-ng 1.51 it waits forever on a thread of its own
+// that synchronous output never starts. What the library keeps stays until the program ends,
+// reachable from the library, and a later voice of the same process takes it up again.
 EspeakSpeech::~EspeakSpeech() {
     if (loader_.joinable()) loader_.join();
-    // What espeak-ng keeps (its dictionaries, its voice) is given back with the voice.
-    if (gInitialized) {
-        gEspeak.terminate();
-        gInitialized = false;
-    }
 }
 
 void EspeakSpeech::ready() {
