@@ -8,6 +8,7 @@
 #include <string>
 
 #include "console/console.h"
+#include "console/posix/posix_files.h"
 #include "words/language_set.h"
 
 namespace {

@@ -7,6 +7,8 @@
 #include <string>
 
 #include "console/console.h"
+#include "console/posix/posix_files.h"
+#include "play/game_totals.h"
 #include "play/round.h"
 
 namespace {
@@ -18,7 +20,8 @@ struct Model {
     kw::RandomGenerator random;
     kw::Console console{kw::ConsoleBackends{events, sound, files, random, nullptr}};
     kw::PlayPageView page{console};
-    const kw::PlayPageContent content{"qelrephaxnktuvwzp", "pachyderme d'Afrique", "8", 12, 987.5f};
+    const kw::PlayPageContent content{"qelrephaxnktuvwzp", "pachyderme d'Afrique", "8", 12,
+                                      kw::GameTotals{12, 987.5f}.gameScore()};
     const std::string word = "elephant";
     static constexpr int kFirstBoxColour = 5;
 

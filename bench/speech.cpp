@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "console/console.h"
+#include "console/posix/posix_files.h"
 #include "console/term/espeak_speech.h"
 #include "console/term/sdl_audio.h"
 #include "pty_session.h"

@@ -1,7 +1,7 @@
 # Installation. The programs go to games/ and the word files made from the committed lists to
 # share/games/kalderwinkle (both set in the top CMakeLists.txt); the manual pages and the notes
 # on the lists go to the usual places under the prefix. The game finds its word file in its
-# data directory (src/console/word_file_location.cpp). The Debian package is built from
+# data directory (src/console/posix/word_file_location.cpp). The Debian package is built from
 # debian/ (make package), which installs through this file too.
 option(KW_INSTALL_LICENCE_FILES
        "Install the licence texts with the documentation (a Debian package has them in its copyright file)"

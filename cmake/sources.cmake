@@ -20,19 +20,29 @@ set(KW_CONSOLE_SOURCES
   src/console/sound_renderer.cpp
   src/console/speaker.cpp
   src/console/text_screen.cpp
-  src/console/word_file_location.cpp)
+  src/console/writes_in_flight.cpp)
+
+# The host's files: word files read through POSIX calls, and the places the running program
+# looks for its own. The host build's programs, tools and tests use them; the browser fetches
+# its files instead and compiles none of this.
+set(KW_CONSOLE_POSIX_SOURCES
+  src/console/posix/posix_files.cpp
+  src/console/posix/word_file_location.cpp)
 
 # The terminal backend (terminfo, SDL2), and a small program of the console alone.
 set(KW_CONSOLE_TERM_SOURCES
   src/console/term/background_speaker.cpp
   src/console/term/espeak_speech.cpp
+  src/console/term/event_loop.cpp
   src/console/term/presenter.cpp
   src/console/term/quiet_output.cpp
   src/console/term/sdl_audio.cpp
   src/console/term/sdl_library.cpp
   src/console/term/sdl_state.cpp
+  src/console/term/session_setup.cpp
+  src/console/term/signal_handlers.cpp
   src/console/term/system_calls.cpp
-  src/console/term/terminal.cpp
+  src/console/term/terminal_description.cpp
   src/console/term/terminfo.cpp)
 set(KW_CONSOLE_DEMO_SOURCES
   src/console/term/demo/demo.cpp)
@@ -60,18 +70,20 @@ set(KW_PLAY_SOURCES
   src/play/round.cpp
   src/play/word_end.cpp)
 
-# The learner's record. The first part both editions build: the session, the review schedule,
-# the summary, behind a store of finished words. The second is the terminal's store in SQLite,
+# The learner's record. The first part both editions build: the session, the review schedule
+# and its FSRS scheduler, the summary and the statistics, behind a store of finished words. The second is the terminal's store in SQLite,
 # its place and its statistics; the browser keeps its rows in IndexedDB instead.
 set(KW_RECORD_SOURCES
   src/record/game_summary.cpp
   src/record/learner_session.cpp
   src/record/printable_text.cpp
-  src/record/review_schedule.cpp)
+  src/record/review_schedule.cpp
+  src/record/fsrs.cpp
+  src/record/learner_statistics.cpp)
 set(KW_RECORD_SQLITE_SOURCES
   src/record/learner_record.cpp
-  src/record/opening_record.cpp
   src/record/record_location.cpp
+  src/record/record_thread.cpp
   src/record/statistics.cpp)
 
 # The turn cycle: start-up, the orchestrator, and its link to the learner's record.

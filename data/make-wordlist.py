@@ -22,7 +22,8 @@ This is a developer tool; the build and CI use the committed lists and never run
     apt-get install dict-freedict-fra-eng dict-freedict-eng-fra wfrench \
         dict-freedict-spa-eng dict-freedict-eng-spa wspanish \
         dict-freedict-deu-eng dict-freedict-eng-deu wngerman \
-        dict-freedict-ita-eng dict-freedict-eng-ita witalian wamerican
+        dict-freedict-ita-eng dict-freedict-eng-ita witalian wamerican \
+        hunspell hunspell-fr-classical hunspell-es hunspell-de-de hunspell-it verbiste
     npm install --prefix /tmp/wordlist-src @zxcvbn-ts/language-fr @zxcvbn-ts/language-es-es \
         @zxcvbn-ts/language-de @zxcvbn-ts/language-it @zxcvbn-ts/language-en
     python3 data/make-wordlist.py --language fr \
@@ -73,6 +74,10 @@ class Language:
     overrides: str
     max_rank: int
     accented_max_rank: int
+    # The letters the language's function keys type (src/words/language_set.cpp): with a-z and
+    # A-Z, the only letters a word of the game's own list may hold, so that every learner can
+    # type every word, whatever the keyboard.
+    key_letters: str = ""
     # Letters the lists spell out because CP437 lacks them (French writes œ as "oe").
     spelled_out: dict = dataclasses.field(default_factory=dict)
     # FreeDict tags no part of speech for some languages; their verbs are told by the
@@ -95,11 +100,39 @@ class Language:
     # Inflected adjectives the dictionary lists as headwords (bester, erstes): a word that is
     # a listed word plus one of these endings is left out.
     inflection_endings: tuple = ()
+    # The Debian hunspell dictionary whose stemmer maps a form to its lemmas (data/RULES, 8).
+    hunspell_package: str = ""
+    hunspell_licence: str = ""
+    hunspell_dictionary: str = ""
+    # The language verbiste's deconjugator knows (French, Italian): it maps a verb form to its
+    # infinitive (detto -> dire, sappiamo -> sapere), which hunspell's stemmer often cannot.
+    verbiste_language: str = ""
+    # Whether the FreeDict dictionary's cross-references ("see: {gehen}" on ging) add lemmas.
+    lemmas_from_references: bool = False
+    # Feminine forms of persons and animals, each with its masculine (data/RULES, 3.1): both
+    # listed needs a reason in the overrides.
+    feminine_forms: dict = dataclasses.field(default_factory=dict)
+    # Endings a listed word takes in agreement (French désolé -> désolée, désolés): a form of
+    # the ranking that is a listed word with one of them counts as covered.
+    agreement_endings: tuple = ()
+    # What is added back to such a stem to find the listed word: nothing, or (German) the
+    # infinitive's ending, so that meinst and meinte find meinen.
+    infinitive_tails: tuple = ("",)
+    # Pronouns written onto a verb (dame, darle, irme): stripped, the verb or its stem with
+    # -r is looked for.
+    clitics: tuple = ()
+    # The endings of participles (data/RULES, 3.2), as a regular expression.
+    participle_pattern: str = "$^"
     review: str = ""
 
 
 LANGUAGES = {
     "fr": Language(
+        agreement_endings=("e", "s", "es", "x"),
+        feminine_forms={"amie": "ami", "cousine": "cousin", "voisine": "voisin", "étudiante": "étudiant", "chanteuse": "chanteur", "actrice": "acteur", "serveuse": "serveur", "danseuse": "danseur", "vendeuse": "vendeur", "patronne": "patron", "chienne": "chien", "chatte": "chat", "lionne": "lion", "cuisinière": "cuisinier", "infirmière": "infirmier", "ouvrière": "ouvrier", "sorcière": "sorcier", "boulangère": "boulanger", "bouchère": "boucher", "fermière": "fermier", "écolière": "écolier", "avocate": "avocat", "marchande": "marchand", "gagnante": "gagnant", "copine": "copain", "voleuse": "voleur", "menteuse": "menteur", "joueuse": "joueur", "directrice": "directeur", "pâtissière": "pâtissier", "paysanne": "paysan", "gardienne": "gardien", "citoyenne": "citoyen", "musicienne": "musicien", "championne": "champion", "héroïne": "héros", "veuve": "veuf", "épouse": "époux", "fiancée": "fiancé", "mariée": "marié", "princesse": "prince", "comtesse": "comte", "duchesse": "duc", "maîtresse": "maître", "hôtesse": "hôte", "déesse": "dieu", "tigresse": "tigre", "ânesse": "âne", "reine": "roi", "nièce": "neveu", "tante": "oncle", "soeur": "frère", "fille": "fils", "mère": "père", "femme": "homme", "jument": "cheval", "vache": "taureau", "poule": "coq", "brebis": "mouton"},
+        participle_pattern=r"(é|ée|és|ées|i|is|it|u|ue)$",
+        hunspell_package="hunspell-fr-classical", hunspell_licence="MPL-2.0", hunspell_dictionary="fr_FR", verbiste_language="fr",
+        key_letters="àâèéêîôûçÇ",
         name="French", list_name="freneng.tsv",
         letters=set("abcdefghijklmnopqrstuvwxyzàâäçéèêëîïôöùûüÿ"), capitals=set(),
         function_words=set("""
@@ -116,7 +149,7 @@ tous toute toutes quiconque afin sinon outre via moins plus très trop peu assez
         dictionary_licence="GPL-2.0-or-later",
         spelling_package="wfrench", spelling_file="/usr/share/dict/french",
         ranking_package="@zxcvbn-ts/language-fr", ranking_licence="ODC-BY",
-        overrides="overrides.tsv", max_rank=9000, accented_max_rank=20000,
+        overrides="overrides.tsv", max_rank=18000, accented_max_rank=36000,
         spelled_out={"œ": "oe"},
         review=("Review: a developer who knows French read every entry of the generated list,\n"
                 "twice for the words of the main frequency window, and set a plain English\n"
@@ -140,8 +173,46 @@ tous toute toutes quiconque afin sinon outre via moins plus très trop peu assez
                 "\n"
                 "Blind sample after the fourth reading: 100 entries drawn at random (Python's\n"
                 "random.sample, seed 20261224) and read one by one: no wrong clue; one weak clue\n"
-                '(bonjour "good morning") was then made "hello, good day".\n')),
+                '(bonjour "good morning") was then made "hello, good day".\n'
+                "\n"
+                "Letters: every word holds only a-z and the letters of the French function keys\n"
+                "(à â è é ê î ô û ç Ç), so that a learner can type it on any keyboard. The 16\n"
+                "words that needed ï or ë were left out: aïe, caïd, canoë, ciguë, cocaïne,\n"
+                "égoïsme, égoïste, haïr, héroïne, héroïque, héroïsme, maïs, naïf, noël (which in\n"
+                "any case is written Noël), ouïe and païen.\n"
+                "\n"
+                "Fifth reading, with data/RULES in hand. Before it: 2474 entries, 96.0 % of the\n"
+                "1000 most frequent words covered (measured with today's lemmas and\n"
+                "exclusions; 89.9 % with no exclusion), 274 clues (11.1 %) equal to their word.\n"
+                "The frequency window was widened (9,000 to 18,000 plain, 20,000 to 36,000\n"
+                "accented); each of the 683 words it brought in was read as it came and again\n"
+                "in the full list: 132 were dropped (rare, technical, bare participles,\n"
+                "feminine forms, nationalities of little use such as mexicain) and 269 clues\n"
+                "mended (abréger to shorten, not to abate; agiter to shake, not to abet;\n"
+                "robinet tap, not faucet; gomme rubber). 46 core words of the ranking were\n"
+                "added by hand (utiliser, rentrer, faute, meurtre, colère, honte, libre,\n"
+                "autour, enfer, justice, télé, vidéo, bonheur, haine, gratuit, course, vol,\n"
+                "sorte, million, joueur, droite, victoire, jeunesse, enfance, match, bus,\n"
+                "truc, mec, flic, boulot); verbs of more than 8 letters (comprendre,\n"
+                "connaître, commencer) cannot be, and their forms are left out by rule. 61\n"
+                "clues that were the word itself got a plainer one (absent away, not present;\n"
+                "addition bill; alliance wedding ring; licence bachelor's degree; six half a\n"
+                "dozen; standard switchboard; studio one-room flat); the 224 that stay (7.4 %)\n"
+                "are cognates, each named in the overrides. 13 more words of the old list\n"
+                "were dropped: 8 participles that only repeat their verb (abîmé, accepté,\n"
+                "achevé, assuré, attaché, brûlé, grillé, étendu), bâbord, fût, fabrique,\n"
+                "fillette and jumeaux. 75 words that the checks report beside their lemma or\n"
+                "masculine were read and kept for a meaning of their own (actrice, mariée,\n"
+                "serveuse, jumelles, rentrée, fait, pensée), each named in the overrides.\n")),
     "es": Language(
+        agreement_endings=("", "s", "es", "a", "as", "ando", "iendo", "ado", "ido", "é", "ó", "amos",
+                           "aron", "ieron", "aba", "ía"),
+        infinitive_tails=("", "o", "de", "ar", "er", "ir"),
+        clitics=("me", "te", "se", "le", "lo", "la", "nos", "les", "los", "las"),
+        feminine_forms={"amiga": "amigo", "hermana": "hermano", "hija": "hijo", "niña": "niño", "chica": "chico", "muchacha": "muchacho", "novia": "novio", "abuela": "abuelo", "tía": "tío", "prima": "primo", "sobrina": "sobrino", "nieta": "nieto", "esposa": "esposo", "suegra": "suegro", "cuñada": "cuñado", "vecina": "vecino", "maestra": "maestro", "profesora": "profesor", "doctora": "doctor", "enfermera": "enfermero", "camarera": "camarero", "cocinera": "cocinero", "criada": "criado", "señora": "señor", "señorita": "señor", "reina": "rey", "princesa": "príncipe", "actriz": "actor", "perra": "perro", "gata": "gato", "cerda": "cerdo", "gallina": "gallo", "yegua": "caballo", "vaca": "toro", "oveja": "carnero", "ladrona": "ladrón", "compañera": "compañero", "jefa": "jefe", "abogada": "abogado", "alumna": "alumno", "escritora": "escritor", "pintora": "pintor", "bailarina": "bailarín", "dueña": "dueño", "viuda": "viudo", "monja": "monje", "bruja": "brujo"},
+        participle_pattern=r"(ado|ada|ido|ida|ados|idos|to|cho)$",
+        hunspell_package="hunspell-es", hunspell_licence="MPL-1.1 or GPL-3.0-or-later or LGPL-3.0-or-later", hunspell_dictionary="es_ES",
+        key_letters="áéíóúñüÑ",
         clue_choice="common English",
         name="Spanish", list_name="spaeng.tsv",
         letters=set("abcdefghijklmnopqrstuvwxyzáéíóúñü"), capitals=set(),
@@ -161,7 +232,7 @@ cualquier cualquiera demás muy más menos tan tanto tanta tantos tantas
         dictionary_licence="GPL-2.0-or-later",
         spelling_package="wspanish", spelling_file="/usr/share/dict/spanish",
         ranking_package="@zxcvbn-ts/language-es-es", ranking_licence="ODC-BY",
-        overrides="overrides-es.tsv", max_rank=20000, accented_max_rank=40000,
+        overrides="overrides-es.tsv", max_rank=60000, accented_max_rank=100000,
         verb_forms={"ar": ("ando", "amos", "ado", "aba", "ará"),
                     "er": ("iendo", "emos", "ido", "ía", "erá"),
                     "ir": ("iendo", "imos", "ido", "ía", "irá")},
@@ -191,8 +262,45 @@ cualquier cualquiera demás muy más menos tan tanto tanta tantos tantas
                 "Blind sample after the second reading: 100 entries drawn at random (Python's\n"
                 "random.sample over the list's lines, seed 20261224) and read one by one: no\n"
                 "wrong clue; one weak clue (cigarro \"cigar\", which in Spain is as often a\n"
-                "cigarette) was then made \"cigar (also cigarette)\".\n")),
+                "cigarette) was then made \"cigar (also cigarette)\".\n"
+                "\n"
+                "Third reading, with data/RULES in hand. Before it: 2176 entries, 90.8 % of the\n"
+                "1000 most frequent words covered (measured with today's lemmas and\n"
+                "exclusions), 67 clues (3.1 %) equal to their word. 76 core words of the\n"
+                "ranking were added by hand (señor, señora, chica, niña, problema, forma,\n"
+                "manera, tipo, realidad, futuro, juntos, perdón, vuelta, mitad, mente, tema,\n"
+                "libertad, éxito, hogar, memoria, plan, genial, perfecto, terrible, extraño,\n"
+                "real, mayor, justicia, víctima, pelea, regresar, confiar, energía, público).\n"
+                "The frequency window was widened to the whole ranking the dictionary meets\n"
+                "(20,000 to 60,000 plain, 40,000 to 100,000 accented); each of the 230 words it\n"
+                "brought in was read: 57 were dropped (rare, technical, feminine forms,\n"
+                "nationalities of little use) and 103 clues mended (requerir to require, not\n"
+                "to scold; atracar to mug, not to land; flan crème caramel). The dictionary\n"
+                "runs out there: FreeDict spa-eng holds no more words of 3 to 8 letters that\n"
+                "the ranking has, so the list stops at 2405 entries, short of 3,000; the\n"
+                "English-Spanish dictionary, which could add more, is not yet read by the\n"
+                "generator. 20 words of the old list were dropped: participles that only\n"
+                "repeat their verb (perdido, quemado, usado, gastado), reflexive infinitives\n"
+                "beside their verb (llamarse, vestirse), rare words (afán, aguijón, cloaca,\n"
+                "muérdago) and others of little use (amén, cónsul, lava, pelvis). 36 clues\n"
+                "were changed: British spelling and words throughout (honour, defence,\n"
+                "aluminium, litre, tumour, pavement, petrol; on the last reading of the whole\n"
+                "list lorry, letterbox, biscuit, bookshop, maize, waistcoat), the usual sense\n"
+                "first (lima lime; file, cura priest; cure, patrón boss; pattern) and 15\n"
+                "clues that were the word itself\n"
+                "(agenda diary, laurel bay leaf, civil civilian). The 44 that stay (1.8 %) are\n"
+                "named in the overrides, as are the 88 words the checks report beside their\n"
+                "lemma or masculine and that were kept for a meaning of their own (camarera,\n"
+                "criada, muchacha, actriz, esposa, comida, cansado, ocupado).\n")),
     "de": Language(
+        agreement_endings=("e", "n", "en", "er", "es", "em", "ern", "s", "st", "t", "te", "ten",
+                           "test", "est", "et"),
+        infinitive_tails=("", "en", "n"),
+        feminine_forms={"Freundin": "Freund", "Lehrerin": "Lehrer", "Ärztin": "Arzt", "Schülerin": "Schüler", "Studentin": "Student", "Kollegin": "Kollege", "Nachbarin": "Nachbar", "Königin": "König", "Prinzessin": "Prinz", "Göttin": "Gott", "Köchin": "Koch", "Kellnerin": "Kellner", "Verkäuferin": "Verkäufer", "Sängerin": "Sänger", "Tänzerin": "Tänzer", "Malerin": "Maler", "Chefin": "Chef", "Partnerin": "Partner", "Spielerin": "Spieler", "Bäuerin": "Bauer", "Löwin": "Löwe", "Hündin": "Hund", "Katze": "Kater", "Kuh": "Stier", "Stute": "Hengst", "Henne": "Hahn", "Cousine": "Cousin", "Tochter": "Sohn", "Schwester": "Bruder", "Mutter": "Vater", "Tante": "Onkel", "Nichte": "Neffe", "Oma": "Opa", "Frau": "Mann", "Braut": "Bräutigam", "Witwe": "Witwer", "Nonne": "Mönch", "Hexe": "Hexer", "Schauspielerin": "Schauspieler", "Polizistin": "Polizist", "Anwältin": "Anwalt", "Fahrerin": "Fahrer", "Besitzerin": "Besitzer", "Siegerin": "Sieger"},
+        participle_pattern=r"^(ge\w+(t|en)|\w+(ier|ert)t)$",
+        hunspell_package="hunspell-de-de", hunspell_licence="GPL-2.0-or-later", hunspell_dictionary="de_DE",
+        lemmas_from_references=True,
+        key_letters="äöüßÄÖÜ",
         clue_choice="common English",
         name="German", list_name="gereng.tsv",
         letters=set("abcdefghijklmnopqrstuvwxyzäöüß"), capitals=set("ABCDEFGHIJKLMNOPQRSTUVWXYZÄÖÜ"),
@@ -212,7 +320,7 @@ mehrere einige sehr auch noch schon nur
         ranking_package="@zxcvbn-ts/language-de", ranking_licence="ODC-BY",
         needs_part_of_speech=True, infinitive_endings=("en", "ern", "eln", "tun"),
         inflection_endings=("r", "s"),
-        overrides="overrides-de.tsv", max_rank=5000, accented_max_rank=10000,
+        overrides="overrides-de.tsv", max_rank=13000, accented_max_rank=26000,
         review=("Review, first pass: a developer who reads German read every entry once and\n"
                 "dropped proper nouns (Afrika, James), vulgar words, inflected forms and\n"
                 "fragments, set the usual English meaning where the dictionary's choice was\n"
@@ -240,8 +348,41 @@ mehrere einige sehr auch noch schon nur
                 "Blind sample after the second reading: 100 entries drawn at random (Python's\n"
                 "random.sample over the list's lines, seed 20261224) and read one by one: no\n"
                 "wrong clue; three weak ones were then made plainer (daran \"about it (of\n"
-                "it)\", Drachen \"kite; dragon\", tragen \"to carry; to wear\").\n")),
+                "it)\", Drachen \"kite; dragon\", tragen \"to carry; to wear\").\n"
+                "\n"
+                "Third reading, with data/RULES in hand. Before it: 1983 entries, 97.4 % of the\n"
+                "1000 most frequent words covered (measured with today's lemmas and\n"
+                "exclusions), 144 clues (7.3 %) equal to their word but for its capital. The\n"
+                "frequency window was widened (5,000 to 13,000 plain, 10,000 to 26,000\n"
+                "accented); each of the 1744 words it brought in was read: 611 were dropped\n"
+                "(English words used as such, names, rare and technical words, bare\n"
+                "participles and declined forms, vulgar words and slurs the dictionary carries)\n"
+                "and 695 clues mended (Anker anchor, not guy; Kalender calendar, not bible;\n"
+                "Silber silver, not argent; Windel nappy, not diaper). 26 core words of the\n"
+                "ranking were added by hand (frei, töten, Licht, Macht, meinen, freuen, Herbst,\n"
+                "Million, Alter, Plan, Klasse, bisschen, selbst, sonst, bereits, außerdem,\n"
+                "retten, kümmern, berühren); Zeh, Grippe, Ampel, Vorname and niedrig came in\n"
+                "with the window. 45 words of the old list were dropped: the English words\n"
+                "used as such (Job, Team, Party, Show, Meeting, Laptop, Drink, cool, online), the\n"
+                "participles and declined forms that only repeat another entry (bewegt,\n"
+                "gestört, eigene, solche, wenige, einiges), Küsschen, and Leib, Söldner and\n"
+                "ächzen as rare. 14 clues were changed (Männchen male animal, not little man;\n"
+                "still quiet, not still; Bank bank; bench; on the last reading of the whole\n"
+                "list Laster lorry, Müll rubbish, erkennen to recognise), and besser, später, weiter,\n"
+                "lieber, beste and the ordinals stay as words of their own. The 115 clues that\n"
+                "equal their word (3.7 %) are named in the overrides, as are the 101 words the\n"
+                "checks report beside their lemma or masculine and that were kept for a\n"
+                "meaning of their own (Freundin, Königin, Zeitung, Wohnung, Tochter).\n")),
     "it": Language(
+        agreement_endings=("", "i", "e", "a", "o", "ato", "ata", "ati", "ate", "ito", "ita", "iti",
+                           "ite", "uto", "uta", "uti", "ando", "endo", "iamo", "ava", "avo",
+                           "iva", "eva", "erà", "irà", "are", "ere", "ire", "isco", "isci", "isce"),
+        infinitive_tails=("", "o", "a", "e", "are", "ere", "ire", "lo", "de"),
+        clitics=("mi", "ti", "ci", "vi", "si", "lo", "la", "li", "le", "ne", "gli"),
+        feminine_forms={"amica": "amico", "sorella": "fratello", "figlia": "figlio", "bambina": "bambino", "ragazza": "ragazzo", "nonna": "nonno", "zia": "zio", "cugina": "cugino", "nuora": "genero", "suocera": "suocero", "cognata": "cognato", "moglie": "marito", "sposa": "sposo", "fidanzata": "fidanzato", "vicina": "vicino", "maestra": "maestro", "professoressa": "professore", "dottoressa": "dottore", "infermiera": "infermiere", "cameriera": "cameriere", "cuoca": "cuoco", "regina": "re", "principessa": "principe", "attrice": "attore", "pittrice": "pittore", "scrittrice": "scrittore", "studentessa": "studente", "padrona": "padrone", "signora": "signore", "signorina": "signore", "cagna": "cane", "gatta": "gatto", "gallina": "gallo", "cavalla": "cavallo", "mucca": "toro", "vacca": "toro", "leonessa": "leone", "vedova": "vedovo", "suora": "frate", "strega": "stregone", "compagna": "compagno", "avvocata": "avvocato", "ladra": "ladro"},
+        participle_pattern=r"(ato|ata|ito|ita|uto|uta|tto|tta|so|sa)$",
+        hunspell_package="hunspell-it", hunspell_licence="MPL-1.1 or GPL-3.0-or-later or LGPL-3.0-or-later", hunspell_dictionary="it_IT", verbiste_language="it",
+        key_letters="àèéìòù",
         clue_choice="common English",
         name="Italian", list_name="itaeng.tsv",
         letters=set("abcdefghijklmnopqrstuvwxyzàèéìòù"), capitals=set(),
@@ -293,10 +434,75 @@ altra altri altre molto poco tanto troppo più meno
                 "Blind sample after the second reading: 100 entries drawn at random (Python's\n"
                 "random.sample over the list's lines, seed 20261224) and read one by one: no\n"
                 "wrong clue; two weak clues (cammino \"way (on foot)\", rilevare \"to notice\")\n"
-                "were then made \"way (walk, journey)\" and \"to detect (notice)\".\n")),
+                "were then made \"way (walk, journey)\" and \"to detect (notice)\".\n"
+                "\n"
+                "Third reading, with data/RULES in hand. Before it: 1929 entries, 94.4 % of the\n"
+                "1000 most frequent words covered (measured with today's lemmas and\n"
+                "exclusions), no clue equal to its word. 52 core words of the ranking were\n"
+                "added by hand (volta, sembrare, favore, colpa, senso, sguardo, voglia,\n"
+                "peggiore, ottimo, solito, calma, pena, partita, zona, serie, guida, odore,\n"
+                "infanzia, roba, attimo, tesoro, paio, magari, peccato, omicidio, pistola,\n"
+                "corso, meglio, peggio, stanotte). The dictionary runs out first: FreeDict\n"
+                "ita-eng gives the same 1929 words of the ranking whatever the frequency\n"
+                "window, so the list stops at 1972 entries, short of 3,000; the\n"
+                "English-Italian dictionary, which could add more, is not yet read by the\n"
+                "generator. 9 words were dropped: plurals beside their singular (nonni, resti,\n"
+                "spese), reflexive infinitives that only repeat their verb (lavarsi,\n"
+                "muoversi, sposarsi) and rare words (alveare, bidè, comò). 14 clues were\n"
+                "changed: soldi money (the ordinary word, with denaro funds, money); radio,\n"
+                "banana, zebra, zoo, cinema, film and tram are now clued by the word itself,\n"
+                "as the paraphrases (wireless set, long yellow fruit, striped African horse,\n"
+                "animal park, movie theatre, streetcar) were odder (8 such clues, 0.4 %); and\n"
+                "British words and spellings (lorry, cockerel, to apologise, civilisation,\n"
+                "judgement). The 120 words\n"
+                "the checks report beside a lemma or a masculine (hunspell takes many nouns for\n"
+                "verb forms: porta, casa, lavoro) were read and kept, each named in the\n"
+                "overrides.\n")),
 }
 
 SKIP_TAGS = {"prep", "pron", "conj", "art"}
+
+# American spellings a clue must not use (data/RULES, 4.1), with the British ones.
+US_SPELLINGS = {
+    "color": "colour", "colors": "colours", "colored": "coloured", "colorful": "colourful",
+    "favor": "favour", "favorite": "favourite", "honor": "honour", "humor": "humour",
+    "labor": "labour", "neighbor": "neighbour", "flavor": "flavour", "harbor": "harbour",
+    "rumor": "rumour", "odor": "odour", "vapor": "vapour", "armor": "armour",
+    "behavior": "behaviour", "tumor": "tumour", "vigor": "vigour", "parlor": "parlour",
+    "endeavor": "endeavour", "savior": "saviour", "glamor": "glamour", "valor": "valour",
+    "center": "centre", "theater": "theatre", "liter": "litre", "fiber": "fibre",
+    "somber": "sombre", "caliber": "calibre", "luster": "lustre", "meager": "meagre",
+    "saber": "sabre", "specter": "spectre", "defense": "defence", "offense": "offence",
+    "pretense": "pretence", "aluminum": "aluminium", "gray": "grey", "catalog": "catalogue",
+    "dialog": "dialogue", "jewelry": "jewellery", "pajamas": "pyjamas", "mustache": "moustache",
+    "plow": "plough", "skeptic": "sceptic", "skeptical": "sceptical", "analyze": "analyse",
+    "paralyze": "paralyse", "maneuver": "manoeuvre", "mold": "mould", "cozy": "cosy",
+    "traveling": "travelling", "traveled": "travelled", "traveler": "traveller",
+    "canceled": "cancelled", "marvelous": "marvellous", "jeweler": "jeweller",
+    "woolen": "woollen", "fueling": "fuelling", "quarreling": "quarrelling", "ax": "axe",
+    "diarrhea": "diarrhoea", "anemia": "anaemia", "pediatric": "paediatric", "mom": "mum",
+    "sulfur": "sulphur", "airplane": "aeroplane",
+    "whiskey": "whisky", "donut": "doughnut", "faucet": "tap", "gasoline": "petrol", "sidewalk": "pavement", "elevator": "lift",
+    "diaper": "nappy", "eraser": "rubber",
+}
+
+# The reasons a frequent word may be left out of a list (data/RULES, 5 and 7). A word of the
+# ranking with a character the keys do not type (digits, apostrophes, hyphens, dots, or a
+# letter of rule 2) is left out by rule 2 without being listed.
+EXCLUSION_REASONS = {
+    "grammatical": "a grammatical word or a form of one (article, pronoun, determiner, "
+                   "preposition, conjunction, auxiliary or modal verb)",
+    "name": "a proper noun: a name of a person or a place",
+    "interjection": "an interjection or a filler",
+    "english": "an English word used as such",
+    "vulgar": "vulgar or a slur",
+    "abbreviation": "an abbreviation or a fragment",
+    "national": "a national or ethnic word the language writes with a capital",
+    "short": "its lemma has fewer than 3 letters, too short for the game (ans, of an)",
+    "long": "its lemma has more than 8 letters, too long for the game (compris, of comprendre)",
+}
+
+COVERAGE_TOP = 1000
 
 # Lines of an entry that are cross-references or remarks, not translations (German has them).
 REMARK_LINE = re.compile(r"^\s*(Note|Synonyms?|see|except|details):")
@@ -469,6 +675,235 @@ def is_wanted_form(word, tags, language):
     return (word[0] in language.capitals and word[1:] == word[1:].lower() and "n" in tags)
 
 
+def letters_without_key(word, language):
+    """The letters of a word that neither a-z, A-Z nor the language's function keys type."""
+    typed = PLAIN | {c.upper() for c in PLAIN} | set(language.key_letters)
+    return "".join(sorted(set(word) - typed))
+
+
+def no_key_message(word, missing, language):
+    shown = ", ".join(f"'{c}'" for c in missing)
+    return (f"{word} has {shown}, which no key of {language.name} types (a-z, A-Z and the "
+            f"function keys' {' '.join(language.key_letters)})")
+
+
+OVERRIDE_LINES = {}
+
+
+def fold(text):
+    """Lower case without accents: how close a clue is to its word (data/RULES, 4.3)."""
+    import unicodedata
+    text = unicodedata.normalize("NFD", text.lower())
+    return "".join(c for c in text if not unicodedata.combining(c))
+
+
+def unumlaut(text):
+    """German plurals and comparatives may take an umlaut (Mann -> Männer, lang -> länger)."""
+    return text.translate(str.maketrans("äöü", "aou"))
+
+
+def clue_gives_word(word, clue):
+    english = clue[3:] if clue.startswith("to ") else clue
+    return fold(english) == fold(word)
+
+
+def load_reasons(path):
+    """The reviewers' recorded reasons in an overrides file: "# same: w ..." marks clues that
+    may equal their word, "# own: w ... -- why" words whose lemma or masculine is listed too."""
+    reasons = {"same": set(), "own": set()}
+    if not os.path.exists(path):
+        return reasons
+    with open(path, encoding="utf-8") as f:
+        for line in f:
+            m = re.match(r"^#\s*(same|own):\s*(.*)$", line.rstrip("\n"))
+            if m:
+                words = m.group(2).split(" -- ")[0]
+                reasons[m.group(1)].update(words.split())
+    return reasons
+
+
+def load_exclusions(path):
+    """word TAB reason: a frequent word left out of the list by rule, and why."""
+    exclusions = {}
+    if not os.path.exists(path):
+        return exclusions
+    with open(path, encoding="utf-8") as f:
+        for number, line in enumerate(f, 1):
+            line = line.rstrip("\n")
+            if not line or line.startswith("#"):
+                continue
+            word, _, reason = line.partition("\t")
+            if reason not in EXCLUSION_REASONS:
+                sys.exit(f"{path}:{number}: reason {reason!r} is none of "
+                         + ", ".join(sorted(EXCLUSION_REASONS)))
+            if word in exclusions:
+                sys.exit(f"{path}:{number}: {word} is excluded twice")
+            exclusions[word] = reason
+    return exclusions
+
+
+def hunspell_stems(words, language):
+    """Each word's lemmas by hunspell's stemmer; the word alone where hunspell has none."""
+    stems = {w: set() for w in words}
+    try:
+        out = subprocess.run(["hunspell", "-d", language.hunspell_dictionary, "-s", "-i", "utf-8"],
+                             input="\n".join(words) + "\n", capture_output=True, text=True,
+                             check=True).stdout
+    except (OSError, subprocess.CalledProcessError) as error:
+        sys.exit(f"hunspell -s with {language.hunspell_dictionary} failed ({error}): install "
+                 f"hunspell and {language.hunspell_package}")
+    for line in out.split("\n"):
+        parts = line.split()
+        if len(parts) >= 2 and parts[0] in stems:
+            stems[parts[0]].add(parts[1])
+    return stems
+
+
+def verbiste_lemmas(words, language):
+    """Each word's infinitives by verbiste's deconjugator; it answers each line of its input
+    with one line per analysis ("dire, participle, past, 4, singular"), then an empty line."""
+    found = {w: set() for w in words}
+    if not language.verbiste_language:
+        return found
+    try:
+        out = subprocess.run(["french-deconjugator", f"--lang={language.verbiste_language}"],
+                             input="\n".join(words) + "\n", capture_output=True, text=True,
+                             check=True).stdout
+    except (OSError, subprocess.CalledProcessError) as error:
+        sys.exit(f"french-deconjugator failed ({error}): install verbiste")
+    index = 0
+    for line in out.split("\n"):
+        if not line:
+            index += 1
+        elif index < len(words) and "," in line:
+            found[words[index]].add(line.split(",", 1)[0].strip())
+    return found
+
+
+def reference_lemmas(directory, name):
+    """German: the FreeDict entries of a verb and of its forms name each other among their
+    cross-references ("ging" -> see: {gehen}; "denken" -> see: {ich/er/sie dachte}). A form
+    is mapped to an infinitive that names it or that it names, when both are one word (after
+    "ich/er/sie" and the like) and begin alike (a participle after its ge-), so that the
+    synonyms the references also name are not taken."""
+    pronoun = r"^((ich|du|er|sie|es|wir|ihr)(/(ich|du|er|sie|es|wir|ihr))*|sich)\s+"
+
+    def bare(text):
+        text = re.sub(r"\b(etw|jdn|jdm|jds)\.\s*", "", text.strip())
+        return re.sub(pronoun, "", text).strip().rstrip("!").lower()
+
+    def alike(form, verb):
+        start = form[2:] if form.startswith("ge") and len(form) > 4 else form
+        return bool(form) and bool(verb) and verb[0] in (form[0], start[0])
+
+    lemmas = {}
+    for head, text in read_dictd(directory, name):
+        head = bare(head)
+        if not head or " " in head:
+            continue
+        for m in re.finditer(r"see:\s*(.*)", text):
+            for ref in re.findall(r"\{([^}]*)\}", m.group(1)):
+                ref = bare(ref)
+                if not ref or " " in ref or ref == head:
+                    continue
+                if re.search(r"(e|el|er)n$", ref) and alike(head, ref):
+                    lemmas.setdefault(head, set()).add(ref)
+                if re.search(r"(e|el|er)n$", head) and alike(ref, head):
+                    lemmas.setdefault(ref, set()).add(head)
+    return lemmas
+
+
+def coverage(ranking, chosen, exclusions, language, references):
+    """The share of the most frequent words that the list covers (data/RULES, 7)."""
+    listed = {w.lower() for w in chosen}
+    # Subtitles often drop an accent (citta, perche): such a form counts as the accented word.
+    folded = {fold(w) for w in chosen}
+    top = []
+    seen = set()
+    for w in ranking:
+        if w in seen:
+            continue
+        seen.add(w)
+        if not MIN_WORD <= len(spelling(w, language)) <= MAX_WORD or w in language.function_words:
+            continue
+        top.append(w)
+        if len(top) == COVERAGE_TOP:
+            break
+    stems = hunspell_stems(top, language)
+    for w, infinitives in verbiste_lemmas(top, language).items():
+        stems[w] |= infinitives
+    result = {"listed": [], "lemma": [], "letters": [], "missing": []}
+    by_reason = {r: [] for r in EXCLUSION_REASONS}
+    for w in top:
+        written = spelling(w, language)
+        if written.lower() in listed or fold(written) in folded:
+            result["listed"].append(w)
+        elif any(spelling(s, language).lower() in listed
+                 for s in stems[w] | references.get(w, set())) or any(
+                written.endswith(e) and any(stem + tail in listed
+                                            for stem in (written[:len(written) - len(e)],
+                                                         unumlaut(written[:len(written) - len(e)]))
+                                            for tail in language.infinitive_tails)
+                for e in language.agreement_endings) or any(
+                written.endswith(c) and len(written) > len(c) + 1
+                and any(written[:-len(c)] + t in listed or fold(written[:-len(c)] + t) in folded
+                        for t in ("", "r"))
+                for c in language.clitics):
+            result["lemma"].append(w)
+        elif w in exclusions:
+            by_reason[exclusions[w]].append(w)
+        elif not re.fullmatch(r"[^\W\d_]+", written) or letters_without_key(written.lower(), language):
+            result["letters"].append(w)
+        else:
+            result["missing"].append(w)
+    result["by_reason"] = by_reason
+    result["covered"] = len(top) - len(result["missing"])
+    result["top"] = len(top)
+    return result
+
+
+def rule_breaks(chosen, language, reasons, stems):
+    """The entries that break a rule a program can check (data/RULES): a form whose lemma is
+    listed too, a feminine form beside its masculine, a clue equal to its word, an American
+    spelling, two words that differ only in case. Each is excused only by a recorded reason."""
+    breaks = []
+    lower = {}
+    for w in chosen:
+        lower.setdefault(w.lower(), []).append(w)
+    for w in sorted(chosen):
+        clue = chosen[w]
+        if clue_gives_word(w, clue) and w not in reasons["same"]:
+            breaks.append(f"{w}: the clue {clue!r} is the word itself, and no '# same:' line "
+                          "gives the reason (RULES 4.3)")
+        for token in re.findall(r"[A-Za-z]+", clue):
+            if token.lower() in US_SPELLINGS:
+                breaks.append(f"{w}: the clue {clue!r} spells {token!r} the American way; British: "
+                              f"{US_SPELLINGS[token.lower()]} (RULES 4.1)")
+        if len(lower[w.lower()]) > 1 and w == w.lower():
+            breaks.append(f"{w}: listed in two cases, {' and '.join(lower[w.lower()])} (RULES 1.3)")
+        if w in reasons["own"]:
+            continue
+        masculine = language.feminine_forms.get(w)
+        if masculine and masculine in chosen:
+            breaks.append(f"{w}: a feminine form beside {masculine}, and no '# own:' line gives the "
+                          "reason (RULES 3.1)")
+        # A word hunspell knows as a lemma of its own (adresse beside adresser, aide beside
+        # aider) is a headword; a participle is taken as a form even where hunspell also
+        # lists it as an adjective.
+        own_lemma = w in stems.get(w, ()) and not re.search(language.participle_pattern, w)
+        for stem in sorted(stems.get(w, ())):
+            if own_lemma or stem == w or stem not in chosen or stem.lower() == w.lower():
+                continue
+            # Hunspell also strips prefixes (acero -> cero, promesa -> mesa): only a stem that
+            # the word begins with is its lemma here.
+            if fold(w)[:3] != fold(stem)[:3]:
+                continue
+            if stem:
+                breaks.append(f"{w}: a form of the listed {stem}, and no '# own:' line gives the "
+                              "reason (RULES 1.1)")
+    return breaks
+
+
 def load_overrides(path):
     """word TAB clue replaces the clue (or adds the word); word TAB - drops the word."""
     overrides = {}
@@ -483,6 +918,7 @@ def load_overrides(path):
             if word in overrides:
                 sys.exit(f"{path}:{number}: {word} is overridden twice")
             overrides[word] = clue
+            OVERRIDE_LINES[word] = number
     return overrides
 
 
@@ -542,6 +978,10 @@ def main():
                         help="keep words among this many most frequent ones")
     parser.add_argument("--accented-max-rank", type=int,
                         help="the same for words with an accented letter, which the game is for")
+    parser.add_argument("--draft", action="store_true",
+                        help="write the list even if an entry breaks a rule, and leave PROVENANCE "
+                             "as it is (for reviewing)")
+    parser.add_argument("--exclusions", help="the language's exclusions file")
     args = parser.parse_args()
     language = LANGUAGES[args.language]
     ranking_path = args.ranking or os.path.join(args.npm_prefix, "node_modules",
@@ -573,6 +1013,7 @@ def main():
                 english_rank.setdefault(w, position + 1)
 
     chosen = {}
+    without_key = []
     for word, entry in entries.items():
         if not word or not is_wanted_form(word, entry["tags"], language):
             continue
@@ -592,6 +1033,9 @@ def main():
         written = spelling(word, language)
         if not MIN_WORD <= len(written) <= MAX_WORD:
             continue
+        if letters_without_key(written, language):
+            without_key.append(written)
+            continue
         if language.verb_forms and guess_verb(word, language, rank):
             entry = dict(entry, tags=entry["tags"] | {"v"})
         if language.infinitive_endings and not word.endswith(language.infinitive_endings):
@@ -608,12 +1052,43 @@ def main():
     for word, clue in overrides.items():
         if clue == "-":
             chosen.pop(word, None)
+        elif letters_without_key(word, language):
+            sys.exit(f"{overrides_path}:{OVERRIDE_LINES[word]}: "
+                     + no_key_message(word, letters_without_key(word, language), language))
         elif (len(clue) > MAX_CLUE or not MIN_WORD <= len(word) <= MAX_WORD or not set(word) <= letters
               or not fits_cp437(clue)):
             sys.exit(f"override {word}: bad word or clue over {MAX_CLUE} characters")
         else:
             chosen[word] = clue
 
+    exclusions_path = args.exclusions or os.path.join(HERE, f"exclusions-{args.language}.tsv")
+    exclusions = load_exclusions(exclusions_path)
+    for word in sorted(exclusions):
+        if word in {w.lower() for w in chosen}:
+            sys.exit(f"{exclusions_path}: {word} is excluded but listed")
+    reasons = load_reasons(overrides_path)
+    breaks = rule_breaks(chosen, language, reasons, hunspell_stems(sorted(chosen), language))
+    for line in breaks:
+        print("rule broken:", line)
+    if breaks and not args.draft:
+        sys.exit(f"{len(breaks)} entries break a rule of data/RULES; the list is not written")
+    references = (reference_lemmas(args.freedict, language.dictionary)
+                  if language.lemmas_from_references else {})
+    covered = coverage(ranking, chosen, exclusions, language, references)
+    share = 100.0 * covered["covered"] / max(1, covered["top"])
+    left_out = sum(len(ws) for ws in covered["by_reason"].values()) + len(covered["letters"])
+    print(f"coverage: {covered['covered']} of the {covered['top']} most frequent words "
+          f"({share:.1f} %): {len(covered['listed'])} listed, {len(covered['lemma'])} by their "
+          f"lemma, {left_out} left out by rule")
+    if covered["missing"]:
+        print(f"not covered ({len(covered['missing'])}):", " ".join(covered["missing"]))
+    same = sum(1 for w, c in chosen.items() if clue_gives_word(w, c))
+
+    # The last guard: no line of the list that is written holds a letter without a key.
+    for number, word in enumerate(sorted(chosen), 1):
+        if letters_without_key(word, language):
+            sys.exit(f"{language.list_name}:{number}: "
+                     + no_key_message(word, letters_without_key(word, language), language))
     with open(out_path, "w", encoding="utf-8", newline="\n") as f:
         for word in sorted(chosen):
             f.write(f"{word}\t{chosen[word]}\n")
@@ -626,6 +1101,9 @@ def main():
     unused = [w for w, c in overrides.items() if c == "-" and w not in automatic]
     if unused:
         print("overrides that drop no word:", " ".join(unused))
+    if without_key:
+        print(f"{len(without_key)} words passed over for a letter no key types:",
+              " ".join(sorted(without_key)))
     report_for_review(chosen, args.english)
     accented = sum(1 for w in chosen if set(w.lower()) - PLAIN)
     round_trip = sum(1 for w, c in chosen.items()
@@ -648,6 +1126,11 @@ def main():
     if english_rank is not None:
         text += (f"  npm @zxcvbn-ts/language-en {english_version}, src/commonWords.json "
                  f"(which translation is the common one; ODC-BY)\n")
+    text += (f"  {language.hunspell_package} {package_version(language.hunspell_package)} "
+             f"(lemmas for the coverage figure only; {language.hunspell_licence})\n")
+    if language.verbiste_language:
+        text += (f"  verbiste {package_version('verbiste')} "
+                 "(verb lemmas for the coverage figure only; GPL-2.0-or-later)\n")
     text += "\n"
     language_option = "" if args.language == "fr" else f" --language {args.language}"
     text += (f"Generator: data/make-wordlist.py{language_option} --max-rank {max_rank} "
@@ -661,9 +1144,28 @@ def main():
     text += "\n"
     text += f"Entries: {len(chosen)}\n"
     text += "By length: " + ", ".join(f"{n}: {lengths[n]}" for n in sorted(lengths)) + "\n"
-    text += f"With an accented letter: {accented} ({100.0 * accented / max(1, len(chosen)):.1f} %)\n\n"
+    text += f"With an accented letter: {accented} ({100.0 * accented / max(1, len(chosen)):.1f} %)\n"
+    text += (f"Clue equal to its word (but for accents or a capital): {same} "
+             f"({100.0 * same / max(1, len(chosen)):.1f} %)\n")
+    text += (f"Coverage: {covered['covered']} of the {covered['top']} most frequent words of 3 to 8 "
+             f"letters ({share:.1f} %):\n"
+             f"  {len(covered['listed'])} listed, {len(covered['lemma'])} by their lemma "
+             f"(hunspell -s, {language.hunspell_package} {package_version(language.hunspell_package)}"
+             + (f"; verbiste {package_version('verbiste')}" if language.verbiste_language else "")
+             + ("; the dictionary's cross-references" if references else "") + "),\n"
+             )
+    left = [f"{len(covered['letters'])} not written with the keys' letters"]
+    left += [f"{len(words)} {reason}" for reason, words in covered["by_reason"].items() if words]
+    import textwrap
+    text += textwrap.fill("left out by rule: " + ", ".join(left), 88, initial_indent="  ",
+                          subsequent_indent="    ") + "\n"
+    if covered["missing"]:
+        text += textwrap.fill("not covered: " + " ".join(covered["missing"]), 88,
+                              initial_indent="  ", subsequent_indent="    ") + "\n"
+    text += "\n"
     text += f"sha256 of {language.list_name}: {digest}\n"
-    replace_provenance_part(args.provenance, language, text)
+    if not args.draft:
+        replace_provenance_part(args.provenance, language, text)
     print(f"{len(chosen)} entries, {accented} accented, round trip {round_trip}, sha256 {digest}")
     print("by length: " + ", ".join(f"{n}: {lengths[n]}" for n in sorted(lengths)))
 

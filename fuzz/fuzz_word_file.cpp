@@ -7,6 +7,7 @@
 #include <string>
 
 #include "console/console.h"
+#include "console/posix/posix_files.h"
 #include "game/game.h"
 #include "support/harness.h"
 

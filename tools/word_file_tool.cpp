@@ -268,6 +268,12 @@ int build(const std::string& listName, const std::string& outName, std::ostream&
             << "; " << outShown << " not written\n";
         return 1;
     }
+    // The word file's name says which language it is played in, and so which letters have
+    // a key; a word holding another letter is built all the same, with a warning.
+    if (auto language = languageSetOfFileName(outName)) {
+        for (const auto& warning : lettersWithoutKeyWarnings(parsed.entries, *language))
+            err << listShown << ":" << warning.line << ": warning: " << warning.message << "\n";
+    }
     const std::string bytes = encodeRecords(parsed.entries);
     // Standard output carries the word file alone, so the count is not added to it.
     if (outName == "-") {
@@ -334,10 +340,16 @@ int check(const std::string& fileName, std::ostream& out, std::ostream& err,
           const StandardStreams& standard) {
     const std::string shown = shownName(fileName, kStandardInputName);
     std::size_t records = 0, faults = 0;
+    const auto language = fileName == "-" ? std::nullopt : languageSetOfFileName(fileName);
     const bool whole =
         writeEachPiece(fileName, shown, out, err, standard, [&](std::string_view bytes) {
             const auto problems = checkRecords(bytes, records + 1);
             for (const auto& problem : problems) out << shown << ": " << problem << "\n";
+            // A letter without a key is no fault: the record is played all the same.
+            if (language) {
+                for (const auto& warning : lettersWithoutKeyWarnings(bytes, records + 1, *language))
+                    out << shown << ": warning: " << warning << "\n";
+            }
             faults += problems.size();
             records += (bytes.size() + sizeOf(kRecordLength) - 1) / sizeOf(kRecordLength);
         });

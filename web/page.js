@@ -7,7 +7,13 @@
   const ROWS = 25;
   const COLUMNS = 40;
   const EXTENDED = 0x40000000;  // a key with a PC scan code, not a character
-  const MODIFIED_SCAN = 255;  // the scan code of an extended key with a modifier
+  // The PC scan codes of the extended keys, under the names the game gives them (its key.h);
+  // a test of the game's keys checks this table against those names. kModifiedKey is an
+  // extended key pressed with a modifier.
+  const SCAN = {
+    kF1: 59, kHome: 71, kUp: 72, kPageUp: 73, kLeft: 75, kRight: 77, kEnd: 79, kDown: 80,
+    kPageDown: 81, kInsert: 82, kDelete: 83, kShiftTab: 15, kModifiedKey: 255,
+  };
   const VOLUME = 0.08;          // a square wave at full scale is harsh; this sits below speech
   const AUDIO_REST_MS = 3000;   // the audio device is let go this long after the last sound
 
@@ -94,12 +100,15 @@
   }
 
   const named = {
-    PageUp: EXTENDED | 73, PageDown: EXTENDED | 81, Home: EXTENDED | 71, End: EXTENDED | 79,
-    ArrowUp: EXTENDED | 72, ArrowDown: EXTENDED | 80, ArrowLeft: EXTENDED | 75,
-    ArrowRight: EXTENDED | 77, Insert: EXTENDED | 82, Delete: EXTENDED | 83,
+    PageUp: EXTENDED | SCAN.kPageUp, PageDown: EXTENDED | SCAN.kPageDown,
+    Home: EXTENDED | SCAN.kHome, End: EXTENDED | SCAN.kEnd, ArrowUp: EXTENDED | SCAN.kUp,
+    ArrowDown: EXTENDED | SCAN.kDown, ArrowLeft: EXTENDED | SCAN.kLeft,
+    ArrowRight: EXTENDED | SCAN.kRight, Insert: EXTENDED | SCAN.kInsert,
+    Delete: EXTENDED | SCAN.kDelete,
     Escape: 27, Enter: 13, Backspace: 8, Tab: 9,
   };
-  for (let n = 1; n <= 10; ++n) named["F" + n] = EXTENDED | (58 + n);
+  // F1 to F10 follow each other from F1 on.
+  for (let n = 1; n <= 10; ++n) named["F" + n] = EXTENDED | (SCAN.kF1 + n - 1);
 
   // The console's key for a keyboard event, or null when the key is not the game's. Shift,
   // Ctrl, Alt or Meta with a function key, an arrow or a paging key makes another key of the PC
@@ -108,11 +117,11 @@
   // of the browser's (copy, zoom ...) and is left to it. AltGr types characters.
   function keyOf(event) {
     if (event.isComposing || event.key === "Dead" || event.key === "Unidentified") return null;
-    if (event.key === "Tab" && event.shiftKey) return EXTENDED | 15;
+    if (event.key === "Tab" && event.shiftKey) return EXTENDED | SCAN.kShiftTab;
     if (event.key in named) {
       const code = named[event.key];
       const modified = event.shiftKey || event.ctrlKey || event.altKey || event.metaKey;
-      return modified && code & EXTENDED ? EXTENDED | MODIFIED_SCAN : code;
+      return modified && code & EXTENDED ? EXTENDED | SCAN.kModifiedKey : code;
     }
     const altGr = event.getModifierState && event.getModifierState("AltGraph");
     if ((event.ctrlKey || event.metaKey || event.altKey) && !altGr) return null;
@@ -369,20 +378,26 @@
     }
     listReport.appendChild(list);
   }
-  function showListFaults(report, faultCount) {
-    const lines = report.split("\n").filter((line) => line).map((line) => {
+  // The library's report, one "line<TAB>message" a line, as the page shows it.
+  function reportedLines(report) {
+    return report.split("\n").filter((line) => line).map((line) => {
       const tab = line.indexOf("\t");
       const number = Number(line.slice(0, tab));
       return (number > 0 ? `line ${number}: ` : "") + line.slice(tab + 1);
     });
+  }
+  function showListFaults(report, faultCount) {
+    const lines = reportedLines(report);
     const shown = lines.length < faultCount ? [`… and ${faultCount - lines.length} more`] : [];
     reportLines([`The list was not taken: ${faultCount} fault${faultCount === 1 ? "" : "s"}.`,
                  ...lines, ...shown], "faults");
   }
-  function useOwnWordFile(records, entryCount) {
+  function useOwnWordFile(records, entryCount, warnings) {
     ownWordFile = records;
     gameWords.hidden = false;
-    reportLines([`Your list of ${entryCount} word${entryCount === 1 ? "" : "s"} is in play.`], "accepted");
+    const warned = reportedLines(warnings || "").map((line) => `Warning: ${line}`);
+    reportLines([`Your list of ${entryCount} word${entryCount === 1 ? "" : "s"} is in play.`,
+                 ...warned], "accepted");
     requestRestart();
     screen.focus();
   }
@@ -531,8 +546,9 @@
       }
     });
   }
-  // The language's finishes, oldest first, one "word<TAB>outcome<TAB>seconds" a line. A record
-  // that cannot be read gives none, as in the terminal; a row not of the game's shape is
+  // The language's finishes, oldest first, one "word<TAB>outcome<TAB>seconds<TAB>misses" a
+  // line: the review grades a solved word by its misses, and a row without a count has none. A
+  // record that cannot be read gives none, as in the terminal; a row not of the game's shape is
   // passed over.
   async function recordHistory() {
     const game = recordGame;
@@ -544,7 +560,8 @@
       const seconds = Math.floor(Date.parse(row.finished_at) / 1000);
       if (typeof row.word !== "string" || /[\t\n]/.test(row.word) || !Number.isFinite(seconds) ||
           (row.outcome !== "solved" && row.outcome !== "lost")) continue;
-      lines.push(`${row.word}\t${row.outcome}\t${seconds}`);
+      const misses = Number.isSafeInteger(row.misses) && row.misses > 0 ? row.misses : 0;
+      lines.push(`${row.word}\t${row.outcome}\t${seconds}\t${misses}`);
     }
     return lines.join("\n");
   }

@@ -4,6 +4,7 @@
 // the text of a failure that ends it. Each entry opens its own backends and says the outcome
 // its own way (standard error in the terminal, the page's "Play again" in the browser).
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -66,6 +67,8 @@ public:
     // each entry can first give its display back and then show it.
     GameEnd run();
     std::string summary() const { return learner_.summary(); }
+    // Gives the record's words still being written at most `budget` in all.
+    void finishWrites(std::chrono::milliseconds budget) { learner_.finishWrites(budget); }
 
 private:
     FixedTimeOfDay fixedEvents_;

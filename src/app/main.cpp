@@ -1,5 +1,7 @@
 // Wires the real backends and runs the game.
 #include <cerrno>
+#include <chrono>
+#include <csignal>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -18,16 +20,21 @@
 #include "app/game_wiring.h"
 #include "app/options.h"
 #include "console/console.h"
+#include "console/posix/posix_files.h"
+#include "console/posix/word_file_location.h"
+#include "console/shown_safely.h"
 #include "console/term/espeak_speech.h"
 #include "console/term/sdl_audio.h"
 #include "console/term/terminal.h"
-#include "console/word_file_location.h"
 #include "record/learner_record.h"
-#include "record/opening_record.h"
 #include "record/record_location.h"
+#include "record/record_thread.h"
 #include "record/statistics.h"
 
 namespace {
+
+// How long the end of the game waits for the record's words still being written, in all.
+constexpr std::chrono::milliseconds kWaitForWritesAfterGame{1000};
 
 int refuse(const std::string& problem) {
     std::fprintf(stderr, "kalderwinkle: %s\n%s\n", problem.c_str(),
@@ -54,16 +61,26 @@ int showStatistics() {
     const auto location = kw::record::recordFileFromEnvironment();
     if (const auto* error = std::get_if<kw::record::RecordLocationError>(&location)) {
         std::fprintf(stderr, "kalderwinkle: the record cannot be found: %s.\n",
-                     error->reason.c_str());
+                     kw::shownSafely(error->reason).c_str());
         return 1;
     }
     const auto& file = std::get<std::filesystem::path>(location);
-    std::error_code missing;
-    if (!std::filesystem::exists(file, missing))
+    // Only a record that is not there at all holds nothing yet: a link to nothing, or a folder
+    // that may not be looked into, is a record that cannot be read, and says so.
+    std::error_code error;
+    const auto found = std::filesystem::symlink_status(file, error);
+    if (found.type() == std::filesystem::file_type::not_found)
         return printToStandardOutput(kw::record::formatStatistics({}));
+    if (error) {
+        const std::string problem =
+            "the record at " + file.string() + " cannot be read: " + error.message();
+        std::fprintf(stderr, "kalderwinkle: %s.\n", kw::shownSafely(problem).c_str());
+        return 1;
+    }
     const auto record = kw::record::LearnerRecord::openForReading(file);
     if (!record.isOpen()) {
-        std::fprintf(stderr, "kalderwinkle: %s.\n", record.openFailure().c_str());
+        // The failure names the record's path, which comes from the environment.
+        std::fprintf(stderr, "kalderwinkle: %s.\n", kw::shownSafely(record.openFailure()).c_str());
         return 1;
     }
     auto languages = kw::record::queryStatistics(record, std::chrono::system_clock::now());
@@ -85,6 +102,9 @@ kw::record::LearnerRecord openRecord(kw::app::Recording recording) {
 // An exception that leaves main ends the program through std::terminate and SIGABRT, whose
 // handler gives the terminal back like any crash; there is nothing better to do with one here.
 int main(int argc, char** argv) {  // NOLINT(bugprone-exception-escape)
+    // A write past the file-size limit (ulimit -f) fails with an error, as any failed write,
+    // instead of killing the game with the terminal raw: the record then says it was not kept.
+    std::signal(SIGXFSZ, SIG_IGN);
     // The command line before the terminal: a bad option is refused without touching it.
     const auto commandLine = kw::app::parseCommandLine(
         std::span<const char* const>(argv, static_cast<std::size_t>(argc)));
@@ -103,6 +123,10 @@ int main(int argc, char** argv) {  // NOLINT(bugprone-exception-escape)
     const auto resolved = kw::app::resolveGameChoice(commandLine.options);
     if (!resolved.choice) return refuse(resolved.problem);
     const kw::app::GameChoice& choice = *resolved.choice;
+    if (const auto problem = kw::app::namedWordFileProblem(choice)) {
+        std::fprintf(stderr, "kalderwinkle: %s\n", problem->c_str());
+        return 1;
+    }
 
     // The terminal next: without one there is nothing to do, and the message comes at once.
     auto opened = kw::term::TerminalSession::open();
@@ -138,14 +162,14 @@ int main(int argc, char** argv) {  // NOLINT(bugprone-exception-escape)
         speech = std::make_unique<kw::term::EspeakSpeech>(
             *speaker, std::string(choice.wordFile.language.code));
 
-    // The record opens on a thread of its own while the first screen is drawn, is first waited
-    // for at the end of a word (or at the first draw of a review), and is written between
-    // words; whatever it cannot do is said after the game, and never stops it.
+    // The record opens and writes on a thread of its own: the game hands it each word as the
+    // word is decided and never waits for it, but for a bounded time at the review's first draw
+    // and after the game. Whatever it cannot do is said after the game, and never stops it.
     const kw::app::Recording recording = commandLine.options.recording;
     kw::app::WiredGame::Choice wiring;
     wiring.wordFile = choice.wordFile;
     wiring.store =
-        std::make_unique<kw::record::OpeningRecord>([recording] { return openRecord(recording); });
+        std::make_unique<kw::record::RecordThread>([recording] { return openRecord(recording); });
     wiring.review = commandLine.options.review == kw::app::Review::on ? kw::record::ReviewMode::on
                                                                       : kw::record::ReviewMode::off;
     wiring.realSeed = static_cast<std::uint64_t>(std::time(nullptr));
@@ -158,9 +182,11 @@ int main(int argc, char** argv) {  // NOLINT(bugprone-exception-escape)
     const kw::app::GameEnd end = game.run();
     // The terminal is given back before any message is printed, so the message stays readable.
     terminal->close();
-    if (!end.failure.empty()) std::fprintf(stderr, "kalderwinkle: %s\n", end.failure.c_str());
+    if (!end.failure.empty())
+        std::fprintf(stderr, "kalderwinkle: %s\n", kw::shownSafely(end.failure).c_str());
     // The lines after the game, from the words finished: on standard output, once the terminal
-    // is back to what it was.
+    // is back to what it was and the words still being written have had their second.
+    game.finishWrites(kWaitForWritesAfterGame);
     std::fputs(game.summary().c_str(), stdout);
     if (speech)
         if (const auto notSpoken = speech->failure())

@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "app/game_wiring.h"
+#include "app/own_list_web.h"
 #include "console/cp437.h"
 #include "console/web/browser_console.h"
 #include "console/web/browser_record.h"
@@ -78,8 +79,11 @@ kw::words::LanguageSet chooseLanguage() {
 
 }  // namespace
 
-int main() {
+// The game's own failures are caught in WiredGame::run; what else could leave main (an
+// allocation that fails) aborts the module, which the page reports as it reports a crash.
+int main() {  // NOLINT(bugprone-exception-escape)
     const kw::words::LanguageSet language = chooseLanguage();
+    kw::web::setOwnListLanguage(language);
     const kw::words::WordFileChoice wordFile{language, std::string(language.wordFileName)};
     // The test hook shared with the terminal: ?clock= holds the time of day, ?seed= the seed.
     const auto hook = kw::app::readTestHook(addressParameter("clock"), addressParameter("seed"));

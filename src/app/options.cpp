@@ -1,8 +1,13 @@
 #include "app/options.h"
 
+#include <fcntl.h>
 #include <getopt.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <vector>
 
 #include "console/shown_safely.h"
@@ -39,7 +44,7 @@ constexpr OptionEntry kOptions[] = {
     {"words", OptionId::words, "FILE", "play the word file FILE, opened as named"},
     {"mute", OptionId::mute, nullptr, "play without sound; every tone keeps its time"},
     {"speak", OptionId::speak, nullptr, "say each finished word aloud (needs espeak-ng)"},
-    {"review", OptionId::review, nullptr, "bring back the words missed before, on a schedule"},
+    {"review", OptionId::review, nullptr, "bring back the words due for review (FSRS schedule)"},
     {"no-record", OptionId::noRecord, nullptr, "play without the learner's record"},
     {"stats", OptionId::stats, nullptr, "show what the record says for each language and exit"},
     {"help", OptionId::help, nullptr, "show this help and exit"},
@@ -250,6 +255,21 @@ ResolvedChoice resolveGameChoice(const ProgramOptions& options) {
         choice.wordFile.wordFileName = std::string(choice.wordFile.language.wordFileName);
     }
     return {choice, ""};
+}
+
+std::optional<std::string> namedWordFileProblem(const GameChoice& choice) {
+    if (choice.lookup != WordFileLookup::asGiven) return std::nullopt;
+    const std::string& name = choice.wordFile.wordFileName;
+    // Without blocking: a FIFO or a device must not hold the program up before it has started.
+    const int fd = ::open(name.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    int error = fd < 0 ? errno : 0;
+    if (fd >= 0) {
+        struct stat status {};
+        if (::fstat(fd, &status) == 0 && S_ISDIR(status.st_mode)) error = EISDIR;
+        ::close(fd);
+    }
+    if (error == 0) return std::nullopt;
+    return "cannot open '" + shownSafely(name) + "': " + std::strerror(error);
 }
 
 }  // namespace kw::app

@@ -74,6 +74,13 @@ struct ResolvedChoice {
 // the set's own file.
 ResolvedChoice resolveGameChoice(const ProgramOptions& options);
 
+// A word file named on the command line is opened once before the terminal is touched, so
+// that a name mistyped is said at once, as other programs say it: the line to print without
+// the program's name ("cannot open 'FILE': No such file or directory"), or nothing when the
+// file opens. A file that fails later, during the game, brings the disk-error screen instead;
+// so does the language's own file, which is looked for in several places.
+std::optional<std::string> namedWordFileProblem(const GameChoice& choice);
+
 // The exit status of a refused command line, and the line that follows the problem.
 inline constexpr int kUsageExitStatus = 2;
 inline constexpr std::string_view kTryHelpLine = "Try 'kalderwinkle --help'.";

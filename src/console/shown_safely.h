@@ -7,11 +7,17 @@
 
 namespace kw {
 
-// The text with every control byte (below 0x20, and 0x7f) written as \xNN, and the backslash
-// too, so that what is shown cannot be mistaken for the escape of another byte. A name in UTF-8
-// still reads as written; a byte of 0x80 or more outside a well-formed sequence, and the
-// control characters U+0080 to U+009F, which some terminals obey as 8-bit escapes, are written
-// as \xNN too.
+// The text with every control byte (below 0x20, NUL among them, and 0x7f) written as \xNN,
+// and the backslash too, so that what is shown cannot be mistaken for the escape of another
+// byte. A name in UTF-8 still reads as written; a byte of 0x80 or more outside a well-formed
+// sequence, and the control characters U+0080 to U+009F, which some terminals obey as 8-bit
+// escapes, are written as \xNN too. The marks that set the direction of the text (see
+// isBidiControl) are written as \uNNNN: in a terminal that lays text out both ways, one in a
+// name would turn the rest of the line around.
 std::string shownSafely(std::string_view text);
+
+// Whether the code point is one of the marks that set or change the direction of the text
+// around it: U+061C, U+200E, U+200F, U+202A to U+202E, U+2066 to U+2069.
+bool isBidiControl(char32_t codePoint);
 
 }  // namespace kw

@@ -27,27 +27,6 @@ public:
     virtual void close(int handle) = 0;
 };
 
-// The real files, named relative to a directory (the current one by default), or looked for in
-// several directories in turn: a name opens in the first of them that holds a regular file of
-// that name. When none does, the name is opened in the first directory, so that the error
-// reported is the one a missing (or unreadable) file gives there. Every open looks afresh, so
-// a file put in place while the disk-error screen waits is found when the open is tried again.
-class PosixFileSystem : public FileSystem {
-public:
-    explicit PosixFileSystem(std::filesystem::path directory = ".");
-    explicit PosixFileSystem(std::vector<std::filesystem::path> searchDirectories);
-    ~PosixFileSystem() override;
-    int open(const std::string& name, int& handle) override;
-    int length(int handle, std::int64_t& bytes) override;
-    int read(int handle, std::int64_t offset, std::span<std::uint8_t> into,
-             std::size_t& got) override;
-    void close(int handle) override;
-
-private:
-    std::vector<std::filesystem::path> directories_;
-    std::vector<int> open_;
-};
-
 // Wraps a file system with planned faults, for tests: an open that fails with an errno a
 // number of times, and reads (counted from 1 across the run) that fail.
 class FaultPlan : public FileSystem {

@@ -47,7 +47,7 @@ std::optional<int> Game::beginTurn() {
     if (const auto ended = endedInput()) return ended;
     if (!drawn) return showUnplayableFile("has no word of 3 to 8 letters.");
     drawn_ = *drawn;
-    ++wordsPlayed_;
+    totals_.startWord();
 
     notices_.showSettingUpGrid();
     playPage_.preparePlayPage();
@@ -61,7 +61,8 @@ std::optional<int> Game::beginTurn() {
     round_.emplace(drawn_.word, hiddenRow, drawn_.letterCount,
                    words::LetterCase(wordFile_.language.accentedCasePairs));
     playPage_.drawPlayPage(PlayPageContent{std::move(hiddenRow), drawn_.clue,
-                                           drawn_.letterCountText, wordsPlayed_, scoreTotal_});
+                                           drawn_.letterCountText, totals_.wordsPlayed,
+                                           totals_.gameScore()});
     return std::nullopt;
 }
 
@@ -69,16 +70,17 @@ std::optional<int> Game::playWord() {
     const WordOutcome outcome = keyLoop_.runKeyLoop(*round_, drawn_.firstBoxColour);
     if (outcome == WordOutcome::quit) return ClosingScreen::kExitStatus;
     if (outcome == WordOutcome::inputEnded) return kInputEndedStatus;
+    // The word is decided: whoever keeps a record has it before the tune or the sweep.
+    const RoundOutcome ended = round_->outcome();
+    if (listener_ != nullptr)
+        listener_->wordFinished(FinishedTurn{drawn_.word, drawn_.clue, ended, round_->wordScore(),
+                                             round_->missCount()});
     if (outcome == WordOutcome::solved) wordEnd_.celebrateSolvedWord(*round_);
     wordEnd_.finishWord(*round_);
 
     // The word is over: its score joins the total, and the round goes before the blank second
     // that follows a lost word.
-    scoreTotal_ = scoreTotal_ + round_->wordScore();
-    const RoundOutcome ended = round_->outcome();
-    if (listener_ != nullptr)
-        listener_->wordFinished(FinishedTurn{drawn_.word, drawn_.clue, ended, round_->wordScore(),
-                                             round_->missCount()});
+    totals_.finishWord(round_->wordScore());
     round_.reset();
     wordEnd_.pauseAfterWord(ended);
     return endedInput();

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "console/console.h"
+#include "play/game_totals.h"
 #include "play/key_loop.h"
 #include "play/round.h"
 #include "play/word_end.h"
@@ -41,7 +42,9 @@ struct FinishedTurn {
 class TurnListener {
 public:
     virtual ~TurnListener() = default;
-    // Called between words, once the word's end has been shown and before the next is drawn.
+    // Called as soon as a word is solved or lost, before its tune or sweep: a word decided just
+    // before the game is ended is handed over all the same. It must not wait, or the word's
+    // end would lose its timing.
     virtual void wordFinished(const FinishedTurn& finished) = 0;
 };
 
@@ -83,8 +86,9 @@ public:
     // The round of the word on the play page; none between words.
     const Round* round() const { return round_ ? &*round_ : nullptr; }
     const DrawnWord& drawnWord() const { return drawn_; }
-    int wordsPlayed() const { return wordsPlayed_; }
-    float scoreTotal() const { return scoreTotal_; }
+    const GameTotals& totals() const { return totals_; }
+    int wordsPlayed() const { return totals_.wordsPlayed; }
+    float scoreTotal() const { return totals_.scoreTotal; }
 
 private:
     int showUnplayableFile(const std::string& fault);
@@ -108,8 +112,7 @@ private:
     TurnListener* listener_ = nullptr;
     DrawnWord drawn_;
     std::optional<Round> round_;
-    int wordsPlayed_ = 0;
-    float scoreTotal_ = 0;
+    GameTotals totals_;
 };
 
 }  // namespace kw

@@ -12,9 +12,8 @@ LearnerLink::LearnerLink(record::LearnerSession& session, std::string languageCo
       languageCode_(std::move(languageCode)),
       summaryChanged_(std::move(summaryChanged)),
       wallClock_(std::move(wallClock)) {
-    // The text for a signal before the first word ends; a record still opening is not waited
-    // for, so the first screen is not held up by it.
-    if (summaryChanged_) summaryChanged_(session_.summaryWithoutWaiting());
+    // The text for a signal from the first screen on; nothing of it waits for the record.
+    if (summaryChanged_) session_.onSummaryChanged(summaryChanged_);
 }
 
 void LearnerLink::attachTo(Game& game) {
@@ -34,7 +33,6 @@ void LearnerLink::wordFinished(const FinishedTurn& finished) {
     word.finalWordScorePercent = finished.wordScore;
     word.missCount = finished.missCount;
     session_.wordFinished(word);
-    if (summaryChanged_) summaryChanged_(session_.summary());
 }
 
 std::optional<std::string> LearnerLink::preferredWord(

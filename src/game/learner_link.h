@@ -16,8 +16,9 @@ namespace kw {
 
 class LearnerLink final : public TurnListener, public DrawPreference {
 public:
-    // Told the summary after the game whenever it changes, so that it is ready for any way out.
-    using SummaryChanged = std::function<void(const std::string& summary)>;
+    // Told the summary after the game whenever it changes, so that it is ready for any way out;
+    // perhaps on the record's thread (see LearnerSession::onSummaryChanged).
+    using SummaryChanged = record::LearnerSession::SummaryChanged;
     using WallClock = std::function<std::chrono::system_clock::time_point()>;
 
     LearnerLink(

@@ -26,6 +26,7 @@ struct HistoryEntry {
     std::string word;  // UTF-8, as stored
     WordOutcome outcome = WordOutcome::lost;
     std::int64_t finishedAtUnixSeconds = 0;
+    int missCount = 0;  // the review grades a solved word by whether it was missed on the way
 };
 
 }  // namespace kw::record

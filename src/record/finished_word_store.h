@@ -6,6 +6,8 @@
 // A store serves the game and never commands it: nothing here throws, waits on the key path
 // or retries. What it could not keep is said after the game, in its notes.
 
+#include <chrono>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,8 +26,13 @@ public:
     virtual std::vector<HistoryEntry> history(std::string_view languageCode) const = 0;
     // One sentence a line on what the store could not do; empty when all went well.
     virtual std::vector<std::string> notesAfterGame() const = 0;
-    // Whether the store has finished opening. Until then each call above waits for it.
-    virtual bool settled() const { return true; }
+    // For a store that writes on a thread of its own: waits until the words handed over are
+    // written, or until the deadline, whichever comes first.
+    virtual void finishWrites(std::chrono::steady_clock::time_point /*deadline*/) {}
+    // For the same: told, on the store's thread, each time a word has been written or has
+    // failed. An empty function stops it; none is called once that has returned.
+    // By value, for the stores that keep it. NOLINTNEXTLINE(performance-unnecessary-value-param)
+    virtual void onWritten(std::function<void()> /*listener*/) {}
 
 protected:
     FinishedWordStore() = default;

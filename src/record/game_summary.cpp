@@ -5,6 +5,7 @@
 
 #include "console/cp437.h"
 #include "console/text_screen.h"
+#include "play/game_totals.h"
 #include "record/printable_text.h"
 
 namespace kw::record {
@@ -23,7 +24,9 @@ std::string trimmedScore(float percent) {
 }  // namespace
 
 std::string formatGameSummary(std::span<const FinishedWord> finished,
-                              std::span<const std::string> notes) {
+                              std::span<const std::string> notes,
+                              const std::optional<ReviewOutlook>& review,
+                              std::int64_t nowUnixSeconds) {
     std::string out;
     if (finished.empty()) {
         out += "No word was finished.\n";
@@ -34,7 +37,7 @@ std::string formatGameSummary(std::span<const FinishedWord> finished,
             scoreTotal += word.finalWordScorePercent;
             if (word.outcome == WordOutcome::solved) ++solved;
         }
-        const float gameScore = scoreTotal / static_cast<float>(finished.size());
+        const float gameScore = averageWordScore(scoreTotal, static_cast<int>(finished.size()));
         out += counted(finished.size(), "word", "words") + " played, " + std::to_string(solved) +
                " solved. GAME% " + trimmedScore(gameScore) + "\n";
 
@@ -58,6 +61,20 @@ std::string formatGameSummary(std::span<const FinishedWord> finished,
         }
         if (missed.size() > shown)
             out += "  and " + std::to_string(missed.size() - shown) + " more\n";
+    }
+    if (review) {
+        out += "Due for review: " +
+               counted(static_cast<std::size_t>(review->dueCount), "word", "words");
+        if (!review->nextWord.empty()) {
+            // Whole days, rounded up: a word due in an hour is due "in 1 day".
+            constexpr std::int64_t kDay = 24 * 60 * 60;
+            const std::int64_t days = std::max<std::int64_t>(
+                1, (review->nextDueUnixSeconds - nowUnixSeconds + kDay - 1) / kDay);
+            // The word comes from the record, which anyone can edit.
+            out += " (next: " + printableUtf8(review->nextWord) + ", in " +
+                   counted(static_cast<std::size_t>(days), "day", "days") + ")";
+        }
+        out += "\n";
     }
     // A note may carry a path from the environment: it is shown, never obeyed.
     for (const auto& note : notes) out += printableUtf8(note) + "\n";

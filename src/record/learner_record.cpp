@@ -2,12 +2,16 @@
 
 #include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <sys/statfs.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <optional>
 #include <system_error>
 #include <utility>
 
@@ -149,6 +153,54 @@ int inspect(sqlite3* database, bool& damaged) {
     return rc;
 }
 
+const char* kindOf(mode_t mode) {
+    if (S_ISDIR(mode)) return "a folder";
+    if (S_ISFIFO(mode)) return "a named pipe";
+    if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
+    if (S_ISSOCK(mode)) return "a socket";
+    return "something else";
+}
+
+// Why one file of the record cannot be used; none when it is a regular file or is not there.
+// It is opened without blocking and then looked at: a named pipe in its place would hold up
+// an ordinary open (and SQLite's) until some other program wrote to it, for good.
+std::optional<std::string> refusalOf(const fs::path& file) {
+    const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        const int error = errno;
+        struct stat link {};
+        if (error == ENOENT) {
+            if (::lstat(file.c_str(), &link) == 0)
+                return file.string() + " is a link to a file that is not there";
+            return std::nullopt;
+        }
+        if (error == ELOOP) return file.string() + " is a link that leads round in a loop";
+        // A file this user may not read: its writes would fail too, and the reason says why.
+        return file.string() + " cannot be read: " + std::strerror(error);
+    }
+    struct stat info {};
+    const bool known = ::fstat(fd, &info) == 0;
+    const int error = errno;
+    ::close(fd);
+    if (!known) return file.string() + " cannot be looked at: " + std::strerror(error);
+    if (!S_ISREG(info.st_mode))
+        return file.string() + " is " + kindOf(info.st_mode) + ", not a regular file";
+    return std::nullopt;
+}
+
+// The record and the files SQLite keeps beside it must all be regular files, or absent. SQLite
+// puts those beside the file a link leads to, so that is where they are looked for.
+std::optional<std::string> refusalOfRecordFiles(const fs::path& file) {
+    if (auto refused = refusalOf(file)) return refused;
+    std::error_code error;
+    fs::path real = fs::canonical(file, error);
+    if (error) real = file;
+    for (const char* companion : {"-journal", "-wal", "-shm"}) {
+        if (auto refused = refusalOf(real.string() + companion)) return refused;
+    }
+    return std::nullopt;
+}
+
 // Looks for damage before anything is written. A read-only connection cannot write, truncate
 // or delete the log files of a damaged database that is about to be moved aside with them, and
 // it takes the same locks as any other: a game writing at that moment is waited for, never
@@ -164,6 +216,33 @@ bool looksDamagedUntouched(const fs::path& file, const RecordOptions& options) {
     }
     sqlite3_close(database);
     return damaged;
+}
+
+// The file as an SQLite URI that reads it as it lies, taking no lock and making no log files:
+// how another user's record, or one in a folder this user may not write, can still be read.
+std::string immutableUri(const fs::path& file) {
+    std::string uri = "file:";
+    for (const unsigned char c : fs::absolute(file).string()) {
+        const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
+                           (c >= '0' && c <= '9') || c == '/' || c == '-' || c == '_' || c == '.';
+        if (plain) {
+            uri += static_cast<char>(c);
+        } else {
+            constexpr char kHex[] = "0123456789ABCDEF";
+            uri += '%';
+            uri += kHex[c >> 4];
+            uri += kHex[c & 0xF];
+        }
+    }
+    return uri + "?immutable=1";
+}
+
+// Whether nothing of the record lies in its write-ahead log, so that reading the file alone
+// reads all of it.
+bool nothingInTheLog(const fs::path& file) {
+    std::error_code error;
+    const fs::path log = file.string() + "-wal";
+    return !fs::exists(log, error) || fs::file_size(log, error) == 0;
 }
 
 // Renames without ever replacing an existing file, so that an earlier moved-aside record of the
@@ -225,13 +304,9 @@ LearnerRecord& LearnerRecord::operator=(LearnerRecord&& other) noexcept {
     insertStatement_ = std::exchange(other.insertStatement_, nullptr);
     file_ = std::move(other.file_);
     journalMode_ = std::exchange(other.journalMode_, JournalMode::none);
-    openFailure_ = std::move(other.openFailure_);
-    movedAsideTo_ = std::move(other.movedAsideTo_);
-    rollbackReason_ = std::move(other.rollbackReason_);
-    writeFailure_ = std::move(other.writeFailure_);
+    report_ = std::move(other.report_);
     busyTimeoutMs_ = other.busyTimeoutMs_;
-    wordsKept_ = other.wordsKept_;
-    wordsOffered_ = other.wordsOffered_;
+    lastOpenError_ = other.lastOpenError_;
     return *this;
 }
 
@@ -249,12 +324,12 @@ void LearnerRecord::close() {
 void LearnerRecord::fail(std::string reason) {
     close();
     journalMode_ = JournalMode::none;
-    openFailure_ = std::move(reason);
+    report_.openFailure = std::move(reason);
 }
 
 LearnerRecord LearnerRecord::notKept(std::string reason) {
     LearnerRecord record;
-    record.openFailure_ = std::move(reason);
+    record.report_.openFailure = std::move(reason);
     return record;
 }
 
@@ -272,8 +347,8 @@ LearnerRecord LearnerRecord::openForGame(const fs::path& file, const RecordOptio
 
     record.close();
     std::string reason;
-    record.movedAsideTo_ = moveAside(file, reason);
-    if (record.movedAsideTo_.empty()) {
+    record.report_.movedAsideTo = moveAside(file, reason);
+    if (record.report_.movedAsideTo.empty()) {
         record.fail("it is damaged, and " + reason);
         return record;
     }
@@ -286,7 +361,7 @@ LearnerRecord LearnerRecord::openForReading(const fs::path& file, const RecordOp
     LearnerRecord record;
     record.file_ = file;
     std::error_code error;
-    if (!fs::exists(file, error)) {
+    if (fs::symlink_status(file, error).type() == fs::file_type::not_found) {
         record.fail("there is no record yet at " + file.string());
         return record;
     }
@@ -297,20 +372,38 @@ LearnerRecord LearnerRecord::openForReading(const fs::path& file, const RecordOp
 }
 
 LearnerRecord::Health LearnerRecord::connect(Access access, const RecordOptions& options) {
+    if (auto refused = refusalOfRecordFiles(file_)) {
+        fail(*refused);
+        return Health::failed;
+    }
     if (looksDamagedUntouched(file_, options)) return Health::damaged;
     const int flags = access == Access::readWrite ? SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE
                                                   : SQLITE_OPEN_READONLY;
     const char* vfs = options.vfsName.empty() ? nullptr : options.vfsName.c_str();
-    const int rc = sqlite3_open_v2(file_.c_str(), &database_, flags, vfs);
-    if (rc != SQLITE_OK) {
-        fail(file_.string() + " could not be opened: " + sqliteReason(database_, rc));
-        return Health::failed;
-    }
-    sqlite3_extended_result_codes(database_, 1);
     busyTimeoutMs_ = static_cast<int>(options.busyTimeout.count());
-    sqlite3_busy_timeout(database_, busyTimeoutMs_);
+    auto open = [&](const char* name, int openFlags) {
+        const int rc = sqlite3_open_v2(name, &database_, openFlags, vfs);
+        if (rc != SQLITE_OK) {
+            fail(file_.string() + " could not be opened: " + sqliteReason(database_, rc));
+            return false;
+        }
+        sqlite3_extended_result_codes(database_, 1);
+        sqlite3_busy_timeout(database_, busyTimeoutMs_);
+        return true;
+    };
+    if (!open(file_.c_str(), flags)) return Health::failed;
 
-    const Health health = checkHealth();
+    Health health = checkHealth();
+    // Reading a write-ahead-logged record takes a shared-memory file beside it, which a reader
+    // who may not write there (another user's record, a read-only folder) cannot make. With
+    // nothing in the log the file alone holds every word, and is read as it lies.
+    if (health == Health::failed && access == Access::readOnly && nothingInTheLog(file_) &&
+        (lastOpenError_ == SQLITE_READONLY || lastOpenError_ == SQLITE_CANTOPEN)) {
+        const std::string uri = immutableUri(file_);
+        report_.openFailure.clear();
+        if (!open(uri.c_str(), SQLITE_OPEN_READONLY | SQLITE_OPEN_URI)) return Health::failed;
+        health = checkHealth();
+    }
     if (health != Health::sound) return health;
     if (!checkOwnership(access)) return Health::failed;
     if (access == Access::readOnly) return Health::sound;
@@ -342,6 +435,7 @@ LearnerRecord::Health LearnerRecord::checkHealth() {
     bool damaged = false;
     const int rc = inspect(database_, damaged);
     if (damaged) return Health::damaged;
+    lastOpenError_ = rc & 0xff;
     if (rc != SQLITE_OK) {
         fail(file_.string() + " could not be read: " + sqliteReason(database_, rc));
         return Health::failed;
@@ -395,8 +489,8 @@ bool LearnerRecord::checkOwnership(Access access) {
 
 void LearnerRecord::chooseJournal() {
     if (const char* network = networkFileSystemOf(file_.parent_path())) {
-        rollbackReason_ = std::string("its folder is on a network file system (") + network +
-                          "), where a write-ahead log cannot work";
+        report_.rollbackReason = std::string("its folder is on a network file system (") + network +
+                                 "), where a write-ahead log cannot work";
     } else {
         // The log is set up once for the file, and lasts: a game that finds another one doing it
         // at the same moment is told the file is busy, and waits for it as for a write.
@@ -411,9 +505,9 @@ void LearnerRecord::chooseJournal() {
             journalMode_ = JournalMode::writeAheadLog;
             return;
         }
-        rollbackReason_ = rc == SQLITE_OK ? "a write-ahead log cannot work where it is kept"
-                                          : "a write-ahead log could not be set up: " +
-                                                sqliteReason(database_, rc);
+        report_.rollbackReason = rc == SQLITE_OK ? "a write-ahead log cannot work where it is kept"
+                                                 : "a write-ahead log could not be set up: " +
+                                                       sqliteReason(database_, rc);
     }
     std::string mode;
     const int rc = queryText(database_, "PRAGMA journal_mode = DELETE", mode);
@@ -433,6 +527,12 @@ bool LearnerRecord::migrate() {
         fail(file_.string() + " " + what + ": " + reason);
         return false;
     };
+    // A record already up to date is not locked for it at all: another game may be holding the
+    // record's write lock for as long as it likes, and this one should open all the same.
+    std::int64_t current = 0;
+    if (queryInteger(database_, "PRAGMA user_version", current) == SQLITE_OK &&
+        current == kSchemaVersion)
+        return true;
     if (sqlite3_exec(database_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) {
         fail(file_.string() + " could not be written: " + sqliteReason(database_, SQLITE_ERROR));
         return false;
@@ -458,8 +558,9 @@ bool LearnerRecord::migrate() {
 
 void LearnerRecord::add(const FinishedWord& finished) {
     if (insertStatement_ == nullptr) return;
-    ++wordsOffered_;
-    if (!writeFailure_.empty()) return;
+    // Each word is tried on its own: a lock held for a while by another game, or a disk full
+    // for a moment, costs the words it met and no more.
+    ++report_.wordsOffered;
     const std::string when = utcIsoText(finished.finishedAt);
     const std::string word = cp437::toUtf8(finished.word);
     const std::string clue = cp437::toUtf8(finished.clue);
@@ -476,21 +577,35 @@ void LearnerRecord::add(const FinishedWord& finished) {
     sqlite3_reset(insert);
     sqlite3_clear_bindings(insert);
     if (rc == SQLITE_DONE) {
-        ++wordsKept_;
+        ++report_.wordsKept;
+        // The word goes from the log into the file at once, and the log is emptied: a log
+        // damaged after a crash is dropped by SQLite without a word, and with it every word it
+        // still held. A checkpoint that another reader holds up is left for the next word.
+        if (journalMode_ == JournalMode::writeAheadLog)
+            sqlite3_wal_checkpoint_v2(database_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr,
+                                      nullptr);
         return;
     }
-    writeFailure_ = sqliteReason(database_, rc);
-    if (isDamage(rc)) writeFailure_ += "; the next game moves the damaged record aside";
+    report_.writeFailure = sqliteReason(database_, rc);
+    if (isDamage(rc)) report_.writeFailure += "; the next game moves the damaged record aside";
 }
 
 std::vector<HistoryEntry> LearnerRecord::history(std::string_view languageCode) const {
     std::vector<HistoryEntry> entries;
     if (!isOpen()) return entries;
     sqlite3_stmt* statement = nullptr;
+    // In the table's own order, without a sort: the review replays every row when it first
+    // draws. unixepoch() reads the times twice as fast as strftime(), which an SQLite older
+    // than 3.38 falls back to.
     constexpr const char* kQuery =
-        "SELECT word, outcome, CAST(strftime('%s', finished_at) AS INTEGER) FROM finished_word"
-        " WHERE language = ?1 ORDER BY id";
-    if (sqlite3_prepare_v2(database_, kQuery, -1, &statement, nullptr) != SQLITE_OK) return entries;
+        "SELECT word, outcome, unixepoch(finished_at), misses"
+        " FROM finished_word NOT INDEXED WHERE language = ?1 ORDER BY id";
+    constexpr const char* kOlderQuery =
+        "SELECT word, outcome, CAST(strftime('%s', finished_at) AS INTEGER), misses"
+        " FROM finished_word NOT INDEXED WHERE language = ?1 ORDER BY id";
+    if (sqlite3_prepare_v2(database_, kQuery, -1, &statement, nullptr) != SQLITE_OK &&
+        sqlite3_prepare_v2(database_, kOlderQuery, -1, &statement, nullptr) != SQLITE_OK)
+        return entries;
     sqlite3_bind_text(statement, 1, languageCode.data(), static_cast<int>(languageCode.size()),
                       SQLITE_TRANSIENT);
     while (sqlite3_step(statement) == SQLITE_ROW) {
@@ -503,6 +618,8 @@ std::vector<HistoryEntry> LearnerRecord::history(std::string_view languageCode) 
                 ? WordOutcome::solved
                 : WordOutcome::lost;
         entry.finishedAtUnixSeconds = sqlite3_column_int64(statement, 2);
+        // A count edited below zero is taken as no miss.
+        entry.missCount = std::max(0, sqlite3_column_int(statement, 3));
         entries.push_back(std::move(entry));
     }
     sqlite3_finalize(statement);
@@ -510,24 +627,39 @@ std::vector<HistoryEntry> LearnerRecord::history(std::string_view languageCode) 
 }
 
 std::vector<std::string> LearnerRecord::notesAfterGame() const {
+    return report_.notes();
+}
+
+std::vector<std::string> RecordReport::notes(int wordsUnwritten) const {
     std::vector<std::string> notes;
-    if (!movedAsideTo_.empty()) {
-        notes.push_back("The record was damaged: it was moved aside as " + movedAsideTo_.string() +
+    if (!movedAsideTo.empty()) {
+        notes.push_back("The record was damaged: it was moved aside as " + movedAsideTo.string() +
                         ", and a fresh one was started.");
     }
-    if (!openFailure_.empty()) {
-        notes.push_back("The record was not kept: " + openFailure_ + ".");
+    if (!openFailure.empty()) {
+        notes.push_back("The record was not kept: " + openFailure + ".");
         return notes;
     }
-    if (!rollbackReason_.empty())
-        notes.push_back("The record keeps a rollback journal instead: " + rollbackReason_ + ".");
-    if (!writeFailure_.empty()) {
-        if (wordsKept_ == 0) {
-            notes.push_back("The record was not kept: " + writeFailure_ + ".");
+    if (!rollbackReason.empty())
+        notes.push_back("The record keeps a rollback journal instead: " + rollbackReason + ".");
+    const int offered = wordsOffered + wordsUnwritten;
+    if (wordsKept == offered) return notes;
+    std::string reason;
+    if (wordsOffered > wordsKept) reason = writeFailure;
+    if (wordsUnwritten > 0) {
+        if (!reason.empty()) reason += "; ";
+        if (wordsUnwritten == offered) {
+            reason += wordsUnwritten == 1 ? "it was" : "they were";
         } else {
-            notes.push_back("The record kept " + std::to_string(wordsKept_) + " of " +
-                            std::to_string(wordsOffered_) + " words: " + writeFailure_ + ".");
+            reason += std::to_string(wordsUnwritten) + (wordsUnwritten == 1 ? " was" : " were");
         }
+        reason += " still being written when the game ended";
+    }
+    if (wordsKept == 0) {
+        notes.push_back("The record was not kept: " + reason + ".");
+    } else {
+        notes.push_back("The record kept " + std::to_string(wordsKept) + " of " +
+                        std::to_string(offered) + " words: " + reason + ".");
     }
     return notes;
 }

@@ -3,8 +3,9 @@
 // can come back to the words they missed, and can read or export the record with sqlite3.
 //
 // The record serves the game and never commands it. Nothing here throws, waits beyond the
-// bounded busy timeout, or retries: what cannot be kept is said afterwards, in the lines that
-// notesAfterGame() gives for the end of the game.
+// bounded busy timeout, or retries a word: what cannot be kept is said afterwards, in the lines
+// that notesAfterGame() gives for the end of the game. The game itself never calls it on its
+// own thread, but through RecordThread, so that even the busy timeout never holds it up.
 
 #include <chrono>
 #include <cstdint>
@@ -38,6 +39,22 @@ struct RecordOptions {
     std::chrono::milliseconds busyTimeout{4000};
 };
 
+// What the record did in a game, for the lines after it: plain values, so that they can be
+// copied from the thread that writes the record to the one that prints them.
+struct RecordReport {
+    std::filesystem::path movedAsideTo;  // where a damaged database was moved; empty if none
+    std::string openFailure;             // why the record could not be opened; empty if open
+    std::string rollbackReason;
+    std::string writeFailure;  // why the last word that failed was not written
+    int wordsKept = 0;
+    int wordsOffered = 0;
+
+    // Each line says in one sentence what the record could not do or had to do differently;
+    // empty when all went well. `wordsUnwritten` words more were handed over that had not been
+    // written yet when the game ended.
+    std::vector<std::string> notes(int wordsUnwritten = 0) const;
+};
+
 class LearnerRecord final : public FinishedWordStore {
 public:
     // No record: the game was asked to play without one. It keeps nothing and has nothing to say.
@@ -62,19 +79,19 @@ public:
     JournalMode journalMode() const { return journalMode_; }
     const std::filesystem::path& file() const { return file_; }
     // Why the record could not be opened; empty when it is open.
-    const std::string& openFailure() const { return openFailure_; }
+    const std::string& openFailure() const { return report_.openFailure; }
     // Where a damaged database was moved; empty when none was.
-    const std::filesystem::path& movedAsideTo() const { return movedAsideTo_; }
+    const std::filesystem::path& movedAsideTo() const { return report_.movedAsideTo; }
+    const RecordReport& report() const { return report_; }
 
-    // Writes one finished word at once, in its own transaction. After a failure the record
-    // stops writing for the rest of the game, and the note after the game says from where.
+    // Writes one finished word at once, in its own transaction, and moves it from the log into
+    // the file. A word that fails is counted, and the next one is tried all the same.
     void add(const FinishedWord& finished) override;
 
     // Every finish of a word in the language, oldest first.
     std::vector<HistoryEntry> history(std::string_view languageCode) const override;
 
-    // The lines for after the game: each says in one sentence what the record could not do
-    // or had to do differently. Empty when all went well.
+    // The lines for after the game: report().notes().
     std::vector<std::string> notesAfterGame() const override;
 
     // The open connection, for the statistics' queries; null when the record is not open.
@@ -96,13 +113,9 @@ private:
     sqlite3_stmt* insertStatement_ = nullptr;
     std::filesystem::path file_;
     JournalMode journalMode_ = JournalMode::none;
-    std::string openFailure_;
-    std::filesystem::path movedAsideTo_;
-    std::string rollbackReason_;
-    std::string writeFailure_;
+    RecordReport report_;
     int busyTimeoutMs_ = 0;
-    int wordsKept_ = 0;
-    int wordsOffered_ = 0;
+    int lastOpenError_ = 0;  // SQLite's primary code for the last read of the opening
 };
 
 }  // namespace kw::record

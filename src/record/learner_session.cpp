@@ -10,7 +10,11 @@ namespace kw::record {
 
 LearnerSession::LearnerSession(std::unique_ptr<FinishedWordStore> record, std::string languageCode,
                                ReviewMode review)
-    : record_(std::move(record)), languageCode_(std::move(languageCode)), review_(review) {}
+    : languageCode_(std::move(languageCode)), review_(review), record_(std::move(record)) {}
+
+LearnerSession::~LearnerSession() {
+    if (record_) record_->onWritten({});
+}
 
 void LearnerSession::loadHistory() {
     // Without a record the schedule starts empty and still brings back the words missed in
@@ -19,7 +23,7 @@ void LearnerSession::loadHistory() {
     historyLoaded_ = true;
     if (review_ == ReviewMode::off || !record_) return;
     for (const auto& entry : record_->history(languageCode_))
-        plan_.noteFinished(entry.word, entry.outcome, entry.finishedAtUnixSeconds);
+        plan_.noteFinished(entry.word, entry.outcome, entry.missCount, entry.finishedAtUnixSeconds);
 }
 
 void LearnerSession::wordFinished(const FinishedWord& finished) {
@@ -27,19 +31,49 @@ void LearnerSession::wordFinished(const FinishedWord& finished) {
     if (review_ == ReviewMode::on) loadHistory();
     if (record_) record_->add(finished);
     if (review_ == ReviewMode::on)
-        plan_.noteFinished(cp437::toUtf8(finished.word), finished.outcome,
+        plan_.noteFinished(cp437::toUtf8(finished.word), finished.outcome, finished.missCount,
                            unixSeconds(finished.finishedAt));
-    finished_.push_back(finished);
+    // What the review holds is worked out here, on the game's thread, which alone moves the
+    // schedule; the summary may be asked for from the record's thread.
+    std::optional<ReviewOutlook> outlook;
+    if (review_ == ReviewMode::on) outlook = reviewOutlook(plan_, unixSeconds(finished.finishedAt));
+    {
+        const std::lock_guard lock(mutex_);
+        finished_.push_back(finished);
+        outlook_ = std::move(outlook);
+    }
+    tellSummary();
 }
 
 std::string LearnerSession::summary() const {
+    const std::lock_guard lock(mutex_);
     const auto notes = record_ ? record_->notesAfterGame() : std::vector<std::string>{};
-    return formatGameSummary(finished_, notes);
+    return formatGameSummary(finished_, notes, outlook_, summaryTime());
 }
 
-std::string LearnerSession::summaryWithoutWaiting() const {
-    if (record_ && !record_->settled()) return formatGameSummary(finished_, {});
-    return summary();
+void LearnerSession::onSummaryChanged(SummaryChanged listener) {
+    {
+        const std::lock_guard lock(mutex_);
+        summaryChanged_ = std::move(listener);
+    }
+    if (record_) record_->onWritten([this] { tellSummary(); });
+    tellSummary();
+}
+
+void LearnerSession::tellSummary() {
+    const std::lock_guard lock(mutex_);
+    if (!summaryChanged_) return;
+    const auto notes = record_ ? record_->notesAfterGame() : std::vector<std::string>{};
+    summaryChanged_(formatGameSummary(finished_, notes, outlook_, summaryTime()));
+}
+
+std::int64_t LearnerSession::summaryTime() const {
+    // The time of the last word finished: the summary is the same whenever it is printed.
+    return finished_.empty() ? 0 : unixSeconds(finished_.back().finishedAt);
+}
+
+void LearnerSession::finishWrites(std::chrono::milliseconds budget) {
+    if (record_) record_->finishWrites(std::chrono::steady_clock::now() + budget);
 }
 
 std::int64_t LearnerSession::unixSeconds(std::chrono::system_clock::time_point when) {

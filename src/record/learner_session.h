@@ -1,11 +1,13 @@
 #pragma once
-// What one game does with the learner's record: it writes each finished word as the word ends,
-// keeps the review schedule up to date, and has the summary ready for whenever the game ends,
-// a signal included.
+// What one game does with the learner's record: it hands each finished word to the record as
+// the word ends, keeps the review schedule up to date, and has the summary ready for whenever
+// the game ends, a signal included.
 
 #include <chrono>
 #include <concepts>
+#include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -31,7 +33,14 @@ public:
         : LearnerSession(std::make_unique<Store>(std::move(record)), std::move(languageCode),
                          review) {}
 
-    // Between words, as one ends: the row is written and the schedule moves on.
+    ~LearnerSession();
+    LearnerSession(const LearnerSession&) = delete;
+    LearnerSession& operator=(const LearnerSession&) = delete;
+    LearnerSession(LearnerSession&&) = delete;
+    LearnerSession& operator=(LearnerSession&&) = delete;
+
+    // As a word ends: the word is handed to the record and the schedule moves on. Never waits
+    // for the record to write it.
     void wordFinished(const FinishedWord& finished);
 
     // The word the review wants drawn next, if any: a due word that the word file holds.
@@ -43,11 +52,17 @@ public:
         return plan_.mostUrgentDue(unixSeconds(now), canDraw);
     }
 
-    // The lines to print after the game, from the words finished so far.
+    // The lines to print after the game, from the words finished so far and what the record
+    // has said of them; never waits. Any thread may ask.
     std::string summary() const;
-    // The same without waiting for a record still opening, whose notes are then left out.
-    std::string summaryWithoutWaiting() const;
+    // Told the summary at once, then whenever it changes: as a word ends, and as the record
+    // writes it (then on the record's thread). Calls never overlap.
+    using SummaryChanged = std::function<void(const std::string& summary)>;
+    void onSummaryChanged(SummaryChanged listener);
+    // At the end of the game: gives the words still being written at most `budget` in all.
+    void finishWrites(std::chrono::milliseconds budget);
 
+    // The game's own thread only.
     const std::vector<FinishedWord>& finishedWords() const { return finished_; }
     ReviewMode review() const { return review_; }
 
@@ -58,12 +73,22 @@ private:
     // for only then.
     void loadHistory();
 
-    std::unique_ptr<FinishedWordStore> record_;
+    void tellSummary();
+    // With mutex_ held.
+    std::int64_t summaryTime() const;
+
     std::string languageCode_;
     ReviewMode review_ = ReviewMode::off;
     ReviewPlan plan_;
     bool historyLoaded_ = false;
+    // The words finished and the listener are read from the record's thread too.
+    mutable std::mutex mutex_;
     std::vector<FinishedWord> finished_;
+    // What the review holds once the last word finished ended; none with the review off.
+    std::optional<ReviewOutlook> outlook_;
+    SummaryChanged summaryChanged_;
+    // Last, so that it goes first: its thread then no longer tells this session anything.
+    std::unique_ptr<FinishedWordStore> record_;
 };
 
 }  // namespace kw::record

@@ -1,6 +1,7 @@
 #include "record/printable_text.h"
 
 #include "console/cp437.h"
+#include "console/shown_safely.h"
 
 namespace kw::record {
 
@@ -12,7 +13,8 @@ std::string printableUtf8(std::string_view text) {
         // A sequence cut short at the end of the text is as malformed as any other.
         if (!decoded) decoded = cp437::Decoded{U'\uFFFD', text.size()};
         char32_t codePoint = decoded->codePoint;
-        if (codePoint < 0x20 || (codePoint >= 0x7F && codePoint < 0xA0)) codePoint = U'\uFFFD';
+        if (codePoint < 0x20 || (codePoint >= 0x7F && codePoint < 0xA0) || isBidiControl(codePoint))
+            codePoint = U'\uFFFD';
         cp437::appendUtf8(out, codePoint);
         text.remove_prefix(decoded->used);
     }

@@ -7,8 +7,9 @@
 
 namespace kw::record {
 
-// The UTF-8 text with every control character (C0, DEL, C1) and every malformed sequence
-// replaced by U+FFFD, so that no byte of it can act on the terminal.
+// The UTF-8 text with every control character (C0, DEL, C1), every mark that sets the
+// direction of the text and every malformed sequence replaced by U+FFFD, so that no byte of
+// it can act on the terminal.
 std::string printableUtf8(std::string_view text);
 
 // The number of characters the text takes on a terminal, counting one per code point.

@@ -2,8 +2,12 @@
 // special-character page.
 #include "screens/disk_error.h"
 
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
+
+#include "console/cp437.h"
 
 namespace kw {
 namespace {
@@ -40,6 +44,43 @@ constexpr int kUnplayableColumn = 2;
 constexpr int kUnplayableForeground = 15;  // bright white
 constexpr int kUnplayableBackground = 0;   // on black
 constexpr int kUnplayableExitStatus = 1;
+// Each row of the message stays within columns 2 to 39, and a long name takes a few rows.
+constexpr std::size_t kUnplayableWidth = 38;
+constexpr std::size_t kUnplayableNameRows = 3;
+
+// The file's name as the screen shows it: the name is the system's, in UTF-8, and each of its
+// characters is shown as the code page's glyph of it, or as '?' when the code page has none
+// (or the bytes are no character at all).
+std::string glyphsOfName(std::string_view name) {
+    std::string glyphs;
+    while (!name.empty()) {
+        const auto decoded = cp437::decodeUtf8(name);
+        const std::size_t used = decoded ? decoded->used : name.size();
+        const auto code = decoded ? cp437::fromUnicode(decoded->codePoint) : std::nullopt;
+        glyphs += code ? static_cast<char>(*code) : '?';
+        name.remove_prefix(used);
+    }
+    return glyphs;
+}
+
+// "The word file NAME" on one row when it fits; otherwise the name on rows of its own under
+// "The word file", and a name too long even for those shortened from the left, where a path
+// says least about the file.
+std::vector<std::string> nameRows(const std::string& name) {
+    const std::string lead = "The word file";
+    const std::string glyphs = glyphsOfName(name);
+    if (lead.size() + 1 + glyphs.size() <= kUnplayableWidth) return {lead + " " + glyphs};
+    std::vector<std::string> rows{lead};
+    const std::string ellipsis = "...";
+    constexpr std::size_t kRoom = kUnplayableWidth * kUnplayableNameRows;
+    const std::string shown =
+        glyphs.size() <= kRoom
+            ? glyphs
+            : ellipsis + glyphs.substr(glyphs.size() - (kRoom - ellipsis.size()));
+    for (std::size_t at = 0; at < shown.size(); at += kUnplayableWidth)
+        rows.push_back(shown.substr(at, kUnplayableWidth));
+    return rows;
+}
 
 }  // namespace
 
@@ -76,11 +117,12 @@ int DiskErrorScreen::showUnplayableFile(const std::string& wordFileName, const s
     c_.selectPages(kUnplayablePage, kUnplayablePage);
     c_.setColour(kUnplayableForeground, kUnplayableBackground);
     c_.clearPage();
-    const std::vector<std::string> lines{"The word file " + wordFileName, fault, "",
-                                         "It cannot be played.", "Press any key to end."};
+    std::vector<std::string> lines = nameRows(wordFileName);
+    lines.insert(lines.end(), {fault, "", "It cannot be played.", "Press any key to end."});
     for (std::size_t i = 0; i < lines.size(); ++i) {
         c_.moveCursor(kUnplayableRow + static_cast<int>(i), kUnplayableColumn);
-        c_.write(lines[i]);
+        // Every code a glyph: the name's are characters, never controls.
+        c_.writeGlyphs(lines[i]);
     }
     c_.setCursorVisible(true);
     if (c_.waitForKey().isEnd()) return kInputEndedStatus;

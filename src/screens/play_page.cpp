@@ -213,14 +213,12 @@ void PlayPageView::drawPlayPage(const PlayPageContent& content) {
     at(kTypedBoxMiddle, left + 1, wordsPlayedText);
 
     // GAME%: the average of the finished words, from the second word on.
-    if (showGameScore == 1) {
-        const float finished = static_cast<float>(content.wordsPlayed - 1);
-        gameScore = content.scoreTotal / finished;
+    if (content.gameScore) {
+        gameScore = *content.gameScore;
         c_.setColour(kGameScoreForeground, kGameScoreBackground);
         c_.moveCursor(kGameScoreRow, kGameScoreColumn);
         c_.writeScore(gameScore);
     }
-    showGameScore = 1;
 
     // The typed-letters box, the labels and the first values.
     c_.setColour(kTypedBoxColour, kBlack);
@@ -235,11 +233,11 @@ void PlayPageView::drawPlayPage(const PlayPageContent& content) {
     at(kGameScoreLabelRow, kGameScoreLabelColumn, "GAME%");
     c_.setColour(kWordScoreForeground, kWordScoreBackground);
     at(kWordScoreRow, kWordScoreColumn, "100.0");
-    if (gameZeroShown != 1) {
+    if (!gameZeroShown) {
         c_.setColour(kGameScoreForeground, kGameScoreBackground);
         at(kGameScoreRow, kGameScoreColumn, "000.0");
         c_.setColour(kWhite, kBlack);
-        gameZeroShown = 1;
+        gameZeroShown = true;
     }
 
     // The key legend, then the hand-over to the key loop with the page shown all at once.

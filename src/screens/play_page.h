@@ -3,6 +3,7 @@
 // at once; afterwards it shows what the key loop and the end of a word tell it.
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,7 +17,8 @@ struct PlayPageContent {
     std::string clue;
     std::string letterCountText;
     int wordsPlayed = 0;
-    float scoreTotal = 0;
+    // GAME%, as the game's totals give it; none on the first word's page.
+    std::optional<float> gameScore;
 };
 
 class PlayPageView {
@@ -54,9 +56,9 @@ public:
     int borderChar = 0;
     int clueColumn = 0;
     std::string wordsPlayedText;
+    // The GAME% last shown, and whether the page has shown 000.0 yet.
     float gameScore = 0;
-    float showGameScore = 0;
-    float gameZeroShown = 0;
+    bool gameZeroShown = false;
 
 private:
     Console& c_;

@@ -1,5 +1,6 @@
 #include "wordfile/word_file.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <utility>
 
@@ -45,9 +46,15 @@ bool toCp437(std::string_view utf8, const char* fieldName, std::string& out,
         }
         auto code = cp437::fromUnicode(decoded->codePoint);
         if (!code) {
-            problems.push_back(std::string(fieldName) + " has " +
-                               codePointName(decoded->codePoint) +
-                               ", which has no code in code page 437");
+            std::string problem = std::string(fieldName) + " has " +
+                                  codePointName(decoded->codePoint) +
+                                  ", which has no code in code page 437";
+            // French writes the ligature as two letters, and so does a list of one's own.
+            if (decoded->codePoint == U'\u0153')
+                problem += ": write it oe, as the game's own list does";
+            if (decoded->codePoint == U'\u0152')
+                problem += ": write it OE, as the game's own list does";
+            problems.push_back(std::move(problem));
             ok = false;
         } else {
             out.push_back(static_cast<char>(*code));
@@ -96,6 +103,68 @@ bool isLetter(std::uint8_t code) {
     // German and Italian ones among them); 225 is German's sharp s.
     return (code >= 'a' && code <= 'z') || (code >= 'A' && code <= 'Z') ||
            (code >= 128 && code <= 154) || (code >= 160 && code <= 165) || code == 225;
+}
+
+std::string lettersWithoutKey(std::string_view word, const LanguageSet& language) {
+    std::string missing;
+    for (char c : word) {
+        const auto code = static_cast<std::uint8_t>(c);
+        if ((code >= 'a' && code <= 'z') || (code >= 'A' && code <= 'Z')) continue;
+        const auto& keys = language.specialKeyLetters;
+        if (std::find(keys.begin(), keys.end(), code) != keys.end()) continue;
+        if (missing.find(c) == std::string::npos) missing += c;
+    }
+    return missing;
+}
+
+namespace {
+
+// "has 'ï', which no function key of French types (F1 to F10 type à â è é ê î ô û ç Ç)".
+std::string withoutKeyMessage(std::string_view word, std::string_view missing,
+                              const LanguageSet& language) {
+    std::string letters;
+    for (char c : missing) {
+        if (!letters.empty()) letters += ", ";
+        letters += "'" + cp437::toUtf8(std::string(1, c)) + "'";
+    }
+    std::string keyLetters;
+    for (std::uint8_t code : language.specialKeyLetters) {
+        if (!keyLetters.empty()) keyLetters += ' ';
+        keyLetters += cp437::toUtf8(std::string(1, static_cast<char>(code)));
+    }
+    const std::string keys = "F1 to F" + std::to_string(language.specialKeyLetters.size());
+    return "word " + inQuotes(word) + " has " + letters + ", which no function key of " +
+           std::string(language.name) + " types (" + keys + " type " + keyLetters +
+           "): it can be typed only where the keyboard has " +
+           (missing.size() == 1 ? "it" : "them");
+}
+
+}  // namespace
+
+std::vector<ListFault> lettersWithoutKeyWarnings(const std::vector<Entry>& entries,
+                                                 const LanguageSet& language) {
+    std::vector<ListFault> warnings;
+    for (const Entry& entry : entries) {
+        const std::string missing = lettersWithoutKey(entry.word, language);
+        if (!missing.empty())
+            warnings.push_back({entry.line, withoutKeyMessage(entry.word, missing, language)});
+    }
+    return warnings;
+}
+
+std::vector<std::string> lettersWithoutKeyWarnings(std::string_view records,
+                                                   std::size_t firstRecordNumber,
+                                                   const LanguageSet& language) {
+    std::vector<std::string> warnings;
+    const auto decoded = decodeRecords(records);
+    for (std::size_t n = 0; n < decoded.size(); ++n) {
+        if (decoded[n].bytes != sizeOf(kRecordLength)) continue;
+        const std::string missing = lettersWithoutKey(decoded[n].word, language);
+        if (!missing.empty())
+            warnings.push_back("record " + std::to_string(firstRecordNumber + n) + ": " +
+                               withoutKeyMessage(decoded[n].word, missing, language));
+    }
+    return warnings;
 }
 
 void ListReader::add(std::string_view bytes) {
@@ -176,6 +245,7 @@ void ListReader::judgeLine(std::string_view line) {
         problems.push_back("clue starts with a blank");
 
     Entry entry;
+    entry.line = lineNumber_;
     bool wordOk = toCp437(wordText, "word", entry.word, problems);
     bool clueOk = toCp437(clueText, "clue", entry.clue, problems);
     if (wordOk) {
@@ -301,13 +371,15 @@ std::vector<std::string> checkRecords(std::string_view records, std::size_t firs
     return problems;
 }
 
-std::string languageOfFileName(std::string_view name) {
+std::optional<LanguageSet> languageSetOfFileName(std::string_view name) {
     if (std::size_t slash = name.rfind('/'); slash != std::string_view::npos)
         name.remove_prefix(slash + 1);
-    if (name.size() >= 2 && name.back() == '2') {
-        if (auto set = languageSetByLetter(name[name.size() - 2]))
-            return "the name selects " + std::string(set->name);
-    }
+    if (name.size() >= 2 && name.back() == '2') return languageSetByLetter(name[name.size() - 2]);
+    return std::nullopt;
+}
+
+std::string languageOfFileName(std::string_view name) {
+    if (auto set = languageSetOfFileName(name)) return "the name selects " + std::string(set->name);
     std::string known;
     for (const LanguageSet& set : languageSets()) {
         if (!known.empty()) known += ", ";

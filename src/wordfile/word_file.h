@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -33,6 +34,7 @@ inline constexpr std::size_t kLongestQuote = 32;
 struct Entry {
     std::string word;
     std::string clue;
+    std::size_t line = 0;  // of the list it was read from; 0 when it came from elsewhere
 };
 
 // A fault found in a list; `line` is 0 for a fault of the whole list.
@@ -95,15 +97,34 @@ std::string listText(std::string_view file);
 // Whether a CP437 code is a letter: the plain letters, the accented Latin ones and sharp s.
 bool isLetter(std::uint8_t code);
 
+// The letters of a CP437 word that no key of the language types: neither A-Z, a-z nor one of
+// its function-key letters. Each is given once, in the order met; empty when every letter has
+// a key. Such a word stays playable where the keyboard types the letter itself, but a learner
+// without that letter on the keyboard can only lose it, so the tools warn and do not refuse.
+std::string lettersWithoutKey(std::string_view word, const LanguageSet& language);
+
+// One warning for each entry whose word holds such letters, naming them and the letters the
+// language's function keys do type. `line` is the entry's line in its list.
+std::vector<ListFault> lettersWithoutKeyWarnings(const std::vector<Entry>& entries,
+                                                 const LanguageSet& language);
+
 // Which language a word file's name selects, as the game reads it (the next-to-last character
 // is the language's letter, the last the format): "French", or a sentence saying that no
 // language has that code, with the codes that exist.
 std::string languageOfFileName(std::string_view name);
+// The language set that name selects, if any.
+std::optional<LanguageSet> languageSetOfFileName(std::string_view name);
 
 // What makes each record unplayable, one message each ("record 7: ..."); empty when every
 // record can be played. The whole-file form also reports a file without records; the other
 // checks a run of records that starts with record `firstRecordNumber`.
 std::vector<std::string> checkRecords(std::string_view file);
 std::vector<std::string> checkRecords(std::string_view records, std::size_t firstRecordNumber);
+
+// The same warnings for the words of a run of records, "record 7: ...", first record numbered
+// `firstRecordNumber`.
+std::vector<std::string> lettersWithoutKeyWarnings(std::string_view records,
+                                                   std::size_t firstRecordNumber,
+                                                   const LanguageSet& language);
 
 }  // namespace kw::words

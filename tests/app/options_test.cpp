@@ -287,6 +287,17 @@ TEST(Program, ExitStatusStreamAndFirstLine) {
         {"--words list.dat", 2, Stream::standardError,
          "kalderwinkle: the name of the word file 'list.dat' does not end in a known language "
          "code (F2, S2, G2, I2); say which with --language"},
+        // A word file named that cannot be opened is refused before the terminal is looked
+        // at, its name shown safely.
+        {"--words missing.F2", 1, Stream::standardError,
+         "kalderwinkle: cannot open 'missing.F2': No such file or directory"},
+        {"--words \"$(printf 'x\\033]2;retitled\\007.F2')\"", 1, Stream::standardError,
+         "kalderwinkle: cannot open 'x\\x1b]2;retitled\\x07.F2': No such file or directory"},
+        {"--words /tmp/.", 2, Stream::standardError,
+         "kalderwinkle: the name of the word file '/tmp/.' does not end in a known language code "
+         "(F2, S2, G2, I2); say which with --language"},
+        {"--language fr --words /tmp/.", 1, Stream::standardError,
+         "kalderwinkle: cannot open '/tmp/.': Is a directory"},
         // The game itself needs a terminal, and says so.
         {"", 1, Stream::standardError,
          "kalderwinkle: standard input and output must be a terminal"},

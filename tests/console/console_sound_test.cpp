@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "console/console.h"
+#include "console/posix/posix_files.h"
 
 namespace kw {
 namespace {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "console/console.h"
+#include "console/posix/posix_files.h"
 #include "support/harness.h"
 
 namespace kw {

@@ -1,6 +1,6 @@
 // Where the game looks for a word file named by its language, and how the search opens it.
 
-#include "console/word_file_location.h"
+#include "console/posix/word_file_location.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "console/posix/posix_files.h"
 #include "console/word_files.h"
 
 namespace fs = std::filesystem;

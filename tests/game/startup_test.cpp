@@ -2,6 +2,7 @@
 // file that holds nothing to play.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <string>
 #include <vector>
 
@@ -245,6 +246,35 @@ TEST(Turns, TheProgramRunsATurnAndEndsOnEsc) {
     for (std::size_t at = top.find("╦"); at != std::string::npos; at = top.find("╦", at + 1))
         ++walls;
     EXPECT_EQ(walls + 1, h.game.round()->hiddenRow().size());
+}
+
+// Every read of start-up and of the first word failing in turn: each brings the disk-error
+// screen, and the key that answers it goes on to the very play page a run without faults
+// shows.
+TEST(StartUp, EachReadOfStartUpAndTheFirstWordMayFailInTurn) {
+    const std::vector<WordEntry> words = {{"chat", "cat"}, {"chien", "dog"}, {"oiseau", "bird"}};
+    const auto firstPlayPage = [](GameHarness& h) {
+        EXPECT_EQ(h.run(), kInputEndedStatus);
+        EXPECT_EQ(h.game.wordsPlayed(), 1);
+        return h.display.seen.empty() ? std::string() : h.display.seen.back().pageWithColours;
+    };
+    GameHarness clean(words);
+    const std::string want = firstPlayPage(clean);
+    const int reads = clean.files.reads();
+    ASSERT_GE(reads, 2) << "start-up and the word read the file";
+    ASSERT_NE(want.find("WORD%"), std::string::npos) << want;
+
+    for (int k = 1; k <= reads; ++k) {
+        SCOPED_TRACE("read " + std::to_string(k) + " of " + std::to_string(reads) + " fails");
+        GameHarness h(words);
+        h.files.failRead(k, ENXIO);
+        h.events.keyWhenIdle("x");
+        EXPECT_EQ(firstPlayPage(h), want);
+        const std::vector<testing::Seen> error = h.display.onPage(4);
+        ASSERT_EQ(error.size(), 1u);
+        EXPECT_EQ(error.front().row(1).substr(0, 15), "Disk not ready.");
+        EXPECT_EQ(h.files.reads(), reads);
+    }
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "console/posix/posix_files.h"
 #include "support/play_fixture.h"
 
 namespace kw {

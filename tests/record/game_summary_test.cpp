@@ -56,7 +56,7 @@ TEST(GameSummary, NeverPassesControlBytesThrough) {
         finishedWord("a\x1b[2Jb", WordOutcome::lost, 0, testing::utc(2026, 12, 24), "bell\x07\x7f"),
     };
     const std::vector<std::string> notes = {"The record was not kept: /tmp/\x1b]0;x\x07 is odd.",
-                                            "bad \xC3 byte"};
+                                            "bad \xC3 byte", "turned \u202Earound"};
     const std::string summary = summaryOf(words, notes);
     for (const char byte : summary) {
         const auto code = static_cast<unsigned char>(byte);
@@ -67,6 +67,27 @@ TEST(GameSummary, NeverPassesControlBytesThrough) {
         << summary;
     EXPECT_NE(summary.find("/tmp/\uFFFD]0;x\uFFFD is odd.\n"), std::string::npos) << summary;
     EXPECT_NE(summary.find("bad \uFFFD byte\n"), std::string::npos) << summary;
+    // A mark that turns the text around would turn the rest of the line with it.
+    EXPECT_NE(summary.find("turned \uFFFDaround\n"), std::string::npos) << summary;
+}
+
+// With the review on, one line says what it holds: days rounded up, the word made safe.
+TEST(GameSummary, SaysWhatTheReviewHoldsWhenItWasOn) {
+    const std::vector<FinishedWord> words = {finishedWord("chat", WordOutcome::solved, 100)};
+    constexpr std::int64_t kNow = 1798200000;
+    constexpr std::int64_t kDay = 24 * 60 * 60;
+    const struct {
+        ReviewOutlook outlook;
+        const char* line;
+    } cases[] = {
+        {{0, "chat", kNow + kDay + kDay / 2}, "Due for review: 0 words (next: chat, in 2 days)\n"},
+        {{1, "ch\x1b[2Jat", kNow + 60}, "Due for review: 1 word (next: ch\uFFFD[2Jat, in 1 day)\n"},
+        {{3, "", 0}, "Due for review: 3 words\n"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(formatGameSummary(words, std::vector<std::string>{"a note"}, c.outlook, kNow),
+                  std::string("1 word played, 1 solved. GAME% 100.0\n") + c.line + "a note\n");
+    }
 }
 
 }  // namespace

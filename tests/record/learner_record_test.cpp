@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -85,6 +86,9 @@ TEST(LearnerRecord, KeepsEveryWordInAWriteAheadLoggedRecordOfTheCurrentSchema) {
         record.add(
             finishedWord("casa", WordOutcome::lost, 0, testing::utc(2026, 12, 24), "house", "es"));
         EXPECT_TRUE(record.notesAfterGame().empty()) << noteText(record);
+        // Each word goes from the log into the file as it is written: a log damaged after a
+        // crash can lose none of them.
+        EXPECT_EQ(fs::file_size(file.string() + "-wal"), 0u);
     }
     // The folders made for the record are the learner's alone.
     for (const fs::path& made : {folder / "state", folder / "state/kalderwinkle"})
@@ -256,8 +260,9 @@ TEST(LearnerRecord, TakesARollbackJournalWhereAWriteAheadLogCannotWork) {
     EXPECT_FALSE(fs::exists(file.string() + "-wal"));
 }
 
-// A write that fails is not tried again: the game goes on, and the note says what was kept.
-TEST(LearnerRecord, StopsWritingAfterAFailureAndSaysHowMuchWasKept) {
+// A write that fails costs that word alone: the next one is tried all the same, and the note
+// says what was kept.
+TEST(LearnerRecord, TriesEachWordAfterAFailureAndSaysHowMuchWasKept) {
     ScratchFolder folder;
     const fs::path file = folder / "record.sqlite";
     RecordOptions options;
@@ -275,8 +280,62 @@ TEST(LearnerRecord, StopsWritingAfterAFailureAndSaysHowMuchWasKept) {
     record.add(finishedWord("trois", WordOutcome::solved));
 
     EXPECT_EQ(record.notesAfterGame(),
-              std::vector<std::string>{"The record kept 1 of 3 words: database is locked."});
-    EXPECT_EQ(countRows(file), 1);
+              std::vector<std::string>{"The record kept 2 of 3 words: database is locked."});
+    EXPECT_EQ(countRows(file), 2);
+}
+
+// Anything but a regular file where the record or one of SQLite's files beside it should be is
+// refused at once, never opened in a way that waits: a named pipe would hold up the opening
+// (and a game waiting on it) for good.
+TEST(LearnerRecord, RefusesWhatIsNotARegularFileWithoutWaitingOnIt) {
+    enum class Kind { namedPipe, folder, device, linkToNothing, linkLoop };
+    struct Case {
+        const char* suffix;  // which file of the record: "" for the database itself
+        Kind kind;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"", Kind::namedPipe, " is a named pipe, not a regular file"},
+        {"-journal", Kind::namedPipe, " is a named pipe, not a regular file"},
+        {"-wal", Kind::folder, " is a folder, not a regular file"},
+        {"-shm", Kind::device, " is a device, not a regular file"},
+        {"", Kind::linkToNothing, " is a link to a file that is not there"},
+        {"", Kind::linkLoop, " is a link that leads round in a loop"},
+    };
+    for (const auto& c : cases) {
+        ScratchFolder folder;
+        const fs::path file = folder / "record.sqlite";
+        // A sound record beside the odd file, unless the odd file is the record itself.
+        if (c.suffix[0] != '\0') LearnerRecord::openForGame(file);
+        const fs::path odd = (c.suffix[0] != '\0' ? fs::canonical(file) : file).string() + c.suffix;
+        switch (c.kind) {
+            case Kind::namedPipe:
+                ASSERT_EQ(mkfifo(odd.c_str(), 0600), 0);
+                break;
+            case Kind::folder:
+                fs::create_directory(odd);
+                break;
+            case Kind::device:
+                fs::create_symlink("/dev/null", odd);
+                break;
+            case Kind::linkToNothing:
+                fs::create_symlink(folder / "nowhere", odd);
+                break;
+            case Kind::linkLoop:
+                fs::create_symlink(odd.filename(), odd);
+                break;
+        }
+        const std::string label = odd.filename().string();
+        for (const bool forGame : {true, false}) {
+            auto record =
+                forGame ? LearnerRecord::openForGame(file) : LearnerRecord::openForReading(file);
+            EXPECT_FALSE(record.isOpen()) << label;
+            record.add(finishedWord("mot", WordOutcome::solved));
+            const auto notes = record.notesAfterGame();
+            ASSERT_EQ(notes.size(), 1u) << label;
+            EXPECT_EQ(notes[0], "The record was not kept: " + odd.string() + c.says + ".") << label;
+        }
+    }
 }
 
 // Two games at once, in two processes, both keep all their words.

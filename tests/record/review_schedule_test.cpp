@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <set>
 #include <string>
 #include <vector>
@@ -12,56 +13,99 @@ namespace {
 constexpr std::int64_t kDay = 24 * 60 * 60;
 constexpr std::int64_t kNoon = 1798200000;  // an arbitrary moment
 
-TEST(ReviewSchedule, EachEventMovesAWordBetweenBoxes) {
-    constexpr auto kLost = WordOutcome::lost;
-    constexpr auto kSolved = WordOutcome::solved;
+using fsrs::Grade;
+
+TEST(ReviewSchedule, GradesComeFromThePlay) {
+    EXPECT_EQ(gradeOfFinish(WordOutcome::lost, 0), Grade::again);
+    EXPECT_EQ(gradeOfFinish(WordOutcome::lost, 7), Grade::again);
+    EXPECT_EQ(gradeOfFinish(WordOutcome::solved, 1), Grade::hard);
+    EXPECT_EQ(gradeOfFinish(WordOutcome::solved, 0), Grade::good);
+}
+
+// Where each finish sends a word: the steps counted in words, or days from FSRS.
+TEST(ReviewSchedule, StepsAreCountedInWordsAndACleanFirstSightSkipsThem) {
+    const fsrs::Scheduler scheduler;
+    const ReviewState fresh = nextReviewState(std::nullopt, {Grade::again, 40, kNoon}, scheduler);
+    const ReviewState step1 = nextReviewState(fresh, {Grade::good, 43, kNoon + 60}, scheduler);
+    const ReviewState graduated = nextReviewState(step1, {Grade::hard, 53, kNoon + 120}, scheduler);
+    const ReviewState clean = nextReviewState(std::nullopt, {Grade::good, 40, kNoon}, scheduler);
+    const ReviewState lapsed =
+        nextReviewState(graduated, {Grade::again, 90, kNoon + 5 * kDay}, scheduler);
+    const ReviewState relearning =
+        nextReviewState(lapsed, {Grade::again, 92, kNoon + 5 * kDay}, scheduler);
+
     struct Case {
         const char* what;
         ReviewState state;
-        ReviewEvent event;
-        ReviewState expected;
+        ReviewPhase phase;
+        int step;
+        std::int64_t dueWord;
+        std::int64_t dueTime;
+    };
+    const auto days = [&](const ReviewState& s, std::int64_t from) {
+        return from + scheduler.intervalDays(s.memory.stability) * kDay;
     };
     const Case cases[] = {
-        // Words outside the review: a miss brings a word in, a solve leaves it out.
-        {"first miss", {}, {kLost, 40, kNoon}, {1, 43, 0}},
-        {"solved, never missed", {}, {kSolved, 40, kNoon}, {}},
-        // Up the boxes counted in words...
-        {"box 1 solved", {1, 43, 0}, {kSolved, 43, kNoon}, {2, 53, 0}},
-        {"box 2 solved", {2, 53, 0}, {kSolved, 55, kNoon}, {3, 85, 0}},
-        // ... then into the boxes counted in days, from the time of the solve.
-        {"box 3 solved", {3, 85, 0}, {kSolved, 90, kNoon}, {4, 0, kNoon + kDay}},
-        {"box 4 solved", {4, 0, kNoon}, {kSolved, 91, kNoon}, {5, 0, kNoon + 3 * kDay}},
-        {"box 5 solved", {5, 0, kNoon}, {kSolved, 92, kNoon}, {6, 0, kNoon + 7 * kDay}},
-        {"box 6 solved", {6, 0, kNoon}, {kSolved, 93, kNoon}, {7, 0, kNoon + 30 * kDay}},
-        {"last box solved: learned", {7, 0, kNoon}, {kSolved, 94, kNoon}, {}},
-        // A miss anywhere starts over.
-        {"box 1 missed", {1, 43, 0}, {kLost, 43, kNoon}, {1, 46, 0}},
-        {"box 5 missed", {5, 0, kNoon}, {kLost, 99, kNoon}, {1, 102, 0}},
-        {"box 7 missed", {7, 0, kNoon}, {kLost, 99, kNoon}, {1, 102, 0}},
-        // A word drawn by the plain draw before it is due still moves on when solved.
-        {"solved early", {2, 53, 0}, {kSolved, 47, kNoon}, {3, 77, 0}},
+        {"lost at first sight", fresh, ReviewPhase::steps, 0, 43, 0},
+        {"solved with misses at first sight",
+         nextReviewState(std::nullopt, {Grade::hard, 40, kNoon}, scheduler), ReviewPhase::steps, 0,
+         43, 0},
+        {"first step passed", step1, ReviewPhase::steps, 1, 53, 0},
+        {"second step passed, with misses", graduated, ReviewPhase::days, 0, 0,
+         days(graduated, kNoon + 120)},
+        {"solved cleanly at first sight", clean, ReviewPhase::days, 0, 0, kNoon + 2 * kDay},
+        {"lost after the steps", lapsed, ReviewPhase::steps, 0, 93, 0},
+        {"lost in the steps again", relearning, ReviewPhase::steps, 0, 95, 0},
     };
-    for (const auto& c : cases) EXPECT_EQ(nextReviewState(c.state, c.event), c.expected) << c.what;
+    for (const auto& c : cases) {
+        EXPECT_EQ(c.state.phase, c.phase) << c.what;
+        EXPECT_EQ(c.state.step, c.step) << c.what;
+        EXPECT_EQ(c.state.dueFromWordNumber, c.dueWord) << c.what;
+        EXPECT_EQ(c.state.dueFromUnixSeconds, c.dueTime) << c.what;
+    }
+
+    // Every finish in the steps still moves the memory: the same-day formula raises the
+    // stability of a word solved a minute after it was lost, and a lapse lowers it.
+    EXPECT_GT(step1.memory.stability, fresh.memory.stability);
+    EXPECT_LT(lapsed.memory.stability, graduated.memory.stability);
+    EXPECT_EQ(clean.memory, scheduler.next({}, 0, Grade::good));
 }
 
 TEST(ReviewSchedule, AWordIsDueFromItsWordNumberOrItsTime) {
-    struct Case {
-        ReviewState state;
-        std::int64_t nextWordNumber;
-        std::int64_t now;
-        bool due;
-    };
-    const Case cases[] = {
-        {{}, 1000, kNoon + 1000 * kDay, false},
-        {{1, 43, 0}, 42, 0, false},
-        {{1, 43, 0}, 43, 0, true},
-        {{3, 85, 0}, 200, 0, true},
-        {{4, 0, kNoon}, 1000, kNoon - 1, false},
-        {{4, 0, kNoon}, 0, kNoon, true},
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(isDue(c.state, c.nextWordNumber, c.now), c.due)
-            << "box " << c.state.box << " next word " << c.nextWordNumber << " at " << c.now;
+    ReviewState inSteps;
+    inSteps.phase = ReviewPhase::steps;
+    inSteps.dueFromWordNumber = 43;
+    inSteps.lastReviewUnixSeconds = kNoon;
+    ReviewState inDays;
+    inDays.dueFromUnixSeconds = kNoon;
+    EXPECT_FALSE(isDue(inSteps, 42, kNoon + 11 * 60 * 60));
+    EXPECT_TRUE(isDue(inSteps, 43, kNoon));
+    // Left in its steps at the end of a sitting, a word is due the next day at once.
+    EXPECT_TRUE(isDue(inSteps, 42, kNoon + 12 * 60 * 60));
+    EXPECT_FALSE(isDue(inDays, 1000, kNoon - 1));
+    EXPECT_TRUE(isDue(inDays, 0, kNoon));
+}
+
+// A word solved cleanly every time it is due goes ever further away (it is not dropped, as a
+// word never missed used to be), and one that is missed each time stays near.
+TEST(ReviewPlan, ACleanWordGoesEverFurtherAndAMissedOneStaysNear) {
+    ReviewPlan plan;
+    std::int64_t now = kNoon;
+    std::vector<std::int64_t> waits;
+    for (int review = 0; review < 8; ++review) {
+        plan.noteFinished("chat", WordOutcome::solved, 0, now);
+        const ReviewState state = *plan.stateOf("chat");
+        waits.push_back((state.dueFromUnixSeconds - now) / kDay);
+        now = state.dueFromUnixSeconds;
+    }
+    for (std::size_t i = 1; i < waits.size(); ++i) EXPECT_GT(waits[i], waits[i - 1]) << i;
+    EXPECT_GT(waits.back(), 365);
+
+    plan.noteFinished("loup", WordOutcome::solved, 0, kNoon);
+    for (int review = 0; review < 3; ++review) {
+        plan.noteFinished("loup", WordOutcome::solved, 2, kNoon + (review + 1) * kDay);
+        EXPECT_LE((plan.stateOf("loup")->dueFromUnixSeconds - kNoon) / kDay, 30) << review;
+    }
 }
 
 // A plan fed the way a game feeds it: the draw takes the most urgent due word, else a new one.
@@ -86,7 +130,7 @@ TEST(ReviewPlan, EveryMissedWordComesBackWithinFiveWords) {
                 lose = previous == 1;
             }
             drawn.push_back(word);
-            plan.noteFinished(word, lose ? WordOutcome::lost : WordOutcome::solved, kNoon);
+            plan.noteFinished(word, lose ? WordOutcome::lost : WordOutcome::solved, 0, kNoon);
             if (lose) missedAt.push_back(turn);
         }
         for (const auto at : missedAt) {
@@ -100,32 +144,47 @@ TEST(ReviewPlan, EveryMissedWordComesBackWithinFiveWords) {
     }
 }
 
-TEST(ReviewPlan, PrefersTheLowestBoxThenTheLongestDueAndOnlyWordsTheFileHolds) {
+TEST(ReviewPlan, DrawsTheDueWordLeastLikelyRecalledAndOnlyWordsTheFileHolds) {
     ReviewPlan plan;
     const std::int64_t start = kNoon;
-    plan.noteFinished("vieux", WordOutcome::lost, start);    // word 1: box 1, due from word 4
-    plan.noteFinished("vieux", WordOutcome::solved, start);  // word 2: box 2, due from word 12
-    plan.noteFinished("alpha", WordOutcome::lost, start);    // word 3: box 1, due from word 6
-    plan.noteFinished("beta", WordOutcome::lost, start);     // word 4: box 1, due from word 7
-    for (int i = 0; i < 10; ++i)
-        plan.noteFinished("autre" + std::to_string(i), WordOutcome::solved, start);
-    // Word 15 is next: all three are due.
-    EXPECT_EQ(plan.finishedCount(), 14);
+    plan.noteFinished("vieux", WordOutcome::solved, 0, start);        // word 1: in 2 days
+    plan.noteFinished("alpha", WordOutcome::solved, 0, start);        // word 2: in 2 days
+    plan.noteFinished("beta", WordOutcome::solved, 1, start + kDay);  // word 3: from word 6
+    plan.noteFinished("gamma", WordOutcome::solved, 0, start + kDay);
     const auto any = [](const std::string&) { return true; };
-    EXPECT_EQ(plan.mostUrgentDue(start, any), "alpha");
-    EXPECT_EQ(plan.mostUrgentDue(start, [](const std::string& w) { return w != "alpha"; }), "beta");
-    EXPECT_EQ(plan.mostUrgentDue(start, [](const std::string& w) { return w == "vieux"; }),
-              "vieux");
-    EXPECT_EQ(plan.mostUrgentDue(start, [](const std::string&) { return false; }), std::nullopt);
+    // Before anything is due, nothing is drawn (the game then draws as without the review).
+    EXPECT_EQ(plan.mostUrgentDue(start + kDay, any), std::nullopt);
+    plan.noteFinished("omega", WordOutcome::solved, 0, start + kDay);
+    EXPECT_EQ(plan.mostUrgentDue(start + kDay, any), "beta");
 
-    // Solved through every box, a word leaves the review.
-    std::int64_t now = start;
-    for (int box = 2; box <= kReviewBoxes; ++box) {
-        plan.noteFinished("vieux", WordOutcome::solved, now);
-        now += 31 * kDay;
-    }
-    EXPECT_EQ(plan.stateOf("vieux"), ReviewState{});
-    EXPECT_EQ(plan.stateOf("alpha").box, 1);
+    // Ten days on, all four are due; beta, the least stable, is the least sure, then the two
+    // seen first (alike, so the first by name), then gamma.
+    const std::int64_t later = start + 10 * kDay;
+    const auto r = [&](const char* word) {
+        return retrievabilityAt(*plan.stateOf(word), later, plan.scheduler());
+    };
+    EXPECT_LT(r("beta"), r("alpha"));
+    EXPECT_EQ(r("alpha"), r("vieux"));
+    EXPECT_LT(r("vieux"), r("gamma"));
+    const auto without = [](const std::set<std::string>& left) {
+        return [left](const std::string& w) { return !left.contains(w); };
+    };
+    EXPECT_EQ(plan.mostUrgentDue(later, any), "beta");
+    EXPECT_EQ(plan.mostUrgentDue(later, without({"beta"})), "alpha");
+    EXPECT_EQ(plan.mostUrgentDue(later, without({"beta", "alpha"})), "vieux");
+    EXPECT_EQ(plan.mostUrgentDue(later, without({"beta", "alpha", "vieux"})), "gamma");
+    EXPECT_EQ(plan.mostUrgentDue(later, [](const std::string&) { return false; }), std::nullopt);
+}
+
+TEST(ReviewPlan, TheOutlookCountsTheDueWordsAndNamesTheNextOne) {
+    ReviewPlan plan;
+    plan.noteFinished("arbre", WordOutcome::lost, 0, kNoon);
+    plan.noteFinished("chat", WordOutcome::solved, 0, kNoon);
+    plan.noteFinished("porte", WordOutcome::solved, 0, kNoon - 5 * kDay);
+    const ReviewOutlook outlook = reviewOutlook(plan, kNoon);
+    EXPECT_EQ(outlook.dueCount, 2);  // arbre in its steps, porte past its two days
+    EXPECT_EQ(outlook.nextWord, "chat");
+    EXPECT_EQ(outlook.nextDueUnixSeconds, kNoon + 2 * kDay);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "record/printable_text.h"
+#include "record/review_schedule.h"
 #include "record/scratch_folder.h"
 
 namespace kw::record {
@@ -83,6 +84,18 @@ TEST_F(StatisticsTest, GivesEachLanguagesCountsMostMissedWordsAndDailyChart) {
         "\u2500"
         "\u2500\u2500\u2500\u2500\u2500\u2500\u2500\u2500\u2500\u2500\u2500\u2500\n"
         "       11-25                                                 12-24\n"
+        // casa, lost, waits on its steps; what FSRS expects of it after 14 days.
+        "Review: 1 due now, 0 learned (stable for 21 days or more).\n"
+        "Expected recall today of the words seen: 52%.\n"
+        "Reviews due, the next 14 days:\n"
+        "    1 \u2502\u2588\n"
+        "      \u2502\u2588\n"
+        "      \u2502\u2588\n"
+        "      \u2502\u2588\n"
+        "      \u2514\u2534"
+        "\u2500\u2500\u2500\u2500\u2500\u2500\u2500\u2500\u2500\u2500\u2500\u2500\u2500"
+        "\u2500\u2500\u2500\u2500\u2500\u2500\u2500\u2500\u2500\u2500\u2500\u2500\u2500\u2500\n"
+        "       12-24                 01-06\n"
         "\n"
         "French: 4 words seen, 6 finished, 50% solved.\n"
         "Most missed:\n"
@@ -100,7 +113,20 @@ TEST_F(StatisticsTest, GivesEachLanguagesCountsMostMissedWordsAndDailyChart) {
         "\u2500\u2500\u2500\u2500\u2500\u2500\u2500\u2500\u2500\u2500\u2500\u2500\u2500\u2500\u2500"
         "\u2500"
         "\u2500\u2500\u2500\u2500\u2500\u2500\u2500\u2500\u2500\u2500\u2534\u2500\u2534\u2500\n"
-        "       11-25                                                 12-24\n";
+        "       11-25                                                 12-24\n"
+        // fen\u00EAtre and arbre in their steps, today; chat and maison, solved cleanly
+        // today, in two days.
+        "Review: 2 due now, 0 learned (stable for 21 days or more).\n"
+        "Expected recall today of the words seen: 94%.\n"
+        "Reviews due, the next 14 days:\n"
+        "    2 \u2502\u2588   \u2588\n"
+        "      \u2502\u2588   \u2588\n"
+        "      \u2502\u2588   \u2588\n"
+        "      \u2502\u2588   \u2588\n"
+        "      \u2514\u2534\u2500\u2500\u2500\u2534"
+        "\u2500\u2500\u2500\u2500\u2500\u2500\u2500\u2500\u2500\u2500\u2500\u2500"
+        "\u2500\u2500\u2500\u2500\u2500\u2500\u2500\u2500\u2500\u2500\u2500\n"
+        "       12-24                 01-06\n";
     EXPECT_EQ(text, expected) << text;
 }
 
@@ -115,6 +141,50 @@ TEST_F(StatisticsTest, GroupsWordsByTheLearnersLocalDay) {
     EXPECT_EQ(days.back().finishedCount, 4);
     EXPECT_FLOAT_EQ(days.back().gameScorePercent, 37.5f);
     EXPECT_EQ(days[28].finishedCount, 0);
+}
+
+// The figures straight from rows, as the browser hands them over: what is due, what is
+// learned, what FSRS expects today, and the days ahead.
+TEST_F(StatisticsTest, TheReviewFiguresComeFromTheRowsOfEitherEdition) {
+    constexpr std::int64_t kDay = 24 * 60 * 60;
+    const std::int64_t now = 1798200000;  // a noon, UTC
+    std::vector<HistoryRow> rows;
+    const auto add = [&](const char* word, WordOutcome outcome, int misses, std::int64_t at) {
+        rows.push_back({"fr", word, "a clue", outcome, outcome == WordOutcome::solved ? 100.0f : 0,
+                        misses, at});
+    };
+    // chat, solved cleanly each time it was due for a year: learned, and due in months.
+    std::int64_t at = now - 400 * kDay;
+    ReviewPlan chat;
+    while (true) {
+        chat.noteFinished("chat", WordOutcome::solved, 0, at);
+        add("chat", WordOutcome::solved, 0, at);
+        const std::int64_t due = chat.stateOf("chat")->dueFromUnixSeconds;
+        if (due > now) break;
+        at = due;
+    }
+    add("loup", WordOutcome::lost, 4, now - 60);             // in its steps: due now
+    add("ours", WordOutcome::solved, 0, now - kDay - 3600);  // due tomorrow
+    add("lion", WordOutcome::solved, 0, now - 3 * kDay);     // due since yesterday
+    const auto languages =
+        statisticsOfHistory(rows, std::chrono::system_clock::time_point{std::chrono::seconds{now}});
+    ASSERT_EQ(languages.size(), 1u);
+    ASSERT_TRUE(languages[0].review);
+    const ReviewFigures& review = *languages[0].review;
+    EXPECT_EQ(review.dueNow, 2);
+    EXPECT_EQ(review.learned, 1);
+    std::vector<int> expected(kForecastDays, 0);
+    expected[0] = 2;  // loup and lion
+    expected[1] = 1;  // ours
+    EXPECT_EQ(review.dueOnDay, expected);
+    // loup seen today is sure; the three others as FSRS's curve has it.
+    const fsrs::Scheduler scheduler;
+    const double chatR = retrievabilityAt(*chat.stateOf("chat"), now, scheduler);
+    const double ours = scheduler.retrievability(1, 2.3065);
+    const double lion = scheduler.retrievability(3, 2.3065);
+    EXPECT_NEAR(review.averageRetrievabilityPercent, 100 * (chatR + 1 + ours + lion) / 4, 1e-9);
+    EXPECT_GT(chatR, 0.9);
+    EXPECT_GT(ours, lion);
 }
 
 LanguageStatistics oneLanguage() {

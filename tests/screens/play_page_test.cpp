@@ -178,7 +178,8 @@ TEST(PlayPage, NothingOfThePreviousWordSurvivesAndTheNoticeStaysUntilTheEnd) {
     const PlayWord second{"loup", "loup" + filler(12), "animal", 2, 100};
     h.random.push(0.1f, 0.7f, 0.35f);
     h.page.drawPlayPage(
-        PlayPageContent{second.hiddenRow, second.clue, "4", second.wordsPlayed, second.scoreTotal});
+        PlayPageContent{second.hiddenRow, second.clue, "4", second.wordsPlayed,
+                        GameTotals{second.wordsPlayed, second.scoreTotal}.gameScore()});
     EXPECT_EQ(h.pageWithColours(1), playPage(second, {2, 11, 42, 0}));
 }
 

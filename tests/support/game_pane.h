@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "support/harness.h"
+#include "support/pcm_analysis.h"
 #include "support/tmux_pane.h"
 
 namespace kw::testing {
@@ -374,6 +375,41 @@ private:
     std::vector<WordEntry> words_;
     int width_ = 40;
     int height_ = 25;
+};
+
+// The environment that has the game's speaker write what it plays to a file, through SDL's
+// disk driver, at the rate the speaker asks for.
+inline std::string diskAudioTo(const fs::path& capture) {
+    return "SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=" + shellQuote(capture.string());
+}
+constexpr int kCaptureRate = 48000;
+
+// Waits for the game to sound a tone: what shows that a key was taken where the page does not
+// change. Armed before the key is sent, it counts the tones of that pitch the capture holds, and
+// waits for one more. SDL's disk driver starts the file afresh when the device opens again
+// after a quiet spell; the count starts afresh with it.
+class ToneWait {
+public:
+    ToneWait(fs::path capture, double hz, double seconds)
+        : capture_(std::move(capture)), hz_(hz), seconds_(seconds) {}
+    void arm() { before_ = count(); }
+    bool heard(std::chrono::milliseconds limit = 5000ms) {
+        return eventually([&] { return count() > before_; }, limit);
+    }
+
+private:
+    int count() {
+        const std::vector<float> pcm = readFloatPcm(capture_);
+        if (pcm.size() < size_) before_ = 0;
+        size_ = pcm.size();
+        // Most of the tone is enough: the rest may still be on its way to the file.
+        return tonesAt(pcm, hz_, seconds_ * 0.8, kCaptureRate);
+    }
+    fs::path capture_;
+    double hz_;
+    double seconds_;
+    int before_ = 0;
+    std::size_t size_ = 0;
 };
 
 // Where each letter of the word drops as it is typed: the first place at or after the one

@@ -14,6 +14,7 @@
 
 #include "console/console.h"
 #include "console/cp437.h"
+#include "console/posix/posix_files.h"
 #include "game/game.h"
 #include "words/language_set.h"
 #include "words/word_file_record.h"

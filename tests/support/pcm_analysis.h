@@ -65,6 +65,33 @@ inline double measuredFrequency(const std::vector<float>& pcm, std::size_t from,
            (crossings.back() - crossings.front());
 }
 
+// How many tones of one pitch a capture holds: runs of whole cycles of that period (within 4 %)
+// lasting at least `minSeconds`. Counted by the cycle, a tone is found where it runs straight
+// into a sound of another pitch as well as where silence parts it from the next.
+inline int tonesAt(const std::vector<float>& pcm, double hz, double minSeconds, int rate) {
+    const double period = rate / hz;
+    const double cyclesWanted = minSeconds * hz;
+    int tones = 0;
+    int cycles = 0;
+    double previous = -1;
+    for (std::size_t i = 1; i < pcm.size(); ++i) {
+        if (pcm[i] == 0.0f && pcm[i - 1] == 0.0f) {
+            cycles = 0;
+            previous = -1;
+            continue;
+        }
+        if (!(pcm[i - 1] < 0 && pcm[i] >= 0)) continue;
+        const double at = static_cast<double>(i - 1) + pcm[i - 1] / (pcm[i - 1] - pcm[i]);
+        if (previous >= 0 && std::abs(at - previous - period) <= period * 0.04) {
+            if (++cycles == static_cast<int>(std::ceil(cyclesWanted))) ++tones;
+        } else {
+            cycles = 0;
+        }
+        previous = at;
+    }
+    return tones;
+}
+
 // A capture file of native 32-bit floats, as SDL's disk driver writes them.
 inline std::vector<float> readFloatPcm(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);

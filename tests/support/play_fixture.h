@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "play/game_totals.h"
 #include "play/key_loop.h"
 #include "play/round.h"
 #include "play/word_end.h"
@@ -51,7 +52,8 @@ public:
         for (float v : draws.values) random.push(v);
         page.preparePlayPage();
         page.drawPlayPage(PlayPageContent{w.hiddenRow, w.clue, std::to_string(w.word.size()),
-                                          w.wordsPlayed, w.scoreTotal});
+                                          w.wordsPlayed,
+                                          GameTotals{w.wordsPlayed, w.scoreTotal}.gameScore()});
     }
 
     // Runs the key loop until the word ends or the key script runs out.

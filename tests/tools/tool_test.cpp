@@ -93,9 +93,11 @@ TEST_F(WordFileTool, BuildsRecordsInCp437AndListGivesTheSameTextBack) {
     ASSERT_EQ(run({"build", path("again.tsv"), path("again.F2")}), 0);
     EXPECT_EQ(read("again.F2"), file);
 
+    // ù, ë, ï and ü have no French key: warned of (as the warnings' own test shows), and played.
     ASSERT_EQ(run({"check", path("out.F2")}), 0) << out.str();
-    EXPECT_EQ(out.str(), path("out.F2") + ": the name selects French\n" + path("out.F2") +
-                             ": 15 records, all playable\n");
+    EXPECT_TRUE(out.str().ends_with(path("out.F2") + ": the name selects French\n" +
+                                    path("out.F2") + ": 15 records, all playable\n"))
+        << out.str();
 }
 
 TEST_F(WordFileTool, TakesTheLettersOfSpanishGermanAndItalian) {
@@ -138,7 +140,12 @@ TEST_F(WordFileTool, RefusesEachFaultWithItsLineAndLeavesTheOldFile) {
         {"abcdefghi\ttoo long", "word \"abcdefghi\" has 9 characters; a word has 3 to 8"},
         {"\tno word", "word \"\" has 0 characters; a word has 3 to 8"},
         {"chaton\tabcdefghijklmnopqrstuvwxyz", "clue has 26 characters; at most 25"},
-        {"cœur\theart", "word has 'œ' (U+0153), which has no code in code page 437"},
+        {"cœur\theart",
+         "word has 'œ' (U+0153), which has no code in code page 437: write it oe, as the game's "
+         "own list does"},
+        {"Œuvre\twork",
+         "word has 'Œ' (U+0152), which has no code in code page 437: write it OE, as the game's "
+         "own list does"},
         {"coeur\theart ♡", "clue has '♡' (U+2661), which has no code in code page 437"},
         {"coeur heart", "no tab between word and clue"},
         {" chat\tcat", "word starts with a blank"},
@@ -163,6 +170,49 @@ TEST_F(WordFileTool, RefusesEachFaultWithItsLineAndLeavesTheOldFile) {
         EXPECT_EQ(read("old.F2"), "previous contents");
         EXPECT_EQ(entries().size(), 2u) << "no file is left beside the old one";
     }
+}
+
+// A letter that no key of the word file's language types is built and played all the same, with
+// a warning naming it; the language is the one the file's name selects.
+TEST_F(WordFileTool, WarnsOfLettersThatNoKeyOfTheLanguageTypes) {
+    struct Case {
+        const char* file;
+        const char* warning;  // of the word on line 2, or none
+    };
+    const Case cases[] = {
+        {"w.F2",
+         "word \"maïs\" has 'ï', which no function key of French types (F1 to F10 type à â è é ê "
+         "î ô û ç Ç): it can be typed only where the keyboard has it"},
+        {"w.S2",
+         "word \"maïs\" has 'ï', which no function key of Spanish types (F1 to F8 type á é í ó ú "
+         "ñ ü Ñ): it can be typed only where the keyboard has it"},
+        {"w.I2", "word \"maïs\" has 'ï', which no function key of Italian types"},
+        {"w.G2", "word \"maïs\" has 'ï', which no function key of German types"},
+    };
+    write("list.tsv", "chat\tcat\nmaïs\tmaize\nçàa\there\n");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        ASSERT_EQ(run({"build", path("list.tsv"), path(c.file)}), 0) << err.str();
+        EXPECT_NE(err.str().find(path("list.tsv") + ":2: warning: " + c.warning), std::string::npos)
+            << err.str();
+        EXPECT_EQ(run({"check", path(c.file)}), 0) << out.str();
+        EXPECT_NE(out.str().find(path(c.file) + ": warning: record 2: " + c.warning),
+                  std::string::npos)
+            << out.str();
+        EXPECT_NE(out.str().find("3 records, all playable"), std::string::npos);
+    }
+    // French has keys for ç and à, which the other languages lack; both are named at once.
+    EXPECT_EQ(run({"build", path("list.tsv"), path("w.F2")}), 0);
+    EXPECT_EQ(err.str().find(":3: warning"), std::string::npos) << err.str();
+    EXPECT_EQ(run({"build", path("list.tsv"), path("w.G2")}), 0);
+    EXPECT_NE(err.str().find(":3: warning: word \"çàa\" has 'ç', 'à', which no function key of "
+                             "German types (F1 to F7 type ä ö ü ß Ä Ö Ü): it can be typed only "
+                             "where the keyboard has them"),
+              std::string::npos)
+        << err.str();
+    // A name that selects no language has no keys to judge by.
+    EXPECT_EQ(run({"build", path("list.tsv"), path("w.dat")}), 0);
+    EXPECT_EQ(err.str(), "");
 }
 
 TEST(ListReader, ReadsAListInPiecesOfAnySizeAsItReadsItWhole) {

@@ -46,9 +46,8 @@ void PrintTo(const LanguageList& language, std::ostream* out) {
 const std::string kPlainCapitals = "ABCDEFGHIJKLMNOPQRSTUVWXYZ";
 
 const LanguageList kLists[] = {
-    {"French", "freneng.tsv", "freneng.F2", 2000, 50,
-     "\x85\x83\x8A\x82\x88\x8C\x93\x96\x87\x89\x8B\x81\x97", "\x85\x83\x8A\x82\x88\x8C\x93\x96\x87",
-     "", 15},
+    {"French", "freneng.tsv", "freneng.F2", 2000, 50, "\x85\x83\x8A\x82\x88\x8C\x93\x96\x87",
+     "\x85\x83\x8A\x82\x88\x8C\x93\x96\x87", "", 15},
     {"Spanish", "spaeng.tsv", "spaeng.S2", 1500, 20, "\xA0\x82\xA1\xA2\xA3\xA4\x81",
      "\xA0\x82\xA1\xA2\xA3\xA4", "", 10},
     {"German", "gereng.tsv", "gereng.G2", 1500, 20, "\x84\x94\x81\xE1", "\x84\x94\x81\xE1",
@@ -75,8 +74,12 @@ TEST_P(WordList, EveryEntryIsAPlayableWordOfTheLanguageWithAClueOfItsOwn) {
     int accented = 0;
     std::set<std::string> words;
     std::set<std::string> clues;
+    const auto keys = kw::words::languageSetOfFileName(language.wordFile);
+    ASSERT_TRUE(keys);
     for (const auto& entry : list.entries) {
         SCOPED_TRACE(kw::cp437::toUtf8(entry.word));
+        // The game's own words are typed with the keys every learner has.
+        EXPECT_EQ(kw::cp437::toUtf8(kw::words::lettersWithoutKey(entry.word, *keys)), "");
         for (std::size_t n = 0; n < entry.word.size(); ++n) {
             char c = entry.word[n];
             auto code = static_cast<std::uint8_t>(c);

@@ -1,7 +1,9 @@
 #pragma once
 // The real terminal: shows the visible page through our own presenter over terminfo and reads
 // keys from standard input, giving the processor away while no key waits. One session per
-// process.
+// process. Its set-up and giving back are in session_setup.cpp, its part of the game's loop in
+// event_loop.cpp, what the terminfo entry tells it in terminal_description.cpp, and the
+// signals it catches in signal_handlers.cpp.
 
 #include <functional>
 #include <memory>

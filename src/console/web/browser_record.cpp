@@ -62,8 +62,9 @@ std::string takeText(char* text) {
     return copy;
 }
 
-// One "word<TAB>outcome<TAB>unix seconds" line a finish, oldest first. A line of another shape
-// is passed over: the store is the browser's, and anything may have been written to it.
+// One "word<TAB>outcome<TAB>unix seconds<TAB>misses" line a finish, oldest first; a line
+// without the misses counts none. A line of another shape is passed over: the store is the
+// browser's, and anything may have been written to it.
 std::vector<record::HistoryEntry> parseHistory(std::string_view lines) {
     std::vector<record::HistoryEntry> entries;
     while (!lines.empty()) {
@@ -74,7 +75,11 @@ std::vector<record::HistoryEntry> parseHistory(std::string_view lines) {
         const auto tab2 = tab1 == std::string_view::npos ? tab1 : line.find('\t', tab1 + 1);
         if (tab2 == std::string_view::npos || tab1 == 0) continue;
         const std::string_view outcome = line.substr(tab1 + 1, tab2 - tab1 - 1);
-        const std::string_view seconds = line.substr(tab2 + 1);
+        const auto tab3 = line.find('\t', tab2 + 1);
+        const std::string_view seconds =
+            line.substr(tab2 + 1, tab3 == std::string_view::npos ? tab3 : tab3 - tab2 - 1);
+        const std::string_view misses =
+            tab3 == std::string_view::npos ? std::string_view("0") : line.substr(tab3 + 1);
         record::HistoryEntry entry;
         entry.word = std::string(line.substr(0, tab1));
         if (outcome == "solved") {
@@ -85,6 +90,10 @@ std::vector<record::HistoryEntry> parseHistory(std::string_view lines) {
         const auto* last = seconds.data() + seconds.size();
         const auto [at, error] = std::from_chars(seconds.data(), last, entry.finishedAtUnixSeconds);
         if (error != std::errc() || at != last) continue;
+        const auto* missesEnd = misses.data() + misses.size();
+        const auto [missesAt, missesError] =
+            std::from_chars(misses.data(), missesEnd, entry.missCount);
+        if (missesError != std::errc() || missesAt != missesEnd || entry.missCount < 0) continue;
         entries.push_back(std::move(entry));
     }
     return entries;

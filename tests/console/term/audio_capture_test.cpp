@@ -97,16 +97,21 @@ TEST_F(AudioCaptureTest, EachToneAtItsPitchAndForItsTime) {
     const std::vector<SoundEvent> schedule = testSchedule();
     const SpeakerSettings settings;
     int rate = 0;
+    // The dispositions this process started with: a shell job may have been started with
+    // SIGINT ignored, and opening the sink must leave whatever was there.
+    const auto dispositionOf = [](int signalNumber) {
+        struct sigaction action {};
+        ::sigaction(signalNumber, nullptr, &action);
+        return std::pair{reinterpret_cast<void*>(action.sa_handler), action.sa_flags & SA_SIGINFO};
+    };
+    const std::pair before{dispositionOf(SIGINT), dispositionOf(SIGTERM)};
     {
         SdlSpeakerSink sink(settings);
         ASSERT_TRUE(sink.hasDevice());
         // Only audio (with the event queue SDL ties to it) is set up, and no signal handler.
         EXPECT_FALSE(sdlIsUpBeyondAudioAndEvents());
-        for (int signalNumber : {SIGINT, SIGTERM}) {
-            struct sigaction action {};
-            ::sigaction(signalNumber, nullptr, &action);
-            EXPECT_EQ(action.sa_handler, SIG_DFL) << "signal " << signalNumber;
-        }
+        EXPECT_EQ(dispositionOf(SIGINT), before.first);
+        EXPECT_EQ(dispositionOf(SIGTERM), before.second);
 
         rate = sink.sampleRate();
         sink.playAll(schedule);

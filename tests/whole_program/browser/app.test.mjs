@@ -111,10 +111,14 @@ describe("the browser edition as an app", () => {
         await page.goto(site.url + query);
         await page.focus("#screen");
         let rows = await waitForScreen(page, onPlayPage, "the play page");
-        const shown = wordOnScreen(rows, readWordFile(path.join(builtDir, query.includes("de") ? "gereng.G2" : "freneng.F2")));
-        const wrong = [...shown.hidden].find((c) => /[a-z]/.test(c) && !shown.word.toLowerCase().includes(c));
-        await typeCharacter(page, wrong);
-        await waitForScreen(page, (r) => r[3].slice(20, 25) !== "100.0", "a miss");
+        if (!query.includes("de")) {
+          // A miss shows its letter above the row in colours of its own. (In German a small
+          // letter may be folded to the capital the word starts with, so the miss is French.)
+          const shown = wordOnScreen(rows, readWordFile(path.join(builtDir, "freneng.F2")));
+          const wrong = [...shown.hidden].find((c) => /[a-z]/.test(c) && !shown.word.toLowerCase().includes(c));
+          await typeCharacter(page, wrong);
+          await waitForScreen(page, (r) => r[3].slice(20, 25) !== "100.0", "a miss");
+        }
         await look();
         await page.keyboard.press("PageUp");
         const help = await waitForScreen(page, (r) => !onPlayPage(r), "the first help page");

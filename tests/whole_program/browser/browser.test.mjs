@@ -178,6 +178,30 @@ describe("the browser edition", () => {
     assert.equal(await page.isChecked("#review"), true, "?review=1 turns the review on");
   }));
 
+  // The review grades a solved word by its misses, which the page hands over with the history:
+  // solved with misses, a word is in its steps and due after three more; solved cleanly, it
+  // would wait two days, and the review game would start as the plain one.
+  test("under review, a word solved with misses in an earlier game comes back first", () => withGame(async (page) => {
+    let rows = await waitForScreen(page, onPlayPage, "the play page");
+    const plainFirst = wordOnScreen(rows, records).word;
+    const missed = records.find((r) => r.word !== plainFirst && /^[a-z]+$/.test(r.word));
+    const at = new Date(Date.now() - 60000).toISOString().replace(/\.\d{3}Z$/, "Z");
+    const row = (word, misses) => ({ finished_at: at, language: "fr", word, clue: "a clue",
+                                     outcome: "solved", word_score: 100 - 25 * misses, misses });
+    await recordRows(page, [row(missed.word, 2), row("solved1", 0), row("solved2", 0), row("solved3", 0)]);
+    await page.check("#review");
+    const drawn = (r) => {
+      try {
+        return wordOnScreen(r, records).word;
+      } catch {
+        return null;  // the page is still being drawn
+      }
+    };
+    rows = await waitForScreen(page, (r) => onPlayPage(r) && drawn(r) && drawn(r) !== plainFirst,
+                               "a new game under review");
+    assert.equal(wordOnScreen(rows, records).word, missed.word);
+  }));
+
   test("F1 types à, and the browser keeps none of the game's keys for itself", () => withGame(async (page) => {
     await waitForScreen(page, onPlayPage, "the play page");
     // Each key the game takes is marked handled, so the browser's help, reload, search,
@@ -310,6 +334,13 @@ describe("the browser edition", () => {
     assert.doesNotMatch(report, /line 1:/);
     // The game goes on with its own words.
     assert.ok(onPlayPage(await screenRows(page)));
+
+    // A letter that no key of the language types is taken, with a warning naming it.
+    await pick("mais.tsv", "chat\tcat\nmaïs\tmaize\n");
+    await page.waitForSelector("#list-report .accepted");
+    const warned = await page.textContent("#list-report");
+    assert.match(warned, /Warning: line 2: word "maïs" has 'ï', which no function key of French types/);
+    assert.doesNotMatch(warned, /line 1:/);
 
     await pick("mots.tsv", "fenêtre\twindow\nmaison\thouse\n");
     await page.waitForSelector("#list-report .accepted");

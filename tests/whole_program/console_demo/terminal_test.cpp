@@ -167,10 +167,12 @@ TEST(Terminal, KeysArriveInPcForm) {
                 << b.send << "\n"
                 << tmux.plain();
         }
-        // Esc on its own is a key well before 50 ms have passed: a letter typed 50 ms later is a
-        // key of its own, not part of an Alt combination.
+        // Esc on its own is a key without waiting for what follows: it is shown before the next
+        // key is typed, and the letter after it is a key of its own, not part of an Alt
+        // combination.
         tmux.keys("Escape");
-        std::this_thread::sleep_for(50ms);
+        EXPECT_TRUE(eventually([&] { return tmux.lastLines(1) == std::vector<std::string>{"27"}; }))
+            << tmux.plain();
         tmux.literal("x");
         const std::vector<std::string> esc = {"27", "120"};
         EXPECT_TRUE(eventually([&] { return tmux.lastLines(2) == esc; })) << tmux.plain();

@@ -7,11 +7,9 @@
 #include <cmath>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "support/game_pane.h"
-#include "support/pcm_analysis.h"
 
 namespace kw::testing {
 namespace {
@@ -48,7 +46,7 @@ std::optional<double> fastOnset(const std::vector<float>& pcm, const Segment& s,
 TEST(GameSound, SolvedWordPlaysTheRisingOctaveTenTimes) {
     GamePane game(std::vector<WordEntry>{{"chat", "félin domestique"}});
     const fs::path capture = game.file("speaker.pcm");
-    game.launch(40, 25, "SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=" + shellQuote(capture.string()));
+    game.launch(40, 25, diskAudioTo(capture));
     Page shown;
     ASSERT_TRUE(game.waitForWord(1, shown)) << shown.dump();
     const std::vector<int> drops = dropPositions(hiddenRowOf(shown), U"chat");
@@ -96,13 +94,18 @@ TEST(GameSound, SolvedWordPlaysTheRisingOctaveTenTimes) {
 TEST(GameSound, AltAndModifiedExtendedKeysSoundTheRejectedKeyTone) {
     GamePane game(std::vector<WordEntry>{{"chat", "félin domestique"}});
     const fs::path capture = game.file("speaker.pcm");
-    game.launch(40, 25, "SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=" + shellQuote(capture.string()));
+    game.launch(40, 25, diskAudioTo(capture));
     Page shown;
     ASSERT_TRUE(game.waitForWord(1, shown)) << shown.dump();
+    // Each key is sent once the tone of the one before has sounded, so that the next key is not
+    // among those its tone throws away.
     const std::vector<std::string> keys = {"M-x", "S-F1", "C-PPage", "M-Escape"};
+    ToneWait rejected(capture, 3000, 2.0 / 18.2);
     for (const std::string& key : keys) {
+        SCOPED_TRACE(key);
+        rejected.arm();
         game.keys(key);
-        std::this_thread::sleep_for(300ms);
+        ASSERT_TRUE(rejected.heard());
     }
     game.keys("Escape");
     ASSERT_TRUE(game.waitFor("KALDERWINKLE"));
@@ -128,7 +131,7 @@ TEST(GameSound, MutedGameOpensNoDeviceAndKeepsTheTunesTime) {
     GamePane game(std::vector<WordEntry>{{"chat", "félin domestique"}});
     const fs::path capture = game.file("speaker.pcm");
     game.programArguments = {"--mute"};
-    game.launch(40, 25, "SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=" + shellQuote(capture.string()));
+    game.launch(40, 25, diskAudioTo(capture));
     Page shown;
     ASSERT_TRUE(game.waitForWord(1, shown)) << shown.dump();
     const std::vector<int> drops = dropPositions(hiddenRowOf(shown), U"chat");

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <fstream>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -203,7 +205,9 @@ TEST(GameInTerminal, WordLostThenRevealedAndTheScoreFalls) {
 
 TEST(GameInTerminal, IllegalEntryAndTheViewersLeaveThePlayPageAsItWas) {
     GamePane game(kTwoWords);
-    game.launch();
+    const fs::path capture = game.file("speaker.pcm");
+    ToneWait rejected(capture, 3000, 2.0 / 18.2);
+    game.launch(40, 25, diskAudioTo(capture));
     Page start;
     ASSERT_TRUE(game.waitForWord(1, start)) << start.dump();
 
@@ -239,9 +243,10 @@ TEST(GameInTerminal, IllegalEntryAndTheViewersLeaveThePlayPageAsItWas) {
     EXPECT_EQ(shown.foreground(24, 26), 1);
     EXPECT_TRUE(shown.at(24, 40).blink);
     EXPECT_EQ(shown.foreground(24, 40), 2);
-    // A stray key sounds and empties the keyboard, so PgUp waits until that has happened.
+    // A stray key sounds and empties the keyboard, so PgUp waits until its tone is heard.
+    rejected.arm();
     game.literal("x");
-    std::this_thread::sleep_for(300ms);
+    ASSERT_TRUE(rejected.heard());
     game.keys("PPage");
     ASSERT_TRUE(game.waitForPage(
         [](const Page& p) {
@@ -382,14 +387,18 @@ TEST(GameInTerminal, CtrlWithALetterIsEchoedAndJudgedAsAnIllegalEntry) {
 
 TEST(GameInTerminal, ModifiedExtendedKeysAreNeitherLettersNorViewers) {
     GamePane game(kTwoWords);
-    game.launch();
+    const fs::path capture = game.file("speaker.pcm");
+    ToneWait rejected(capture, 3000, 2.0 / 18.2);
+    game.launch(40, 25, diskAudioTo(capture));
     Page start;
     ASSERT_TRUE(game.waitForWord(1, start)) << start.dump();
     // Shift+F1 typed à and Ctrl+PgUp opened the help, as if the modifier were not there.
     for (const char* key : {"S-F1", "C-PPage", "M-NPage", "S-Up", "M-x"}) {
         SCOPED_TRACE(key);
+        rejected.arm();
         game.keys(key);
-        std::this_thread::sleep_for(300ms);
+        // The key's tone shows it was taken; whatever it drew was shown before the tone.
+        ASSERT_TRUE(rejected.heard());
         Page shown;
         ASSERT_TRUE(game.waitForPage(GamePane::isPlayPage, shown)) << shown.dump();
         EXPECT_TRUE(shown.looksLike(start)) << shown.dump();
@@ -437,7 +446,7 @@ TEST(GameInTerminal, EscShowsTheClosingScreenAndAKeyGivesTheTerminalBack) {
 }
 
 TEST(GameInTerminal, MissingWordFileIsAskedForUntilItIsThere) {
-    GamePane game(kTwoWords);
+    GamePane game(std::vector<WordEntry>{{"chat", "félin domestique"}});
     // The built program would find the built word file beside it: a copy elsewhere has none.
     game.useCopyOfTheProgram();
     game.launch(40, 25, "", false, false);
@@ -451,14 +460,23 @@ TEST(GameInTerminal, MissingWordFileIsAskedForUntilItIsThere) {
     EXPECT_EQ(shown.foreground(1, 1), 4);
     EXPECT_EQ(shown.foreground(3, 1), 4);
 
-    // A key while the file is still missing: the screen asks again.
-    game.literal("x");
-    std::this_thread::sleep_for(300ms);
+    // A key while the file is still missing: the screen asks again. The keys are the word's
+    // first letter, so that a key the screen had not taken before the file came would start
+    // the game, and the next one would then drop into the grid.
+    game.literal("c");
     ASSERT_TRUE(game.waitForPage(asksForTheFile, shown)) << shown.dump();
 
     game.writeWordFile();
-    game.literal("x");
+    game.literal("c");
     ASSERT_TRUE(game.waitForWord(1, shown)) << shown.dump();
+    // A stray key after them, judged once every key before it has been: no letter dropped.
+    game.literal("7");
+    ASSERT_TRUE(game.waitForPage(
+        [](const Page& p) { return p.text(17, 2, 1) == "7" && p.text(21, 1, 7) == "       "; },
+        shown))
+        << shown.dump();
+    const int cells = static_cast<int>(hiddenRowOf(shown).size());
+    for (int c = 3; c < 2 * cells + 2; c += 2) EXPECT_EQ(shown.text(13, c, 1), " ") << shown.dump();
     // The message is gone from the special-character page it was written on.
     game.keys("NPage");
     ASSERT_TRUE(game.waitForPage([](const Page& p) { return p.text(8, 17, 6) == "F1 = à"; }, shown))
@@ -476,14 +494,18 @@ TEST(GameInTerminal, WithoutAWordFileHereTheOneBesideTheProgramIsPlayed) {
 }
 
 TEST(GameInTerminal, AWordFileNamedOnTheCommandLineIsOpenedAsGiven) {
-    // Missing here, though the built program has a file of that name beside it.
+    // Missing here, though the built program has a file of that name beside it: refused with a
+    // line, before anything is sent to the terminal or changed in it.
     GamePane missing(kTwoWords);
     missing.programArguments = {"--words", "freneng.F2"};
-    missing.launch(40, 25, "", false, false);
+    missing.launch(80, 25, "", false, false);
+    EXPECT_EQ(missing.exitStatus(), 1) << missing.plain();
+    EXPECT_TRUE(
+        missing.waitFor("kalderwinkle: cannot open 'freneng.F2': No such file or directory"))
+        << missing.plain();
+    EXPECT_TRUE(missing.ttySettingsRestored());
+    EXPECT_EQ(missing.format("#{alternate_on} #{cursor_flag}"), "0 1");
     Page shown;
-    ASSERT_TRUE(missing.waitForPage(
-        [](const Page& p) { return p.row(1).starts_with("File Not Found."); }, shown))
-        << shown.dump();
 
     GamePane elsewhere(kTwoWords);
     elsewhere.writeWordFile();
@@ -492,6 +514,26 @@ TEST(GameInTerminal, AWordFileNamedOnTheCommandLineIsOpenedAsGiven) {
     elsewhere.programArguments = {"--words", "../lists/chosen.F2"};
     elsewhere.launch(40, 25, "", false, false);
     ASSERT_TRUE(elsewhere.waitForWord(1, shown)) << shown.dump();
+}
+
+// The screen of a file with nothing to play names it in its own characters, and a name too
+// long for the message's first row takes a row of its own.
+TEST(GameInTerminal, AnEmptyWordFilesLongAccentedNameShowsWithinTheScreen) {
+    GamePane game(kTwoWords);
+    const std::string name = "listes/vocabulaire-\u00e9t\u00e9-2026/d\u00e9.F2";
+    fs::create_directories(game.playDirectory() / "listes" / "vocabulaire-\u00e9t\u00e9-2026");
+    std::ofstream(game.playDirectory() / name).close();
+    game.programArguments = {"--words", name};
+    game.launch(40, 25, "", false, false);
+    Page shown;
+    ASSERT_TRUE(
+        game.waitForPage([](const Page& p) { return p.row(3).starts_with(" listes/"); }, shown))
+        << shown.dump();
+    EXPECT_EQ(shown.row(2), " The word file" + std::string(26, ' '));
+    EXPECT_EQ(shown.row(3), " " + name + std::string(39 - glyphsOf(name).size(), ' '));
+    EXPECT_EQ(shown.row(4), " has no record." + std::string(25, ' '));
+    game.literal("x");
+    EXPECT_EQ(game.exitStatus(), 1);
 }
 
 TEST(GameInTerminal, SmallWindowShowsTheNoticeThenThePageWhole) {
@@ -536,6 +578,52 @@ INSTANTIATE_TEST_SUITE_P(Signals, SignalMidWord,
                          ::testing::Values(Ending{"Term", SIGTERM}, Ending{"Hangup", SIGHUP},
                                            Ending{"CtrlC", SIGINT}),
                          [](const auto& tp) { return std::string(tp.param.name); });
+
+// Every signal whose default action ends a program, sent while a word is played: the terminal
+// comes back as it was found, and the game ends as the signal ends it. The games run side by
+// side, each in its own terminal.
+TEST(Signals, EachFatalSignalGivesTheTerminalBackThenEndsWithItsStatus) {
+    const std::vector<std::pair<const char*, int>> fatal = {
+        {"HUP", SIGHUP},   {"INT", SIGINT},   {"QUIT", SIGQUIT}, {"ILL", SIGILL},
+        {"TRAP", SIGTRAP}, {"ABRT", SIGABRT}, {"BUS", SIGBUS},   {"FPE", SIGFPE},
+        {"SEGV", SIGSEGV}, {"USR1", SIGUSR1}, {"USR2", SIGUSR2}, {"PIPE", SIGPIPE},
+        {"ALRM", SIGALRM}, {"TERM", SIGTERM}, {"XCPU", SIGXCPU}, {"VTALRM", SIGVTALRM},
+        {"PROF", SIGPROF}, {"SYS", SIGSYS}};
+    std::vector<std::unique_ptr<GamePane>> games;
+    for (std::size_t i = 0; i < fatal.size(); ++i) {
+        games.push_back(std::make_unique<GamePane>(kTwoWords));
+        games.back()->launch();
+    }
+    for (std::size_t i = 0; i < fatal.size(); ++i) {
+        SCOPED_TRACE(fatal[i].first);
+        Page shown;
+        ASSERT_TRUE(games[i]->waitForWord(1, shown, 30000ms)) << shown.dump();
+        kill(games[i]->programPid(), fatal[i].second);
+    }
+    for (std::size_t i = 0; i < fatal.size(); ++i) {
+        SCOPED_TRACE(fatal[i].first);
+        GamePane& game = *games[i];
+        EXPECT_EQ(game.exitStatus(10000ms), 128 + fatal[i].second) << game.plain();
+        EXPECT_TRUE(game.ttySettingsRestored());
+        EXPECT_EQ(game.format("#{alternate_on} #{cursor_flag}"), "0 1");
+        EXPECT_TRUE(game.waitFor("main-screen-marker"));
+    }
+}
+
+// A signal that the game was started with ignored (a shell's background job, nohup) stays
+// ignored: the game plays on.
+TEST(Signals, OneIgnoredByWhoeverStartedTheGameStaysIgnored) {
+    GamePane game(std::vector<WordEntry>{{"chat", "félin domestique"}});
+    game.launch(40, 25,
+                "SDL_AUDIODRIVER=dummy sh -c 'trap \"\" USR1 PIPE && exec \"$@\"' ignoring");
+    Page shown;
+    ASSERT_TRUE(game.waitForWord(1, shown)) << shown.dump();
+    kill(game.programPid(), SIGUSR1);
+    kill(game.programPid(), SIGPIPE);
+    // A key answered after the signals were sent: the game has lived through them.
+    typeWord(game, shown, "c");
+    EXPECT_FALSE(game.exitStatus(0ms));
+}
 
 // Started with setsid, the game does not lead its terminal's session: the terminal sends no
 // signal to it, and the game reads those keys itself.

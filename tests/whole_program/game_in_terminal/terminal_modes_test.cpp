@@ -5,6 +5,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <fstream>
 #include <ostream>
 #include <string>
@@ -90,9 +91,11 @@ TEST(TerminalModes, CtrlSDoesNotStopThePage) {
     Page shown;
     ASSERT_TRUE(game.waitForWord(1, shown)) << shown.dump();
 
+    // The key itself is an illegal entry: its notice comes, and is over before the next key.
     game.keys("C-s");
-    std::this_thread::sleep_for(300ms);
-    // Whatever the key itself did is over before the next one comes.
+    ASSERT_TRUE(
+        game.waitForPage([](const Page& p) { return p.text(21, 1, 7) == "Illegal"; }, shown))
+        << shown.dump();
     ASSERT_TRUE(game.waitForPage(
         [](const Page& p) { return GamePane::isPlayPage(p) && p.text(21, 1, 7) == "       "; },
         shown))
@@ -195,11 +198,12 @@ class UnusableTerminal : public ::testing::TestWithParam<Refusal> {};
 // it: a message, status 1, and the terminal as it was.
 TEST_P(UnusableTerminal, IsRefusedWithAMessageAndLeftAsItWas) {
     GamePane game(kTwoWords);
-    game.launch(120, 25, std::string("TERM=") + GetParam().term + " SDL_AUDIODRIVER=dummy");
+    game.launch(120, 25, "TERM=" + shellQuote(GetParam().term) + " SDL_AUDIODRIVER=dummy");
     EXPECT_EQ(game.exitStatus(), 1) << game.plain();
     EXPECT_TRUE(game.waitFor(GetParam().message)) << game.plain();
     EXPECT_TRUE(game.ttySettingsRestored());
     EXPECT_EQ(game.format("#{alternate_on} #{cursor_flag}"), "0 1");
+    EXPECT_NE(game.format("#{pane_title}"), "retitled");
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -211,11 +215,14 @@ INSTANTIATE_TEST_SUITE_P(
             "glasstty",
             "kalderwinkle: this terminal (TERM=glasstty) cannot move its cursor to a given place"},
         Refusal{"kw-no-such-terminal",
-                "kalderwinkle: this terminal (TERM=kw-no-such-terminal) is not known"}),
+                "kalderwinkle: this terminal (TERM=kw-no-such-terminal) is not known"},
+        // A name that would retitle the window and clear it, were it printed as it is.
+        Refusal{"kw\x1b]2;retitled\x07\x1b[2J",
+                "kalderwinkle: this terminal (TERM=kw\\x1b]2;retitled\\x07\\x1b[2J) is not known"}),
     [](const auto& tp) {
         std::string name = tp.param.term;
         for (char& ch : name)
-            if (ch == '-') ch = '_';
+            if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
         return name;
     });
 

@@ -4,16 +4,19 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <chrono>
+#include <optional>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <tuple>
 #include <vector>
 
 #include "record/learner_record.h"
+#include "record/stopped_lock_holder.h"
 #include "support/game_pane.h"
 
 namespace kw::testing {
@@ -56,7 +59,8 @@ public:
     void play(std::vector<std::string> arguments = {}) {
         programArguments = std::move(arguments);
         // Wide enough that the lines after the game do not wrap.
-        launch(80, 25);
+        // The speaker writes to a file, where lose() hears each miss's tone.
+        launch(80, 25, diskAudioTo(file("speaker.pcm")));
     }
     // Types the word shown, each letter once the previous one has dropped.
     void solve(const Page& start, const std::string& wordUtf8) {
@@ -80,7 +84,9 @@ public:
             if (word.find(c) == std::u32string::npos && wrong.find(c) == std::u32string::npos)
                 wrong += c;
         ASSERT_GE(wrong.size(), word.size());
+        ToneWait miss(file("speaker.pcm"), 150, 3.0 / 18.2);
         for (std::size_t i = 0; i < word.size(); ++i) {
+            miss.arm();
             literal(utf8Of(wrong[i]));
             Page shown;
             ASSERT_TRUE(waitForPage(
@@ -91,9 +97,9 @@ public:
                 },
                 shown))
                 << shown.dump();
-            // A wrong key's tone ends with the keys typed ahead thrown away: the next key waits
-            // until the tone is surely over.
-            std::this_thread::sleep_for(600ms);
+            // A wrong key's tone comes with the keys typed ahead thrown away: the next key waits
+            // until the tone is heard.
+            ASSERT_TRUE(miss.heard());
         }
     }
     // The pane's text with wrapped lines joined again.
@@ -136,6 +142,12 @@ TEST(RecordedGame, EachWordIsWrittenAsItEndsAndAKillLosesOnlyTheWordInPlay) {
     kill(game.programPid(), SIGKILL);
     EXPECT_EQ(game.exitStatus(), 128 + SIGKILL);
 
+    // Each word was moved from the log into the file as it was written: the file alone holds
+    // both, so a log damaged in the crash could have cost none of them.
+    const fs::path alone = game.file("alone.sqlite");
+    fs::copy_file(game.recordFile(), alone);
+    EXPECT_EQ(rowsOf(alone).size(), 2u);
+
     rows = rowsOf(game.recordFile());
     ASSERT_EQ(rows.size(), 2u);
     EXPECT_EQ(rows[1].word, second->word);
@@ -165,6 +177,25 @@ TEST(RecordedGame, ADamagedRecordIsMovedAsideAndTheLineAfterTheGameSaysSo) {
                       readTextFile(entry.path()) == "this is no database, only words";
     EXPECT_TRUE(movedAside);
     EXPECT_EQ(rowsOf(game.recordFile()).size(), 1u);
+}
+
+// A named pipe where the record's journal should be once froze the game at its first word end,
+// in the open of the record that the game waited for.
+TEST(RecordedGame, ANamedPipeBesideTheRecordIsRefusedAndTheGamePlaysOn) {
+    RecordedGame game(kTwoWords);
+    record::LearnerRecord::openForGame(game.recordFile());
+    const fs::path pipe = game.recordFile().string() + "-journal";
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    game.play();
+    std::string after;
+    ASSERT_NO_FATAL_FAILURE(game.solveTheFirstWordAndQuit(after));
+    EXPECT_NE(after.find("The record was not kept: " + pipe.string() +
+                         " is a named pipe, not a regular file."),
+              std::string::npos)
+        << after;
+    // The pipe would hold up any other reader of the record too.
+    fs::remove(pipe);
+    EXPECT_TRUE(rowsOf(game.recordFile()).empty());
 }
 
 TEST(RecordedGame, CtrlCAndAHangUpStillPrintTheSummaryOfTheWordsFinished) {
@@ -197,6 +228,62 @@ TEST(RecordedGame, CtrlCAndAHangUpStillPrintTheSummaryOfTheWordsFinished) {
     }
 }
 
+// A word is kept from the moment it is decided, tune or not: a game ended during the tune still
+// keeps it, and waits only a moment for a write that another game's lock holds up.
+TEST(RecordedGame, AWordDecidedJustBeforeTheGameIsEndedIsKept) {
+    struct Case {
+        const char* name;
+        int signal;
+        bool lockHeld;
+    };
+    const Case cases[] = {
+        {"Ctrl-C", SIGINT, false},
+        {"TERM", SIGTERM, false},
+        {"hang-up", SIGHUP, false},
+        {"TERM while another game holds the lock", SIGTERM, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        RecordedGame game(kTwoWords);
+        std::optional<record::testing::StoppedLockHolder> holder;
+        if (c.lockHeld) {
+            record::LearnerRecord::openForGame(game.recordFile());
+            holder.emplace(game.recordFile());
+            ASSERT_TRUE(holder->held());
+        }
+        game.play();
+        Page shown;
+        const WordEntry* first = game.waitForWord(1, shown);
+        ASSERT_TRUE(first) << shown.dump();
+        game.solve(shown, first->word);
+        // The tune has begun.
+        ASSERT_TRUE(game.waitFor(" is correct"));
+        if (c.signal == SIGINT) {
+            game.keys("C-c");
+        } else {
+            kill(game.programPid(), c.signal);
+        }
+        EXPECT_EQ(game.exitStatus(), 128 + c.signal);
+        EXPECT_TRUE(game.ttySettingsRestored());
+        const std::string after = game.shownAfterGame();
+        EXPECT_NE(after.find("1 word played, 1 solved. GAME% 100.0"), std::string::npos) << after;
+        if (c.lockHeld) {
+            // Ended long before the lock's four seconds would have run out.
+            EXPECT_NE(after.find("The record was not kept: it was still being written when the "
+                                 "game ended."),
+                      std::string::npos)
+                << after;
+            holder->release();
+            EXPECT_TRUE(rowsOf(game.recordFile()).empty());
+        } else {
+            EXPECT_EQ(after.find("record"), std::string::npos) << after;
+            const auto rows = rowsOf(game.recordFile());
+            ASSERT_EQ(rows.size(), 1u);
+            EXPECT_EQ(rows[0].word, first->word);
+        }
+    }
+}
+
 TEST(RecordedGame, NoRecordKeepsNothingAndSaysNothingOfIt) {
     RecordedGame game(kTwoWords);
     game.play({"--no-record"});
@@ -206,6 +293,17 @@ TEST(RecordedGame, NoRecordKeepsNothingAndSaysNothingOfIt) {
     EXPECT_EQ(after.find("record"), std::string::npos) << after;
 }
 
+// Under a file-size limit that the record's first write already passes, the write fails as a
+// full disk would: the game plays on, and the note after it says the record was not kept.
+TEST(RecordedGame, AFileSizeLimitLosesTheRecordNotTheGame) {
+    RecordedGame game(kTwoWords);
+    game.launch(80, 25, "SDL_AUDIODRIVER=dummy sh -c 'ulimit -f 20 && exec \"$@\"' limited");
+    std::string after;
+    ASSERT_NO_FATAL_FAILURE(game.solveTheFirstWordAndQuit(after));
+    EXPECT_TRUE(game.ttySettingsRestored());
+    EXPECT_NE(after.find("The record was not kept: "), std::string::npos) << after;
+}
+
 // The program run without a terminal: its status and what it wrote on each stream.
 struct Ran {
     int status = -1;
@@ -213,11 +311,16 @@ struct Ran {
     std::string err;
 };
 
-Ran runProgram(const std::string& arguments, const fs::path& stateHome) {
+// `asUser`, when given, runs the program as that user (only root may).
+Ran runProgram(const std::string& arguments, const fs::path& stateHome,
+               std::optional<uid_t> asUser = std::nullopt) {
     const fs::path errors = stateHome.parent_path() / "stderr";
+    const std::string user = asUser ? "setpriv --reuid=" + std::to_string(*asUser) +
+                                          " --regid=" + std::to_string(*asUser) + " --clear-groups "
+                                    : "";
     const std::string command = "XDG_STATE_HOME=" + shellQuote(stateHome.string()) + " TZ=UTC0 " +
-                                shellQuote(KW_GAME_PATH) + " " + arguments + " </dev/null 2>" +
-                                shellQuote(errors.string());
+                                user + shellQuote(KW_GAME_PATH) + " " + arguments +
+                                " </dev/null 2>" + shellQuote(errors.string());
     Ran ran;
     FILE* pipe = popen(command.c_str(), "r");
     if (pipe == nullptr) return ran;
@@ -284,7 +387,7 @@ TEST(RecordOptions, StatsAndWrongOptionsWithoutATerminal) {
     std::istringstream lines(stats.out);
     std::vector<std::string> shown;
     for (std::string line; std::getline(lines, line);) shown.push_back(line);
-    ASSERT_EQ(shown.size(), 10u) << stats.out;
+    ASSERT_EQ(shown.size(), 19u) << stats.out;
     EXPECT_EQ(shown[0], "French: 2 words seen, 3 finished, 33% solved.");
     EXPECT_EQ(shown[1], "Most missed:");
     EXPECT_TRUE(shown[2].starts_with("  fen\u00EAtre \u2014 window ")) << shown[2];
@@ -293,6 +396,12 @@ TEST(RecordOptions, StatsAndWrongOptionsWithoutATerminal) {
     // Today, the last day, at 25%: one row of the chart filled, and marked on the axis.
     EXPECT_TRUE(shown[7].ends_with("\u2588")) << stats.out;
     EXPECT_TRUE(shown[8].ends_with("\u2534\u2500")) << stats.out;
+    // The review: fen\u00EAtre, lost, in its steps; chat, solved, due in two days.
+    EXPECT_EQ(shown[10], "Review: 1 due now, 0 learned (stable for 21 days or more).");
+    EXPECT_EQ(shown[11], "Expected recall today of the words seen: 100%.");
+    EXPECT_EQ(shown[12], "Reviews due, the next 14 days:");
+    EXPECT_TRUE(shown[17].starts_with("      \u2514\u2534\u2500\u2500\u2500\u2534\u2500"))
+        << stats.out;
 
     // A damaged record: said on standard error, and left for the next game to move aside.
     std::ofstream(file, std::ios::binary | std::ios::trunc)
@@ -303,6 +412,111 @@ TEST(RecordOptions, StatsAndWrongOptionsWithoutATerminal) {
     EXPECT_NE(damaged.err.find("is damaged; the next game moves it aside"), std::string::npos)
         << damaged.err;
     EXPECT_EQ(readTextFile(file), "damaged beyond reading, long enough");
+}
+
+// The record's path comes from the environment: a control or a direction mark in it is shown
+// written out, never sent to the terminal the message is read on.
+TEST(RecordOptions, TheRecordsPathInAMessageIsShownSafely) {
+    ScratchDirectory scratch;
+    const fs::path stateHome = scratch.path() / "\x1b]0;retitled\x07\x1b[2J\u202e";
+    const fs::path file = stateHome / "kalderwinkle" / "record.sqlite";
+    fs::create_directories(file.parent_path());
+    std::ofstream(file, std::ios::binary) << "damaged beyond reading, long enough";
+    const Ran ran = runProgram("--stats", stateHome);
+    EXPECT_EQ(ran.status, 1);
+    EXPECT_NE(ran.err.find((scratch.path() / "\\x1b]0;retitled\\x07\\x1b[2J\\u202e").string() +
+                           "/kalderwinkle/record.sqlite is damaged"),
+              std::string::npos)
+        << ran.err;
+    EXPECT_EQ(ran.err.find('\x1b'), std::string::npos);
+}
+
+// --stats only reads: a record it may read but not write is shown, and one it cannot read at all
+// is said plainly, with status 1, never taken for an empty one, and never waited on.
+TEST(RecordOptions, StatsReadsWhatItMayAndSaysWhatItCannot) {
+    enum class Setting { linkToNothing, linkLoop, device, namedPipe, unreadable, readOnly };
+    struct Case {
+        const char* name;
+        Setting setting;
+        const char* errHas;  // null: the record is shown
+    };
+    const Case cases[] = {
+        {"a link to nothing", Setting::linkToNothing, "is a link to a file that is not there"},
+        {"a link loop", Setting::linkLoop, "is a link that leads round in a loop"},
+        {"a device", Setting::device, "is a device, not a regular file"},
+        {"a named pipe", Setting::namedPipe, "is a named pipe, not a regular file"},
+        {"another user's unreadable file", Setting::unreadable, "Permission denied"},
+        {"a record it may read but not write", Setting::readOnly, nullptr},
+    };
+    // As root, another user is played by nobody; as anyone else, by the file's own mode.
+    const bool root = geteuid() == 0;
+    constexpr uid_t kNobody = 65534;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScratchDirectory scratch;
+        fs::permissions(scratch.path(), fs::perms::owner_all | fs::perms::group_exec |
+                                            fs::perms::others_exec | fs::perms::group_read |
+                                            fs::perms::others_read);
+        const fs::path stateHome = scratch.path() / "state";
+        const fs::path folder = stateHome / "kalderwinkle";
+        const fs::path file = folder / "record.sqlite";
+        fs::create_directories(folder);
+        std::optional<uid_t> user;
+        switch (c.setting) {
+            case Setting::linkToNothing:
+                fs::create_symlink(folder / "gone.sqlite", file);
+                break;
+            case Setting::linkLoop:
+                fs::create_symlink("record.sqlite", file);
+                break;
+            case Setting::device:
+                fs::create_symlink("/dev/zero", file);
+                break;
+            case Setting::namedPipe:
+                ASSERT_EQ(mkfifo(file.c_str(), 0600), 0);
+                break;
+            case Setting::unreadable:
+            case Setting::readOnly: {
+                auto record = record::LearnerRecord::openForGame(file);
+                record::FinishedWord word;
+                word.languageCode = "fr";
+                word.word = "chat";
+                word.outcome = record::WordOutcome::solved;
+                word.finalWordScorePercent = 100;
+                word.finishedAt = std::chrono::system_clock::now();
+                record.add(word);
+                break;
+            }
+        }
+        if (c.setting == Setting::unreadable) {
+            fs::permissions(
+                file, root ? fs::perms::owner_read | fs::perms::owner_write : fs::perms::none);
+            if (root) user = kNobody;
+        }
+        if (c.setting == Setting::readOnly) {
+            const auto readable =
+                fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
+            fs::permissions(file, readable);
+            fs::permissions(folder, readable | fs::perms::owner_exec | fs::perms::group_exec |
+                                        fs::perms::others_exec);
+            fs::permissions(stateHome, fs::perms::all);
+            if (root) user = kNobody;
+        }
+        const Ran ran = runProgram("--stats", stateHome, user);
+        fs::permissions(folder, fs::perms::owner_all);
+        if (c.errHas == nullptr) {
+            EXPECT_EQ(ran.status, 0) << ran.err;
+            EXPECT_EQ(ran.err, "");
+            EXPECT_EQ(firstLine(ran.out), "French: 1 word seen, 1 finished, 100% solved.")
+                << ran.out;
+            EXPECT_EQ(fs::directory_iterator(folder)->path(), file) << "nothing made beside it";
+        } else {
+            EXPECT_EQ(ran.status, 1);
+            EXPECT_EQ(ran.out, "");
+            EXPECT_EQ(ran.err.find("kalderwinkle: " + file.string()), 0u) << ran.err;
+            EXPECT_NE(ran.err.find(c.errHas), std::string::npos) << ran.err;
+        }
+    }
 }
 
 }  // namespace

@@ -65,7 +65,13 @@ wait_for() {  # TEXT: waits up to 10 s for the pane to show it
 wait_for "WORD%" || fail "the installed game shows no play page"
 wait_for "GAME%" || fail "the installed game shows no play page"
 tmux -L "$socket" send-keys -t 0 -l "e"
-sleep 0.5
+# The letter is echoed in the box under the grid once the game has taken it.
+for i in $(seq 100); do pane | sed -n 17p | grep -qF "║e║" && break; sleep 0.1; done
+pane | sed -n 17p | grep -qF "║e║" || { pane >&2; fail "the letter typed was not echoed"; }
+# A letter the hidden row lacks shows the notice of an illegal entry for a second, and a key
+# typed meanwhile is thrown away: Esc waits until the notice is gone. (A miss throws away what
+# was typed before its tone, drawn with the echo.)
+for i in $(seq 100); do pane | grep -qF "Illegal" || break; sleep 0.1; done
 tmux -L "$socket" send-keys -t 0 Escape
 wait_for "KALDERWINKLE" || fail "Esc did not bring the closing screen"
 tmux -L "$socket" send-keys -t 0 -l "q"

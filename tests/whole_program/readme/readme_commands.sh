@@ -58,7 +58,11 @@ check_game() {
     return
   fi
   tmux -S "$socket" send-keys Escape
-  sleep 1
+  # The key goes once the closing screen shows, which waits for it.
+  for _ in $(seq 100); do
+    tmux -S "$socket" capture-pane -p 2>/dev/null | grep -q "KALDERWINKLE" && break
+    sleep 0.1
+  done
   tmux -S "$socket" send-keys x
   for _ in $(seq 50); do
     tmux -S "$socket" has-session 2>/dev/null || { pass "$command"; return; }

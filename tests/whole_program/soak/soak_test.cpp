@@ -29,6 +29,7 @@ extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
 #include <malloc.h>
 #endif
 
+#include "console/posix/posix_files.h"
 #include "screens/play_page.h"
 #include "screens/play_page_layout.h"
 #include "support/harness.h"

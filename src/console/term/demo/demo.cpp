@@ -10,6 +10,7 @@
 #include <variant>
 
 #include "console/console.h"
+#include "console/posix/posix_files.h"
 #include "console/term/terminal.h"
 
 namespace {

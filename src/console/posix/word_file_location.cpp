@@ -1,4 +1,4 @@
-#include "console/word_file_location.h"
+#include "console/posix/word_file_location.h"
 
 #include <algorithm>
 #include <string_view>
