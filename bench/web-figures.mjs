@@ -64,7 +64,10 @@ await waitForScreen(page, onPlayPage, "the play page");
 await page.evaluate(() => {
   window.kwLatencies = [];
   let pressedAt = null;
-  document.getElementById("screen").addEventListener("keydown", (e) => { pressedAt = e.timeStamp; }, { capture: true });
+  document.getElementById("screen").addEventListener("keydown", (e) => {
+    pressedAt = e.timeStamp;
+    window.kwFirstPressedAt ??= e.timeStamp;
+  }, { capture: true });
   new MutationObserver(() => {
     if (pressedAt === null) return;
     window.kwLatencies.push(performance.now() - pressedAt);
@@ -80,6 +83,14 @@ const latencies = await page.evaluate(() => window.kwLatencies);
 print(`key to DOM change, median of ${latencies.length} keys (ms)`, median(latencies).toFixed(2), "target <= 16 ms");
 print("key to DOM change, the first key, which starts the audio (ms)", latencies[0].toFixed(2));
 print("key to DOM change, slowest of the others (ms)", Math.max(...latencies.slice(1)).toFixed(2));
+// The first key's sound waits for the audio to start: from the key to the sound's start, on the
+// page's clock. Before the sounds were held for the audio, that sound was never played.
+const firstSound = await page.evaluate(() => {
+  const sound = window.kwTest.sounded[0];
+  return sound && sound.now + (sound.at - sound.currentTime) * 1000 - window.kwFirstPressedAt;
+});
+print("the first key's sound, key to its start (ms)", firstSound === undefined ? "not played" : firstSound.toFixed(1),
+      "before: not played");
 
 // Processor time of every process of the browser while the game waits for a key.
 function browserCpuSeconds(rootPid) {

@@ -6,6 +6,7 @@
 
 # The console platform: pure models of pages, keys, the speaker, the clock and random numbers.
 set(KW_CONSOLE_SOURCES
+  src/console/announcement.cpp
   src/console/console.cpp
   src/console/cp437.cpp
   src/console/errors.cpp
@@ -63,11 +64,13 @@ set(KW_SCREENS_SOURCES
   src/screens/notices.cpp
   src/screens/play_page.cpp
   src/screens/play_page_updates.cpp
-  src/screens/special_page.cpp)
+  src/screens/special_page.cpp
+  src/screens/spoken_pages.cpp)
 
 set(KW_PLAY_SOURCES
   src/play/key_loop.cpp
   src/play/round.cpp
+  src/play/spoken_play.cpp
   src/play/word_end.cpp)
 
 # The learner's record. The first part both editions build: the session, the review schedule

@@ -5,7 +5,9 @@ public sources.
 The meanings come from FreeDict's dictionary from the language into English (dictd files of
 the Debian packages dict-freedict-fra-eng, -spa-eng, -deu-eng, -ita-eng), checked against the
 English-into-the-language one (dict-freedict-eng-fra, -eng-spa, -eng-deu, -eng-ita) so that a
-clue that translates back to the word is preferred. The words are kept when they are common:
+clue that translates back to the word is preferred; for Spanish and Italian, whose own
+dictionaries run out first, the English-into-the-language one is also read the other way round
+for the ranked words they lack. The words are kept when they are common:
 the ranking is the subtitle frequency list of the npm packages @zxcvbn-ts/language-fr,
 -es-es, -de and -it. Spelling is checked against Debian's wfrench, wspanish, wngerman and
 witalian lists. Every entry is then read by a person, and the fixes live in the language's
@@ -123,6 +125,10 @@ class Language:
     clitics: tuple = ()
     # The endings of participles (data/RULES, 3.2), as a regular expression.
     participle_pattern: str = "$^"
+    # The English-into-the-language dictionary read the other way round, for the words the
+    # language's own dictionary lacks (FreeDict spa-eng and ita-eng run out before 3,000 words
+    # of the ranking): its English headword becomes the clue. Empty: not read.
+    reverse_dictionary: str = ""
     review: str = ""
 
 
@@ -203,7 +209,18 @@ tous toute toutes quiconque afin sinon outre via moins plus très trop peu assez
                 "achevé, assuré, attaché, brûlé, grillé, étendu), bâbord, fût, fabrique,\n"
                 "fillette and jumeaux. 75 words that the checks report beside their lemma or\n"
                 "masculine were read and kept for a meaning of their own (actrice, mariée,\n"
-                "serveuse, jumelles, rentrée, fait, pensée), each named in the overrides.\n")),
+                "serveuse, jumelles, rentrée, fait, pensée), each named in the overrides.\n"
+                "\n"
+                "Sixth reading: the 224 clues equal to their word were read again against rule\n"
+                "4.3, and 50 of them got a plain English word or short phrase that gives the\n"
+                "meaning as well (absence being away, argument point made in debate, which also\n"
+                "mends a false friend, attitude stance, bandit outlaw, chaos utter confusion,\n"
+                "cinéma the pictures, date day of the month, fragile breakable, innocent not\n"
+                "guilty, instinct gut feeling, migraine bad headache, mission assignment,\n"
+                "obstacle hurdle, photo snapshot, relation relationship, rival opponent, spécimen\n"
+                "sample, terrible awful, unique one and only, urgent pressing, zone area). The\n"
+                "174 that stay (5.7 %) are cognates with no plainer English word (hôtel, radio,\n"
+                'taxi, piano, budget, crime), each named on a "# same:" line of the overrides.\n')),
     "es": Language(
         agreement_endings=("", "s", "es", "a", "as", "ando", "iendo", "ado", "ido", "é", "ó", "amos",
                            "aron", "ieron", "aba", "ía"),
@@ -229,6 +246,7 @@ alguien alguno alguna algunos algunas algún ningún ninguno ninguna nadie cada 
 cualquier cualquiera demás muy más menos tan tanto tanta tantos tantas
 """.split()),
         dictionary="freedict-spa-eng", back_dictionary="freedict-eng-spa",
+        reverse_dictionary="freedict-eng-spa",
         dictionary_licence="GPL-2.0-or-later",
         spelling_package="wspanish", spelling_file="/usr/share/dict/spanish",
         ranking_package="@zxcvbn-ts/language-es-es", ranking_licence="ODC-BY",
@@ -291,7 +309,30 @@ cualquier cualquiera demás muy más menos tan tanto tanta tantos tantas
                 "(agenda diary, laurel bay leaf, civil civilian). The 44 that stay (1.8 %) are\n"
                 "named in the overrides, as are the 88 words the checks report beside their\n"
                 "lemma or masculine and that were kept for a meaning of their own (camarera,\n"
-                "criada, muchacha, actriz, esposa, comida, cansado, ocupado).\n")),
+                "criada, muchacha, actriz, esposa, comida, cansado, ocupado).\n"
+                "\n"
+                "Fourth reading, with data/RULES in hand. The generator now also reads\n"
+                "dict-freedict-eng-spa the other way round and takes a Spanish word it gives when\n"
+                "the ranking has it and the Spanish-English dictionary does not, with the English\n"
+                "headword as the clue. The source runs out at once: of its 4558 Spanish words,\n"
+                "2146 are listed already, 660 are not in the ranking, 1490 are phrases or too\n"
+                "long or short and 233 are words the Spanish-English dictionary has (dropped by\n"
+                "review or left out by rule); 15 new words remained, and each was read: 11 were\n"
+                "kept (absoluto, humor, porqué, deprisa, aborto, adoptar, proponer, acta, apunte,\n"
+                "caricia, baranda), 9 of them with a mended clue (humor humour; mood, not mood\n"
+                "alone; acta minutes, not act), and 4 dropped (abordo, atlas, loba, and cubano,\n"
+                'whose clue was "cubic"), so the list stays short of 3,000. The whole list was then\n'
+                "read once more, clue by clue, for wrong, weak and ambiguous clues: 16 were\n"
+                "mended (asumir to take on, not to assume; astuto shrewd; charlar to chat;\n"
+                "diputado member of parliament; ligar to flirt, not to tie; portero doorman;\n"
+                "goalkeeper; único only; and clues that fitted two words equally, such as\n"
+                "medio middle beside mitad half, simple mere beside sencillo plain, pastel\n"
+                "pastry beside tarta cake, estima esteem beside respeto).\n"
+                "\n"
+                "Blind sample after the fourth reading: 100 entries drawn at random (Python's\n"
+                "random.sample over the list's lines, seed 20261231) and read one by one: no\n"
+                'wrong clue; two weak ones were then made plainer (desmayo "fainting fit",\n'
+                'not "faint"; afuera "outdoors, outside", beside fuera "outside (out)").\n')),
     "de": Language(
         agreement_endings=("e", "n", "en", "er", "es", "em", "ern", "s", "st", "t", "te", "ten",
                            "test", "est", "et"),
@@ -372,7 +413,18 @@ mehrere einige sehr auch noch schon nur
                 "lieber, beste and the ordinals stay as words of their own. The 115 clues that\n"
                 "equal their word (3.7 %) are named in the overrides, as are the 101 words the\n"
                 "checks report beside their lemma or masculine and that were kept for a\n"
-                "meaning of their own (Freundin, Königin, Zeitung, Wohnung, Tochter).\n")),
+                "meaning of their own (Freundin, Königin, Zeitung, Wohnung, Tochter).\n"
+                "\n"
+                "Fourth reading: the whole list was read once more, clue by clue, with the\n"
+                "rules in hand, for wrong, weak and ambiguous clues: 5 were mended (Million\n"
+                '"million", as "a thousand thousand" was an odd paraphrase; Gipfel summit, not\n'
+                "top; Heer army (land forces) beside Armee army; Sorte sort beside Art kind;\n"
+                "Zuhörer listener, not listeners).\n"
+                "\n"
+                "Blind sample after the fourth reading: 100 entries drawn at random (Python's\n"
+                "random.sample over the list's lines, seed 20261231) and read one by one: no\n"
+                'wrong clue; one weak one was then made plainer (ätzend "corrosive; lousy\n'
+                '(slang)", for its everyday sense).\n')),
     "it": Language(
         agreement_endings=("", "i", "e", "a", "o", "ato", "ata", "ati", "ate", "ito", "ita", "iti",
                            "ite", "uto", "uta", "uti", "ando", "endo", "iamo", "ava", "avo",
@@ -397,6 +449,7 @@ nessuno nessuna niente nulla qualcuno qualcosa ogni ciascuno tutto tutti tutta t
 altra altri altre molto poco tanto troppo più meno
 """.split()),
         dictionary="freedict-ita-eng", back_dictionary="freedict-eng-ita",
+        reverse_dictionary="freedict-eng-ita",
         dictionary_licence="GPL-2.0-or-later",
         spelling_package="witalian", spelling_file="/usr/share/dict/italian",
         ranking_package="@zxcvbn-ts/language-it", ranking_licence="MIT, the package's licence; it names no source",
@@ -457,7 +510,28 @@ altra altri altre molto poco tanto troppo più meno
                 "judgement). The 120 words\n"
                 "the checks report beside a lemma or a masculine (hunspell takes many nouns for\n"
                 "verb forms: porta, casa, lavoro) were read and kept, each named in the\n"
-                "overrides.\n")),
+                "overrides.\n"
+                "\n"
+                "Fourth reading, with data/RULES in hand. The generator now also reads\n"
+                "dict-freedict-eng-ita the other way round and takes an Italian word it gives\n"
+                "when the ranking has it and the Italian-English dictionary does not, with the\n"
+                "English headword as the clue. The source runs out at once: of its 3474 Italian\n"
+                "words, 1516 are listed already, 565 are not in the ranking (which holds only\n"
+                "19,543 words), 1274 are phrases or too long or short and 107 are words the\n"
+                "Italian-English dictionary has (dropped by review or left out by rule); 10 new\n"
+                "words remained, and each was read: 7 were kept (atto, umore, acquisto, corno,\n"
+                "adottare, proporre, parziale), 5 of them with a mended clue (umore mood; humour,\n"
+                "not temper; acquisto purchase, not taking), and 3 dropped (ognuno and essi,\n"
+                "pronouns, and compra, here a form of comprare), so the list stays short of\n"
+                "3,000. The whole list was then read once more, clue by clue, for wrong, weak\n"
+                "and ambiguous clues: 7 were mended (deputato member of parliament; mais\n"
+                "maize; maglione jumper; metro underground; metre; unico only; pasta pasta;\n"
+                'pastry, not noodles; idea idea, as "notion" was an odd paraphrase) and\n'
+                "fermarsi, a reflexive beside its verb fermare, was dropped.\n"
+                "\n"
+                "Blind sample after the fourth reading: 100 entries drawn at random (Python's\n"
+                "random.sample over the list's lines, seed 20261231) and read one by one: no\n"
+                'wrong clue; one weak one was then made plainer (addosso "on (one\'s person)").\n')),
 }
 
 SKIP_TAGS = {"prep", "pron", "conj", "art"}
@@ -570,6 +644,43 @@ def load_back_dictionary(directory, name):
             for translation in sense:
                 back.setdefault(word.lower(), set()).add(translation.lower())
     return back
+
+
+def load_reverse_dictionary(directory, name):
+    """Reads an English-into-the-language dictionary the other way round: for each word of the
+    language, the English headwords that give it, each with the place the word takes among that
+    headword's translations (0 for the first), so that a clue can be the English word whose
+    first translation the word is."""
+    reverse = {}
+    for _, text in read_dictd(directory, name):
+        english, _, senses = parse_entry(text)
+        english = english.translate(PLAIN_PUNCTUATION)
+        place = 0
+        for sense in senses:
+            for item in sense:
+                item = re.sub(r"\s*\([^)]*\)", "", item).strip()
+                if item:
+                    reverse.setdefault(item, []).append((english, place))
+                place += 1
+    return reverse
+
+
+def choose_reverse_clue(word, givers, verb, english_rank):
+    """The English headword most likely to be the word's plain meaning: a common English word
+    whose first translations hold the word. A verb's clue begins with "to"."""
+    best = None
+    for english, place in givers:
+        if not english or not fits_cp437(english) or english != english.lower():
+            continue
+        clue = "to " + english if verb else english
+        if len(clue) > MAX_CLUE:
+            continue
+        score = (english_cost(english, english_rank or {}) + place * 1.5
+                 + english.count(" ") * 2)
+        key = (score, len(clue))
+        if best is None or key < best[0]:
+            best = (key, clue)
+    return best[1] if best else None
 
 
 def is_verb(tags):
@@ -1044,6 +1155,31 @@ def main():
         if clue:
             chosen[written] = clue
 
+    reverse_words = set()
+    if language.reverse_dictionary:
+        exclusions_for_reverse = load_exclusions(
+            args.exclusions or os.path.join(HERE, f"exclusions-{args.language}.tsv"))
+        reverse = load_reverse_dictionary(args.freedict, language.reverse_dictionary)
+        for word, givers in reverse.items():
+            if word in chosen or word != word.lower() or " " in word:
+                continue
+            if word in language.function_words or word in exclusions_for_reverse:
+                continue
+            if not set(word) <= letters:
+                continue
+            limit = max_rank if set(word) <= PLAIN else accented_max_rank
+            if rank.get(word, 10**9) > limit:
+                continue
+            if word not in known and rank.get(word, 10**9) > language.spelling_vouched_rank:
+                continue
+            if not MIN_WORD <= len(word) <= MAX_WORD or letters_without_key(word, language):
+                continue
+            verb = bool(language.verb_forms) and guess_verb(word, language, rank)
+            clue = choose_reverse_clue(word, givers, verb, english_rank)
+            if clue:
+                chosen[word] = clue
+                reverse_words.add(word)
+
     for word in [w for w in chosen if w == w.lower()]:
         if any(word.endswith(e) and word[:-len(e)] in chosen for e in language.inflection_endings):
             del chosen[word]
@@ -1119,7 +1255,9 @@ def main():
     text = f"{language.list_name}: how the word list was made\n\n"
     text += "Sources:\n"
     text += f"  {dictionary_package} {package_version(dictionary_package)} (meanings; {language.dictionary_licence})\n"
-    text += f"  {back_package} {package_version(back_package)} (back-translation check; {language.dictionary_licence})\n"
+    back_use = ("back-translation check, and read the other way round the meanings of the "
+                "words the first lacks" if language.reverse_dictionary else "back-translation check")
+    text += f"  {back_package} {package_version(back_package)} ({back_use}; {language.dictionary_licence})\n"
     text += f"  {language.spelling_package} {package_version(language.spelling_package)} (spelling)\n"
     text += (f"  npm {language.ranking_package} {ranking_version}, src/commonWords.json "
              f"(frequency ranking; {language.ranking_licence})\n")

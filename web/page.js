@@ -7,6 +7,7 @@
   const ROWS = 25;
   const COLUMNS = 40;
   const EXTENDED = 0x40000000;  // a key with a PC scan code, not a character
+  const CONTROL = 0x20000000;   // a control key (Esc, Enter ...), never a typed character
   // The PC scan codes of the extended keys, under the names the game gives them (its key.h);
   // a test of the game's keys checks this table against those names. kModifiedKey is an
   // extended key pressed with a modifier.
@@ -81,7 +82,7 @@
   }
 
   // What the tests look at: every sound handed to the speaker, and when rows changed.
-  const test = { notes: [], rowChanges: 0, lastRowChange: 0, gamesOver: 0, speech: [] };
+  const test = { notes: [], sounded: [], rowChanges: 0, lastRowChange: 0, gamesOver: 0, speech: [] };
   if (testing) window.kwTest = test;
 
   // Keys wait here in typing order until the game takes them; a wait that a key may end is
@@ -105,7 +106,7 @@
     ArrowDown: EXTENDED | SCAN.kDown, ArrowLeft: EXTENDED | SCAN.kLeft,
     ArrowRight: EXTENDED | SCAN.kRight, Insert: EXTENDED | SCAN.kInsert,
     Delete: EXTENDED | SCAN.kDelete,
-    Escape: 27, Enter: 13, Backspace: 8, Tab: 9,
+    Escape: CONTROL | 27, Enter: CONTROL | 13, Backspace: CONTROL | 8, Tab: CONTROL | 9,
   };
   // F1 to F10 follow each other from F1 on.
   for (let n = 1; n <= 10; ++n) named["F" + n] = EXTENDED | (SCAN.kF1 + n - 1);
@@ -176,25 +177,50 @@
   }
   document.getElementById("leave").addEventListener("click", () => screen.blur());
 
-  // Sound. Browsers start audio only after a gesture; until then sounds are dropped.
+  // Sound. Browsers start audio only after a gesture; until then sounds are dropped. The
+  // gesture's own sounds (the first key's tone) come before the audio has started: they are
+  // held, and played as soon as it has.
   let audio = null;
   let master = null;
   let muted = false;
   let voice = null;  // the oscillator now sounding, and where its last note ends
   let restTimer = 0;
+  let held = null;  // the sounds handed over between the gesture and the start of the audio
+  const MOST_HELD = 2000;
   function startAudio() {
     hint.hidden = true;
-    if (!audio) {
-      const Context = window.AudioContext || window.webkitAudioContext;
-      if (!Context) return;
-      audio = new Context();
-      master = audio.createGain();
-      master.gain.value = muted ? 0 : VOLUME;
-      master.connect(audio.destination);
+    if (audio) return;
+    const Context = window.AudioContext || window.webkitAudioContext;
+    if (!Context) {
+      held = null;
+      return;
     }
+    audio = new Context();
+    if (testing) test.audioMadeAt = performance.now();
+    master = audio.createGain();
+    master.gain.value = muted ? 0 : VOLUME;
+    master.connect(audio.destination);
+    audio.resume().then(playHeld, () => { held = null; });
   }
-  // Opening the audio device takes longer than a frame: the gesture's own key is shown first.
-  const startAudioSoon = () => setTimeout(startAudio, 0);
+  // The held sounds keep their spacing, moved on together so that the first starts now.
+  // A sound that should have begun more than a second ago is left out: the audio was then
+  // slow to be allowed, and the key it answered is long past.
+  const HELD_PATIENCE_SECONDS = 1;
+  function playHeld() {
+    const nowSeconds = performance.now() / 1000;
+    const sounds = (held || []).filter((s) => s.startSeconds >= nowSeconds - HELD_PATIENCE_SECONDS);
+    held = null;
+    if (sounds.length === 0) return;
+    const lateSeconds = Math.max(0, nowSeconds - sounds[0].startSeconds);
+    for (const s of sounds) schedule(s.startSeconds + lateSeconds, s.frequencyHz, s.durationSeconds);
+  }
+  // Opening the audio device takes longer than a frame: the gesture's own key is answered and
+  // that answer drawn first. Its sounds are held from here on.
+  function startAudioSoon() {
+    if (audio || held) return;
+    held = [];
+    requestAnimationFrame(() => setTimeout(startAudio, 0));
+  }
   document.addEventListener("keydown", startAudioSoon, { capture: true, once: true });
   document.addEventListener("pointerdown", startAudioSoon, { capture: true, once: true });
   muteButton.addEventListener("click", () => {
@@ -206,16 +232,29 @@
     screen.focus();
   });
 
-  // A sound at its start on the page's clock, moved onto the audio clock. A note that begins
-  // where the one before ends keeps the same oscillator, so the wave runs on without a break.
   function playSound(startSeconds, frequencyHz, durationSeconds) {
     if (testing) test.notes.push({ startSeconds, frequencyHz, durationSeconds });
-    if (!audio || frequencyHz <= 0) return;
+    if (frequencyHz <= 0) return;
+    if (held) {
+      if (held.length < MOST_HELD) held.push({ startSeconds, frequencyHz, durationSeconds });
+      return;
+    }
+    if (audio) schedule(startSeconds, frequencyHz, durationSeconds);
+  }
+  // A sound at its start on the page's clock, moved onto the audio clock. A note that begins
+  // where the one before ends keeps the same oscillator, so the wave runs on without a break;
+  // one that would begin before it ends (after held sounds were moved on) waits for it.
+  function schedule(startSeconds, frequencyHz, durationSeconds) {
     if (audio.state === "suspended") audio.resume();
     const nowSeconds = performance.now() / 1000;
-    const at = Math.max(audio.currentTime, audio.currentTime + (startSeconds - nowSeconds));
+    const sounding = voice && voice.end > audio.currentTime;
+    let at = Math.max(audio.currentTime, audio.currentTime + (startSeconds - nowSeconds));
+    if (sounding) at = Math.max(at, voice.end);
     const end = at + durationSeconds;
-    if (voice && voice.end > audio.currentTime && Math.abs(voice.end - at) < 0.002) {
+    if (testing) {
+      test.sounded.push({ frequencyHz, at, currentTime: audio.currentTime, state: audio.state, now: performance.now() });
+    }
+    if (sounding && Math.abs(voice.end - at) < 0.002) {
       voice.oscillator.frequency.setValueAtTime(frequencyHz, at);
       voice.oscillator.stop(end);
       voice.end = end;
@@ -408,6 +447,11 @@
     }
     const bytes = new Uint8Array(await file.arrayBuffer());
     const at = Module._malloc(Math.max(bytes.length, 1));
+    // Memory refused gives no place: the list is not copied over the game's own memory.
+    if (!at) {
+      reportLines(["The list was not taken: it is too large for the page's memory."], "faults");
+      return;
+    }
     Module.HEAPU8.set(bytes, at);
     try {
       Module._kwLoadOwnList(at, bytes.length);
@@ -624,8 +668,38 @@
     }
   });
 
+  // The game plays at most 32,767 records of 33 bytes; what follows them in a longer file is
+  // never read, as in the terminal.
+  const WORD_FILE_MOST_BYTES = 32767 * 33 + 32;
+  // The response's first bytes, at most so many: the rest is not fetched at all.
+  async function firstBytes(response, most) {
+    if (!response.body) return new Uint8Array(await response.arrayBuffer()).slice(0, most);
+    const reader = response.body.getReader();
+    const chunks = [];
+    let length = 0;
+    for (;;) {
+      const { done, value } = await reader.read();
+      if (done) break;
+      chunks.push(value);
+      length += value.length;
+      if (length >= most) {
+        reader.cancel().catch(() => {});
+        break;
+      }
+    }
+    const bytes = new Uint8Array(Math.min(length, most));
+    let at = 0;
+    for (const chunk of chunks) {
+      const part = chunk.subarray(0, bytes.length - at);
+      bytes.set(part, at);
+      at += part.length;
+    }
+    return bytes;
+  }
+
   // The word file is fetched afresh each time, so a retry after the file is put in place works
-  // and a replaced file changes the words.
+  // and a replaced file changes the words. A web page in its place (a server's page for a
+  // missing file, or its error page) is no word file: the file is not there.
   async function fetchFile(name) {
     if (ownWordFile) return { bytes: ownWordFile };
     let response;
@@ -637,8 +711,12 @@
     if (response.status === 404 || response.status === 410) return { failure: 1 };
     if (response.status === 401 || response.status === 403) return { failure: 2 };
     if (!response.ok) return { failure: 4 };
+    if (/^\s*text\/html\s*(;|$)/i.test(response.headers.get("Content-Type") || "")) {
+      response.body?.cancel().catch(() => {});
+      return { failure: 1 };
+    }
     try {
-      return { bytes: new Uint8Array(await response.arrayBuffer()) };
+      return { bytes: await firstBytes(response, WORD_FILE_MOST_BYTES) };
     } catch (e) {
       return { failure: 3 };
     }
@@ -660,6 +738,28 @@
         keyWaiter = wake;
       }
     });
+  }
+
+  // What the game says for a screen reader, in the live region: one paragraph a sentence, the
+  // game's words in elements that carry their language. Only text is set, never markup, for
+  // the words and clues come from word files and players' lists. The last few sentences stay,
+  // so that those said in quick succession are all read.
+  const spoken = document.getElementById("spoken");
+  const SPOKEN_KEPT = 4;
+  function announce(parts) {
+    const sentence = document.createElement("p");
+    for (const { text, language } of parts) {
+      if (/^[a-z]{2,3}$/.test(language)) {
+        const word = document.createElement("span");
+        word.lang = language;
+        word.textContent = text;
+        sentence.appendChild(word);
+      } else {
+        sentence.appendChild(document.createTextNode(text));
+      }
+    }
+    spoken.appendChild(sentence);
+    while (spoken.childElementCount > SPOKEN_KEPT) spoken.firstElementChild.remove();
   }
 
   function setRow(row, markup) {
@@ -704,7 +804,7 @@
 
   window.Module = {
     kwPage: {
-      setRow, wait, fetchFile, playSound, gameOver, randomSeed, showListFaults, useOwnWordFile,
+      setRow, announce, wait, fetchFile, playSound, gameOver, randomSeed, showListFaults, useOwnWordFile,
       showLanguages, recordBegin, recordHistory, recordAdd, recordSettle,
       recordWordsKept: () => recordGame.kept,
       recordFailure: () => recordGame.failure,

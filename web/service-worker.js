@@ -14,6 +14,36 @@ const PREFIX = "kalderwinkle-";
 // own and comes from the cache.
 const WORD_FILE = /\.[FSGI]2$/;
 
+// The game plays at most 32,767 records of 33 bytes: of a longer word file only those are
+// fetched and kept, as the page reads them, and the rest of the response is cancelled.
+const WORD_FILE_MOST_BYTES = 32767 * 33 + 32;
+async function cacheWordFile(cache, name) {
+  const response = await fetch(new Request(name, { cache: "reload" }));
+  if (!response.ok || !response.body) return;
+  const reader = response.body.getReader();
+  const chunks = [];
+  let length = 0;
+  for (;;) {
+    const { done, value } = await reader.read();
+    if (done) break;
+    chunks.push(value);
+    length += value.length;
+    if (length >= WORD_FILE_MOST_BYTES) {
+      reader.cancel().catch(() => {});
+      break;
+    }
+  }
+  const bytes = new Uint8Array(Math.min(length, WORD_FILE_MOST_BYTES));
+  let at = 0;
+  for (const chunk of chunks) {
+    const part = chunk.subarray(0, bytes.length - at);
+    bytes.set(part, at);
+    at += part.length;
+  }
+  const type = response.headers.get("Content-Type");
+  await cache.put(name, new Response(bytes, { headers: type ? { "Content-Type": type } : {} }));
+}
+
 self.addEventListener("install", (event) => {
   event.waitUntil((async () => {
     const cache = await caches.open(CACHE);
@@ -21,8 +51,7 @@ self.addEventListener("install", (event) => {
     const rest = PRECACHE.filter((name) => !WORD_FILE.test(name));
     await cache.addAll(rest.map((name) => new Request(name, { cache: "reload" })));
     // A site may leave out a language's word file: the others are cached all the same.
-    await Promise.all(words.map((name) =>
-      cache.add(new Request(name, { cache: "reload" })).catch(() => undefined)));
+    await Promise.all(words.map((name) => cacheWordFile(cache, name).catch(() => undefined)));
     await self.skipWaiting();
   })());
 });

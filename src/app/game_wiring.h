@@ -67,6 +67,9 @@ public:
     // each entry can first give its display back and then show it.
     GameEnd run();
     std::string summary() const { return learner_.summary(); }
+    // The screen as the game left it, brought to the display: a game that ends on a key already
+    // waiting has not drawn its last screen yet.
+    void presentLastScreen() { console_.present(); }
     // Gives the record's words still being written at most `budget` in all.
     void finishWrites(std::chrono::milliseconds budget) { learner_.finishWrites(budget); }
 

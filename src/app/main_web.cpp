@@ -14,9 +14,11 @@
 #include "app/game_wiring.h"
 #include "app/own_list_web.h"
 #include "console/cp437.h"
+#include "console/shown_safely.h"
 #include "console/web/browser_console.h"
 #include "console/web/browser_record.h"
 #include "record/learner_session.h"
+#include "wordfile/word_file.h"
 #include "words/language_set.h"
 
 // clang-format off
@@ -39,13 +41,16 @@ EM_JS(void, kwShowLanguages, (const char* sets, const char* chosen, const char* 
     Module.kwPage.showLanguages(UTF8ToString(sets), UTF8ToString(chosen), UTF8ToString(unknown),
                                 UTF8ToString(letters));
 });
-// A parameter of the page's address, in memory the caller frees; none when it is not given.
-EM_JS(char*, kwAddressParameter, (const char* name), {
+// A parameter of the page's address, in memory the caller frees, with its length in bytes:
+// the address may hold any character, a zero among them. None when it is not given.
+EM_JS(char*, kwAddressParameter, (const char* name, int* length), {
     const value = new URLSearchParams(location.search).get(UTF8ToString(name));
     if (value === null) return 0;
     const size = lengthBytesUTF8(value) + 1;
     const at = _malloc(size);
+    if (!at) return 0;
     stringToUTF8(value, at, size);
+    HEAP32[length >> 2] = size - 1;
     return at;
 });
 // clang-format on
@@ -53,9 +58,10 @@ EM_JS(char*, kwAddressParameter, (const char* name), {
 namespace {
 
 std::optional<std::string> addressParameter(const char* name) {
-    char* value = kwAddressParameter(name);
+    int length = 0;
+    char* value = kwAddressParameter(name, &length);
     if (!value) return std::nullopt;
-    std::string text(value);
+    std::string text(value, static_cast<std::size_t>(length));
     std::free(value);
     return text;
 }
@@ -69,7 +75,10 @@ kw::words::LanguageSet chooseLanguage() {
     std::string sets;
     for (const auto& set : kw::words::languageSets())
         sets += std::string(set.code) + "\t" + std::string(set.name) + "\n";
-    const std::string unknown = asked && !found ? *asked : std::string();
+    // The address is anyone's to write: what it asked for is shown with its controls and
+    // direction marks escaped, and cut to a few dozen characters, as the word-file tool quotes.
+    const std::string unknown =
+        asked && !found ? kw::shownSafely(*asked, kw::words::kLongestQuote) : "";
     const std::span<const std::uint8_t> keys = chosen.specialKeyLetters;
     const std::string letters = kw::cp437::toUtf8(std::string(keys.begin(), keys.end()));
     kwShowLanguages(sets.c_str(), std::string(chosen.code).c_str(), unknown.c_str(),
@@ -108,6 +117,10 @@ int main() {  // NOLINT(bugprone-exception-escape)
         const kw::app::GameEnd end = game.run();
         // A game left for the player's own list starts again at once.
         if (kw::web::takeRestartRequest()) continue;
+        // The page is drawn when the game waits with no key to take; a key already waiting at
+        // the closing screen ends the game before that, so its last screen is drawn here, under
+        // Play again, as the terminal shows it before it ends.
+        game.presentLastScreen();
         kw::web::settleRecordWrites();
         kwAwaitPlayAgain(end.failure.c_str(), game.summary().c_str());
     }

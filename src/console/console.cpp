@@ -78,6 +78,10 @@ void Console::assignSoftKey(int n, std::string_view text) {
     check(keys_.assignSoftKey(n, text));
 }
 
+void Console::announce(const Announcement& sentence) {
+    if (display_) display_->announce(sentence, gameLanguage_);
+}
+
 void Console::present() {
     if (display_ && screen_.version() != presentedVersion_) {
         display_->present(screen_);

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "console/announcement.h"
 #include "console/errors.h"
 #include "console/events.h"
 #include "console/keyboard.h"
@@ -87,6 +88,11 @@ public:
     void readWordRecords(int file, std::int64_t first, std::span<std::uint8_t> into);
     std::span<const std::uint8_t> wordRecordBuffer(int file) const;
 
+    // Says what the screen shows in a sentence for a screen reader, through the display; the
+    // parts in the game's language are marked with the language set here ("fr").
+    void announce(const Announcement& sentence);
+    void setGameLanguage(std::string_view code) { gameLanguage_ = code; }
+
     // The seams, for start-up, the presenter and tests.
     ErrorChannel& errors() { return errors_; }
     TextScreen& screen() { return screen_; }
@@ -117,6 +123,7 @@ private:
     KeyQueue keys_;
     Speaker speaker_;
     WordFiles files_;
+    std::string gameLanguage_;
     std::uint64_t presentedVersion_ = 0;
     int emptyPolls_ = 0;
 };

@@ -67,6 +67,12 @@ std::optional<std::uint8_t> fromUnicode(char32_t codePoint) {
     return it->second;
 }
 
+std::optional<std::uint8_t> typedCode(char32_t codePoint) {
+    const auto code = fromUnicode(codePoint);
+    if (!code || *code < 32 || *code == 127) return std::nullopt;
+    return code;
+}
+
 void appendUtf8(std::string& out, char32_t cp) {
     if (cp < 0x80) {
         out.push_back(static_cast<char>(cp));

@@ -16,6 +16,12 @@ char32_t toUnicode(std::uint8_t code);
 // no code here: a terminal's control bytes are keys, not glyphs.
 std::optional<std::uint8_t> fromUnicode(char32_t codePoint);
 
+// The code a typed character gives: the code page's text mapping only, codes 32 to 126 and 128
+// to 255. The pictures of codes 1 to 31 and 127 (the arrow of 27, the note of 13 ...) type
+// nothing, for those codes are the console's control keys: typed as pictures, a German
+// keyboard's AltGr arrow would end the game as Esc does.
+std::optional<std::uint8_t> typedCode(char32_t codePoint);
+
 // Appends the UTF-8 form of a code point.
 void appendUtf8(std::string& out, char32_t codePoint);
 

@@ -8,7 +8,9 @@
 #include <limits>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
+#include "console/announcement.h"
 #include "console/keyboard.h"
 
 namespace kw {
@@ -49,6 +51,13 @@ class Display {
 public:
     virtual ~Display() = default;
     virtual void present(const TextScreen& screen) = 0;
+    // A sentence for a screen reader, as the game says it; `gameLanguage` is the code ("fr") of
+    // the parts in the game's language. The terminal has no screen reader of its own to feed, so
+    // by default nothing is done with it.
+    virtual void announce(const Announcement& sentence, std::string_view gameLanguage) {
+        (void)sentence;
+        (void)gameLanguage;
+    }
 };
 
 // A virtual clock with a script of keys. Each key is delivered either at a virtual time, or

@@ -63,11 +63,15 @@ bool isBidiControl(char32_t codePoint) {
            (codePoint >= 0x2066 && codePoint <= 0x2069);
 }
 
-std::string shownSafely(std::string_view text) {
+std::string shownSafely(std::string_view text, std::size_t longest) {
     std::string shown;
     shown.reserve(text.size());
     std::size_t i = 0;
-    while (i < text.size()) {
+    for (std::size_t characters = 0; i < text.size(); ++characters) {
+        if (characters == longest) {
+            shown += "…";
+            break;
+        }
         const auto byte = static_cast<unsigned char>(text[i]);
         if (byte >= 0x80) {
             const Sequence sequence = wellFormed(text.substr(i));

@@ -2,6 +2,7 @@
 // Names typed on a command line come back in messages on the terminal, where a control byte in
 // one would act on it. The program and the word file tool show them the same way.
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -14,7 +15,9 @@ namespace kw {
 // escapes, are written as \xNN too. The marks that set the direction of the text (see
 // isBidiControl) are written as \uNNNN: in a terminal that lays text out both ways, one in a
 // name would turn the rest of the line around.
-std::string shownSafely(std::string_view text);
+// With `longest`, only so many characters of the text are shown (a byte written as \xNN
+// counts as one), and "…" after them: a value anyone may write is quoted a few dozen long.
+std::string shownSafely(std::string_view text, std::size_t longest = std::string_view::npos);
 
 // Whether the code point is one of the marks that set or change the direction of the text
 // around it: U+061C, U+200E, U+200F, U+202A to U+202E, U+2066 to U+2069.

@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "play/spoken_play.h"
+#include "screens/spoken_pages.h"
 #include "words/hidden_row.h"
 #include "words/letter_case.h"
 
@@ -63,6 +65,7 @@ std::optional<int> Game::beginTurn() {
     playPage_.drawPlayPage(PlayPageContent{std::move(hiddenRow), drawn_.clue,
                                            drawn_.letterCountText, totals_.wordsPlayed,
                                            totals_.gameScore()});
+    c_.announce(spoken::newWord(drawn_.letterCount, drawn_.clue));
     return std::nullopt;
 }
 
@@ -75,6 +78,10 @@ std::optional<int> Game::playWord() {
     if (listener_ != nullptr)
         listener_->wordFinished(FinishedTurn{drawn_.word, drawn_.clue, ended, round_->wordScore(),
                                              round_->missCount()});
+    // With the GAME% that the next page shows.
+    c_.announce(spoken::wordEnd(
+        *round_, drawn_.clue,
+        averageWordScore(totals_.scoreTotal + round_->wordScore(), totals_.wordsPlayed)));
     if (outcome == WordOutcome::solved) wordEnd_.celebrateSolvedWord(*round_);
     wordEnd_.finishWord(*round_);
 

@@ -62,6 +62,7 @@ std::optional<int> Game::start() {
 // by default the name's code "F2" selects the French set.
 void Game::setUpLanguage() {
     language_.wordFileName = wordFile_.wordFileName;
+    c_.setGameLanguage(wordFile_.language.code);
     language_.languageLetter = std::string(1, wordFile_.language.letter);
     language_.fillerPool.assign(wordFile_.language.fillerPool.begin(),
                                 wordFile_.language.fillerPool.end());

@@ -1,10 +1,12 @@
 #include "play/key_loop.h"
 
+#include "play/spoken_play.h"
 #include "screens/closing_screen.h"
 #include "screens/help_pages.h"
 #include "screens/key_tones.h"
 #include "screens/play_page.h"
 #include "screens/special_page.h"
+#include "screens/spoken_pages.h"
 
 namespace kw {
 
@@ -47,6 +49,7 @@ WordOutcome KeyLoop::runKeyLoop(Round& round, int firstBoxColour) {
                 views_.special.showSpecialPage();
                 continue;
             case KeyAction::quit:
+                c_.announce(spoken::closing(views_.playPage.gameScore));
                 if (views_.closing.showClosingScreen() == kInputEndedStatus)
                     return WordOutcome::inputEnded;
                 return WordOutcome::quit;
@@ -61,6 +64,7 @@ WordOutcome KeyLoop::runKeyLoop(Round& round, int firstBoxColour) {
             continue;
         }
         views_.playPage.echoKey(static_cast<char>(key.code));
+        if (const auto said = spoken::judgedKey(judgement, round)) c_.announce(*said);
         showJudgement(judgement);
         if (judgement.outcome == RoundOutcome::lost) return WordOutcome::lost;
         if (judgement.outcome == RoundOutcome::solved) {

@@ -7,6 +7,7 @@
 #include "console/glyphs.h"
 #include "console/key.h"
 #include "screens/key_tones.h"
+#include "screens/spoken_pages.h"
 
 namespace kw {
 namespace {
@@ -137,6 +138,8 @@ void HelpPages::writeHelpPages(std::string_view languageName) {
 void HelpPages::showHelp() {
     for (int page : {kFirstHelpPage, kSecondHelpPage}) {
         c_.selectPages(page, page);
+        c_.announce(
+            spoken::helpPage(page - kFirstHelpPage + 1, kSecondHelpPage - kFirstHelpPage + 1));
         for (;;) {
             const Key key = c_.waitForKey();
             if (key.isEnd()) return;

@@ -8,6 +8,7 @@
 #include "console/glyphs.h"
 #include "console/key.h"
 #include "screens/key_tones.h"
+#include "screens/spoken_pages.h"
 
 namespace kw {
 namespace {
@@ -41,6 +42,7 @@ void SpecialPage::buildSpecialPage(const SpecialKeys& s) {
     // Never more lines than there are key texts.
     const int keys = std::min(s.specialKeyCount, static_cast<int>(s.specialKeyText.size()) - 1);
     const int frameBottom = kFrameTop + keys + 1;
+    spoken_ = spoken::specialPage(s);
 
     c_.selectPages(kSpecialPage, kNoticePage);
     c_.setColour(kGreen, kBlack);
@@ -77,6 +79,7 @@ void SpecialPage::buildSpecialPage(const SpecialKeys& s) {
 void SpecialPage::showSpecialPage() {
     // The notice page is active while page 4 is shown, so nothing can write over the list.
     c_.selectPages(kNoticePage, kSpecialPage);
+    c_.announce(spoken_);
     for (;;) {
         const Key key = c_.waitForKey();
         if (key.isEnd()) return;

@@ -4,6 +4,7 @@
 #include <array>
 #include <string>
 
+#include "console/announcement.h"
 #include "console/console.h"
 
 namespace kw {
@@ -23,6 +24,7 @@ public:
 
 private:
     Console& c_;
+    Announcement spoken_;  // what the page says as it opens
 };
 
 }  // namespace kw

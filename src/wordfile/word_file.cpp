@@ -6,6 +6,7 @@
 
 #include "console/cp437.h"
 #include "console/key_decoder.h"
+#include "console/shown_safely.h"
 
 namespace kw::words {
 namespace {
@@ -15,9 +16,10 @@ std::string codePointName(char32_t cp) {
     char hex[16];
     std::snprintf(hex, sizeof hex, "U+%04X", static_cast<unsigned>(cp));
     std::string shown;
-    // Controls, C1 controls included, would act on the terminal rather than show.
+    // Controls, C1 controls included, would act on the terminal rather than show, and a mark
+    // of the writing direction would turn the rest of the message around on the page.
     const bool control = cp < 0x20 || (cp >= 0x7F && cp < 0xA0);
-    if (!control) {
+    if (!control && !isBidiControl(cp)) {
         shown = "'";
         cp437::appendUtf8(shown, cp);
         shown += "' ";

@@ -10,6 +10,8 @@
 #include <fstream>
 #include <functional>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "console/console.h"
@@ -81,6 +83,20 @@ public:
                             screen.pageCursorColumn(page)});
         if (onPresent) onPresent(seen.back());
     }
+    // What the game says for a screen reader, the parts in the game's language in braces with
+    // the language given: "Solved: {fr:chat}, cat. GAME% 100.0."
+    void announce(const Announcement& sentence, std::string_view gameLanguage) override {
+        std::string text;
+        for (const Announcement::Part& part : sentence.parts) {
+            if (part.voice == Announcement::Voice::gameLanguage) {
+                text += "{" + std::string(gameLanguage) + ":" + part.text + "}";
+            } else {
+                text += part.text;
+            }
+        }
+        said.push_back(std::move(text));
+    }
+    std::vector<std::string> said;
     // The screens that showed the given page.
     std::vector<Seen> onPage(int page) const {
         std::vector<Seen> out;

@@ -147,6 +147,8 @@ TEST_F(WordFileTool, RefusesEachFaultWithItsLineAndLeavesTheOldFile) {
          "word has 'Œ' (U+0152), which has no code in code page 437: write it OE, as the game's "
          "own list does"},
         {"coeur\theart ♡", "clue has '♡' (U+2661), which has no code in code page 437"},
+        // A mark of the writing direction is named, not shown: it would turn the message round.
+        {"ch\u202Eat\tcat", "word has (U+202E), which has no code in code page 437"},
         {"coeur heart", "no tab between word and clue"},
         {" chat\tcat", "word starts with a blank"},
         {"chat\t cat", "clue starts with a blank"},

@@ -14,6 +14,16 @@
 EM_JS(void, kwSetRow, (int row, const char* markup), {
     Module.kwPage.setRow(row, UTF8ToString(markup));
 });
+// A sentence for the live region: `count` parts, each a text and the language it is in (empty
+// for the page's own English).
+EM_JS(void, kwAnnounce, (const char* const* texts, const char* const* languages, int count), {
+    const parts = [];
+    for (let i = 0; i < count; ++i) {
+        parts.push({ text: UTF8ToString(HEAPU32[(texts >> 2) + i]),
+                     language: UTF8ToString(HEAPU32[(languages >> 2) + i]) });
+    }
+    Module.kwPage.announce(parts);
+});
 EM_JS(int, kwTakeKey, (), {
     return Module.kwPage.takeKey();
 });
@@ -43,12 +53,13 @@ EM_JS(void, kwStopSpeaking, (), {
     Module.kwPage.stopSpeaking();
 });
 // Resolves to 0 with the bytes in memory the game then owns, or to a failure kind:
-// 1 not found, 2 refused, 3 no answer (network), 4 anything else.
+// 1 not found, 2 refused, 3 no answer (network), 4 anything else (memory refused among them).
 EM_ASYNC_JS(int, kwFetchFile, (const char* name, unsigned char** data, int* size), {
     const answer = await Module.kwPage.fetchFile(UTF8ToString(name));
     if (answer.failure) return answer.failure;
     const bytes = answer.bytes;
     const at = _malloc(Math.max(bytes.length, 1));
+    if (!at) return 4;
     HEAPU8.set(bytes, at);
     HEAP32[data >> 2] = at;
     HEAP32[size >> 2] = bytes.length;
@@ -60,8 +71,11 @@ namespace kw::web {
 
 namespace {
 
-// Keys from the page: a Unicode code point, or this flag with a PC scan code.
+// Keys from the page: a typed character as its Unicode code point, the flag of the extended
+// keys with a PC scan code, or the flag of the control keys with the key's code (Backspace,
+// Tab, Enter and Esc, which are named keys of the keyboard and never typed characters).
 constexpr int kExtendedFlag = 0x40000000;
+constexpr int kControlFlag = 0x20000000;
 
 void appendEscaped(std::string& out, char32_t glyph) {
     switch (glyph) {
@@ -117,12 +131,9 @@ void BrowserEvents::collectKeys(KeyQueue& keys) {
             keys.pushExtended(static_cast<std::uint8_t>(key & 0xff));
             continue;
         }
-        const auto codePoint = static_cast<char32_t>(key);
-        // Backspace, Tab, Enter and Esc are the console's control keys; every other character
-        // is typed only when the code page has it.
-        if (codePoint == 8 || codePoint == 9 || codePoint == 13 || codePoint == 27) {
-            keys.pushCharacter(static_cast<std::uint8_t>(codePoint));
-        } else if (auto code = cp437::fromUnicode(codePoint)) {
+        if (key & kControlFlag) {
+            keys.pushCharacter(static_cast<std::uint8_t>(key & 0xff));
+        } else if (auto code = cp437::typedCode(static_cast<char32_t>(key))) {
             keys.pushCharacter(*code);
         }
     }
@@ -182,6 +193,18 @@ void BrowserDisplay::present(const TextScreen& screen) {
         kwSetRow(row, markup.c_str());
         shown_[row - 1] = std::move(markup);
     }
+}
+
+void BrowserDisplay::announce(const Announcement& sentence, std::string_view gameLanguage) {
+    const std::string language(gameLanguage);
+    std::vector<const char*> texts;
+    std::vector<const char*> languages;
+    for (const Announcement::Part& part : sentence.parts) {
+        texts.push_back(part.text.c_str());
+        languages.push_back(part.voice == Announcement::Voice::gameLanguage ? language.c_str()
+                                                                            : "");
+    }
+    kwAnnounce(texts.data(), languages.data(), static_cast<int>(texts.size()));
 }
 
 void BrowserSpeaker::play(const SoundEvent& sound) {

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "console/events.h"
@@ -41,6 +42,9 @@ bool takeRestartRequest();
 class BrowserDisplay : public Display {
 public:
     void present(const TextScreen& screen) override;
+    // The sentence goes to the page's live region, each part as text, the game's words in an
+    // element marked with their language: nothing in it is ever read as markup.
+    void announce(const Announcement& sentence, std::string_view gameLanguage) override;
     // The markup of one row of the visible page, with the cursor cell marked when it shows.
     static std::string rowMarkup(const TextScreen& screen, int row);
 

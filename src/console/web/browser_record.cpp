@@ -2,6 +2,7 @@
 
 #include <emscripten.h>
 
+#include <algorithm>
 #include <charconv>
 #include <chrono>
 #include <cstdlib>
@@ -14,12 +15,19 @@
 EM_JS(void, kwRecordBegin, (const char* languageCode), {
     Module.kwPage.recordBegin(UTF8ToString(languageCode));
 });
-// The history of the game's language, in memory the caller frees: the finishes, one a line.
-EM_ASYNC_JS(char*, kwRecordHistory, (), {
+// The history of the game's language, in memory the caller frees: the finishes, one a line,
+// with its length in bytes. The rows are the browser's and may hold any character, a zero
+// among them, so the text is handed over whole rather than as a C string.
+EM_ASYNC_JS(char*, kwRecordHistory, (int* length), {
     const text = await Module.kwPage.recordHistory();
     const size = lengthBytesUTF8(text) + 1;
     const at = _malloc(size);
+    if (!at) {
+        HEAP32[length >> 2] = 0;
+        return 0;
+    }
     stringToUTF8(text, at, size);
+    HEAP32[length >> 2] = size - 1;
     return at;
 });
 EM_JS(void, kwRecordAdd, (double finishedAtMs, const char* languageCode, const char* word,
@@ -62,6 +70,20 @@ std::string takeText(char* text) {
     return copy;
 }
 
+std::string takeText(char* text, int length) {
+    if (text == nullptr) return {};
+    std::string copy(text, static_cast<std::size_t>(std::max(length, 0)));
+    std::free(text);
+    return copy;
+}
+
+// A word the game could have played: not empty, and each character with a code in the code
+// page (no control character among them).
+bool isPlayableWord(std::string_view utf8) {
+    const auto word = cp437::fromUtf8(utf8);
+    return word && !word->empty();
+}
+
 // One "word<TAB>outcome<TAB>unix seconds<TAB>misses" line a finish, oldest first; a line
 // without the misses counts none. A line of another shape is passed over: the store is the
 // browser's, and anything may have been written to it.
@@ -82,6 +104,7 @@ std::vector<record::HistoryEntry> parseHistory(std::string_view lines) {
             tab3 == std::string_view::npos ? std::string_view("0") : line.substr(tab3 + 1);
         record::HistoryEntry entry;
         entry.word = std::string(line.substr(0, tab1));
+        if (!isPlayableWord(entry.word)) continue;
         if (outcome == "solved") {
             entry.outcome = record::WordOutcome::solved;
         } else if (outcome != "lost") {
@@ -123,7 +146,9 @@ void BrowserRecord::add(const record::FinishedWord& finished) {
 
 std::vector<record::HistoryEntry> BrowserRecord::history(std::string_view languageCode) const {
     if (languageCode != languageCode_) return {};
-    return parseHistory(takeText(kwRecordHistory()));
+    int length = 0;
+    char* text = kwRecordHistory(&length);
+    return parseHistory(takeText(text, length));
 }
 
 std::vector<std::string> BrowserRecord::notesAfterGame() const {

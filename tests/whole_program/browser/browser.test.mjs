@@ -50,6 +50,22 @@ async function withGame(body) {
 
 const wordScore = (rows) => rows[3].slice(20, 25);
 const wordsPlayed = (rows) => rows[2].slice(13, 18).replace(/[^0-9]/g, "");
+const closingScreen = (rows) => rows.some((row) => row.includes("KALDERWINKLE"));
+// The word on the play page, or null while the page is still being drawn.
+const drawnWord = (rows, words = records) => {
+  try {
+    return wordOnScreen(rows, words).word;
+  } catch {
+    return null;
+  }
+};
+// Until the game has answered the last key (its tones sounded, an illegal entry's notice gone),
+// keys typed are thrown away, as on the console.
+const settled = (page) => page.waitForFunction(() => {
+  const now = performance.now();
+  return now - window.kwTest.lastRowChange > 1100 &&
+    window.kwTest.notes.every((n) => now / 1000 >= n.startSeconds + n.durationSeconds);
+});
 
 // Loses the word on the play page: letters of the hidden row that are not in the word, typed
 // until the word's score reaches zero and the word is revealed. Keys typed while the low tone
@@ -135,7 +151,7 @@ describe("the browser edition", () => {
     assert.match(rows[3].slice(32, 37), / 50\.0/, "GAME% after one solved and one lost word");
 
     await page.keyboard.press("Escape");
-    await waitForScreen(page, (r) => r.some((row) => row.includes("KALDERWINKLE")), "the closing screen");
+    await waitForScreen(page, closingScreen, "the closing screen");
     await page.keyboard.press("x");
     await page.waitForSelector("#summary", { state: "visible" });
     assert.equal(await page.textContent("#summary"),
@@ -163,14 +179,7 @@ describe("the browser edition", () => {
     await recordRows(page, ["solved1", "solved2"].map((word) =>
       ({ ...lostRow, word, outcome: "solved", word_score: 100, misses: 0 })));
     await page.check("#review");
-    const drawn = (r) => {
-      try {
-        return wordOnScreen(r, records).word;
-      } catch {
-        return null;  // the page is still being drawn
-      }
-    };
-    rows = await waitForScreen(page, (r) => onPlayPage(r) && drawn(r) && drawn(r) !== plainFirst,
+    rows = await waitForScreen(page, (r) => onPlayPage(r) && drawnWord(r) && drawnWord(r) !== plainFirst,
                                "a new game under review");
     assert.equal(wordOnScreen(rows, records).word, lost.word);
     assert.match(page.url(), /[?&]review=1/);
@@ -215,13 +224,7 @@ describe("the browser edition", () => {
     // With a modifier the key is another one, refused with the high tone as on the console:
     // Shift-F1 types no letter, Shift-PgDn shows no page.
     for (const key of ["Shift+F1", "Shift+PageDown"]) {
-      // A key typed while the game still answers the last one (its tone, or the second of an
-      // illegal entry's notice) is thrown away, as on the console.
-      await page.waitForFunction(() => {
-        const now = performance.now();
-        return now - window.kwTest.lastRowChange > 1100 &&
-          window.kwTest.notes.every((n) => now / 1000 >= n.startSeconds + n.durationSeconds);
-      });
+      await settled(page);
       const before = await screenRows(page);
       await page.evaluate(() => { window.kwTest.notes.length = 0; });
       await page.keyboard.press(key);
@@ -254,14 +257,65 @@ describe("the browser edition", () => {
     assert.equal(await page.evaluate(() => window.scrollY), 0, "the page scrolled");
   }));
 
+  // A keyboard may type the pictures the console shows for its control codes (AltGr gives ← on
+  // a German layout): each is a character the code page has only as a picture, and types
+  // nothing, through the screen's keys and the phone's field alike.
+  test("the pictures of the control codes type nothing: ← is no Esc, ◘ no Backspace, ♪ no Enter", () => withGame(async (page) => {
+    await waitForScreen(page, onPlayPage, "the play page");
+    await settled(page);
+    const before = await screenRows(page);
+    await page.evaluate(() => { window.kwTest.notes.length = 0; });
+    for (const picture of ["←", "◘", "○", "♪", "☺", "⌂", "\u001b"]) await typeCharacter(page, picture);
+    await page.fill("#type-here", "←♪\u001b");
+    await page.focus("#screen");
+    await page.waitForTimeout(200);
+    assert.deepEqual(await screenRows(page), before, "a picture acted as a key");
+    assert.deepEqual(await page.evaluate(() => window.kwTest.notes), [], "a picture was answered");
+    // The game still takes keys: a digit after them is answered.
+    await typeCharacter(page, "7");
+    await waitForScreen(page, (r) => r[16][1] === "7", "the digit in the last-letter box");
+  }));
+
+  // The audio starts just after the first key's answer is drawn, so its sounds come before
+  // the audio can play them: they wait, and are played once it runs.
+  test("the first key's tone is played once the audio has started, after the key's answer is drawn", () => withGame(async (page) => {
+    const rows = await waitForScreen(page, onPlayPage, "the play page");
+    await page.evaluate(() => {
+      new MutationObserver(() => { window.kwAnsweredAt ??= performance.now(); })
+        .observe(document.getElementById("screen"), { subtree: true, childList: true, characterData: true });
+    });
+    // The word's first letter: taken, with the short low tone.
+    await typeCharacter(page, wordOnScreen(rows, records).word[0]);
+    const [tone] = await page.waitForFunction(() => window.kwTest.sounded?.length > 0 && window.kwTest.sounded,
+                                              null, { timeout: 5000 }).then((handle) => handle.jsonValue());
+    assert.equal(tone.frequencyHz, 50, "the first sound on the audio clock is the key's tone");
+    assert.equal(tone.state, "running");
+    assert.ok(tone.at >= tone.currentTime, "the tone was given a time already past");
+    const { answeredAt, audioMadeAt } = await page.evaluate(() =>
+      ({ answeredAt: window.kwAnsweredAt, audioMadeAt: window.kwTest.audioMadeAt }));
+    assert.ok(answeredAt < audioMadeAt, `the audio was started at ${audioMadeAt} ms, before the answer at ${answeredAt} ms`);
+  }));
+
   test("Esc and a key end the game, and Play again starts a new one", () => withGame(async (page) => {
     await waitForScreen(page, onPlayPage, "the play page");
     await page.keyboard.press("Escape");
-    await waitForScreen(page, (r) => r.some((row) => row.includes("KALDERWINKLE")), "the closing screen");
+    await waitForScreen(page, closingScreen, "the closing screen");
     assert.equal(await page.isVisible("#play-again"), false);
     await page.keyboard.press("x");
     await page.waitForSelector("#play-again", { state: "visible" });
     assert.equal(await page.evaluate(() => document.activeElement.id), "play-again");
+    await page.click("#play-again");
+    await waitForScreen(page, (r) => onPlayPage(r) && wordsPlayed(r) === "1", "a new game");
+  }));
+
+  test("Esc with a key already waiting shows the closing screen, and that key ends the game", () => withGame(async (page) => {
+    await waitForScreen(page, onPlayPage, "the play page");
+    // Both keys in one task: the second is waiting when the game answers the first.
+    await page.$eval("#screen", (screen) => {
+      for (const key of ["Escape", "x"]) screen.dispatchEvent(new KeyboardEvent("keydown", { key, bubbles: true, cancelable: true }));
+    });
+    await page.waitForSelector("#play-again", { state: "visible" });
+    assert.ok(closingScreen(await screenRows(page)), "the closing screen was never drawn");
     await page.click("#play-again");
     await waitForScreen(page, (r) => onPlayPage(r) && wordsPlayed(r) === "1", "a new game");
   }));
@@ -293,32 +347,121 @@ describe("the browser edition", () => {
         await waitForScreen(page, (r) => onPlayPage(r) && wordsPlayed(r) === "2", "the second word", 20000);
       }
       await page.keyboard.press("Escape");
-      await waitForScreen(page, (r) => r.some((row) => row.includes("KALDERWINKLE")), "the closing screen");
+      await waitForScreen(page, closingScreen, "the closing screen");
       await page.keyboard.press("x");
       await page.waitForSelector("#summary", { state: "visible" });
       assert.equal(await page.textContent("#summary"), said);
     }));
   }
 
-  test("a missing word file shows File Not Found., and the retry works once it is served", async () => {
-    const wordFile = path.join(site.dir, "freneng.F2");
-    const saved = path.join(site.dir, "saved.F2");
-    fs.renameSync(wordFile, saved);
+  // Anything may stand in the browser's storage: rows that are no word are passed over, and the
+  // rows after them still count.
+  test("history rows that hold no word (a zero in it among them) are passed over, and the review still finds the rows after them",
+       () => withGame(async (page) => {
+    let rows = await waitForScreen(page, onPlayPage, "the play page");
+    const plainFirst = wordOnScreen(rows, records).word;
+    const missed = records.find((r) => r.word !== plainFirst).word;
+    const at = new Date().toISOString().replace(/\.\d+Z$/, "Z");
+    const row = (word, outcome) => ({ finished_at: at, language: "fr", word, clue: "a clue", outcome,
+                                      word_score: outcome === "solved" ? 100 : 0, misses: outcome === "solved" ? 0 : 3 });
+    await recordRows(page, [row("ch\u0000at", "lost"), row("ch\tat", "lost"), row(42, "lost"),
+                            row("anticonstitutionnellement", "lost"), row("chat\u001b", "lost"),
+                            row(missed, "lost"), row("solved1", "solved"), row("solved2", "solved")]);
+    await page.check("#review");
+    rows = await waitForScreen(page, (r) => onPlayPage(r) && drawnWord(r) && drawnWord(r) !== plainFirst,
+                               "a new game under review");
+    assert.equal(wordOnScreen(rows, records).word, missed);
+  }));
+
+  // The word file missing, and a web page served in its place (a server's page for a missing
+  // file): the disk-error screen, whose retry fails while the fault lasts and plays once the
+  // file is served.
+  const wordFile = () => path.join(site.dir, "freneng.F2");
+  const savedWordFile = () => path.join(site.dir, "saved.F2");
+  for (const { fault, make, mend } of [
+    { fault: "missing", make: () => fs.renameSync(wordFile(), savedWordFile()),
+      mend: () => { if (fs.existsSync(savedWordFile())) fs.renameSync(savedWordFile(), wordFile()); } },
+    { fault: "served as a web page",
+      make: () => site.route("/freneng.F2", (request, response) => {
+        response.writeHead(200, { "Content-Type": "text/html; charset=utf-8" })
+          .end("<!DOCTYPE html>\n<html><body><h1>Not here</h1><p>Try the home page.</p></body></html>\n");
+      }),
+      mend: () => site.route("/freneng.F2", null) },
+  ]) {
+    test(`a word file ${fault} shows File Not Found., and the retry works once it is served`, async () => {
+      make();
+      try {
+        await withGame(async (page) => {
+          await waitForScreen(page, (r) => r.some((row) => row.includes("File Not Found.")), "File Not Found.");
+          // The error screen shows the console's cursor, in one cell.
+          assert.equal(await page.$$eval("#screen .c, #screen .C", (cells) =>
+            cells.filter((cell) => cell.textContent.length === 1).length), 1);
+          await page.keyboard.press("x");  // a retry while the fault lasts fails again
+          await page.waitForTimeout(300);
+          assert.ok((await screenRows(page)).some((row) => row.includes("File Not Found.")));
+          mend();
+          await page.keyboard.press("x");
+          await waitForScreen(page, onPlayPage, "the play page after the retry");
+        });
+      } finally {
+        mend();
+      }
+    });
+  }
+
+  // A word file far longer than the game plays (1.2 GB) is read only as far as its 32,767th
+  // record, and the rest is not fetched; the records past them are never drawn.
+  test("of a huge word file only what the game plays is fetched, and Play again fetches it again", async () => {
+    // The game's own records again and again up to the 32,767th, then others to 1.2 GB.
+    const played = fs.readFileSync(wordFile());
+    const head = Buffer.alloc(32767 * 33);
+    for (let at = 0; at < head.length; at += played.length) played.copy(head, at);
+    const past = "zzzzzz  past the records played  ";
+    assert.equal(past.length, 33);
+    const beyond = Buffer.from(past.repeat(30000), "latin1");
+    const total = head.length + 1200 * beyond.length;
+    const answers = [];
+    site.route("/freneng.F2", (request, response) => {
+      const answer = { sent: 0, ended: false };
+      answers.push(answer);
+      response.writeHead(200, { "Content-Type": "application/octet-stream", "Content-Length": total });
+      response.on("close", () => { answer.ended = true; });
+      const more = () => {
+        while (!answer.ended && answer.sent < total) {
+          const block = answer.sent === 0 ? head : beyond;
+          answer.sent += block.length;
+          if (!response.write(block)) return void response.once("drain", more);
+        }
+        response.end();
+      };
+      more();
+    });
     try {
       await withGame(async (page) => {
-      await waitForScreen(page, (r) => r.some((row) => row.includes("File Not Found.")), "File Not Found.");
-      // The error screen shows the console's cursor, in one cell.
-      assert.equal(await page.$$eval("#screen .c, #screen .C", (cells) =>
-        cells.filter((cell) => cell.textContent.length === 1).length), 1);
-      await page.keyboard.press("x");  // a retry while the file is still missing fails again
-      await page.waitForTimeout(300);
-      assert.ok((await screenRows(page)).some((row) => row.includes("File Not Found.")));
-      fs.renameSync(saved, wordFile);
-      await page.keyboard.press("x");
-      await waitForScreen(page, onPlayPage, "the play page after the retry");
+        let fetched = 0;
+        for (let game = 1; game <= 2; ++game) {
+          const rows = await waitForScreen(page, (r) => onPlayPage(r) && drawnWord(r), `the play page of game ${game}`);
+          assert.doesNotMatch(rows[17], /past the records/);
+          // Each game fetches it afresh (and the offline copy takes it once too).
+          assert.ok(answers.length > fetched, "the word file was not fetched for this game");
+          fetched = answers.length;
+          for (let i = 0; i < 100 && answers.some((a) => !a.ended); ++i) await page.waitForTimeout(20);
+          // What the sockets' buffers hold before the cancel arrives is sent all the same: a
+          // loaded machine lets some tens of megabytes through, but never the 1.2 GB.
+          for (const answer of answers) {
+            assert.ok(answer.ended, "the rest of the file is still being fetched");
+            assert.ok(answer.sent < total / 4, `${answer.sent} of ${total} bytes sent`);
+          }
+          const memory = await page.evaluate(() => window.Module.HEAPU8.length);
+          assert.ok(memory <= 64 * 1024 * 1024, `the game's memory grew to ${memory} bytes`);
+          await page.keyboard.press("Escape");
+          await waitForScreen(page, closingScreen, "the closing screen");
+          await page.keyboard.press("x");
+          await page.click("#play-again");
+        }
       });
     } finally {
-      if (fs.existsSync(saved)) fs.renameSync(saved, wordFile);
+      site.route("/freneng.F2", null);
     }
   });
 
@@ -419,5 +562,27 @@ describe("the browser edition", () => {
     await waitForScreen(page, onPlayPage, "the play page with the default language");
     assert.match(await page.textContent("#language-note"), /no language "xx": playing French/);
     assert.equal(await page.$eval("#language", (menu) => menu.value), "fr");
+  }));
+
+  // The address and a list of one's own are anyone's to write: what the page quotes of them
+  // shows its controls and marks of the writing direction as escapes, and only the first few
+  // dozen characters of it.
+  test("an unknown ?language= and a list's fault show what they quote escaped and cut short", () => withGame(async (page) => {
+    for (const { asked, shown } of [
+      { asked: "%E2%80%AEfr%00de", shown: "\\u202efr\\x00de" },
+      { asked: "%1B%5D0%3Bnew%07%3Cb%3E", shown: "\\x1b]0;new\\x07<b>" },
+      { asked: "ab".repeat(50), shown: "ab".repeat(16) + "\u2026" },
+      { asked: "\u00e9".repeat(33), shown: "\u00e9".repeat(32) + "\u2026" },
+    ]) {
+      await page.goto(`${site.url}?test&language=${asked}`);
+      await waitForScreen(page, onPlayPage, "the play page with the default language");
+      assert.equal(await page.textContent("#language-note"), `The game has no language "${shown}": playing French.`);
+    }
+    await page.setInputFiles("#own-list", { name: "turned.tsv", mimeType: "text/tab-separated-values",
+                                            buffer: Buffer.from("ch\u202eat\tcat\n", "utf8") });
+    await page.waitForSelector("#list-report .faults");
+    const report = await page.textContent("#list-report");
+    assert.match(report, /line 1: word has \(U\+202E\), which has no code in code page 437/);
+    assert.doesNotMatch(report, /\u202e/);
   }));
 });

@@ -16,12 +16,19 @@ const TYPES = {
   ".webmanifest": "application/manifest+json",
 };
 
-// A copy of the built folder, so that a test can take the word file away and put it back.
+// A copy of the built folder, so that a test can take the word file away and put it back. A
+// test may also answer one name itself, as a misconfigured or slow server would: route(name,
+// answer) until route(name, null).
 export async function serveSite(builtDir) {
   const dir = fs.mkdtempSync(path.join(os.tmpdir(), "kw-web-"));
   fs.cpSync(builtDir, dir, { recursive: true });
+  const routes = new Map();
   const server = http.createServer((request, response) => {
     const name = decodeURIComponent(new URL(request.url, "http://site").pathname);
+    if (routes.has(name)) {
+      routes.get(name)(request, response);
+      return;
+    }
     const file = path.join(dir, name === "/" ? "index.html" : name);
     if (!file.startsWith(dir)) {
       response.writeHead(403).end();
@@ -43,6 +50,10 @@ export async function serveSite(builtDir) {
   return {
     dir,
     url: `http://127.0.0.1:${server.address().port}/index.html`,
+    route(name, answer) {
+      if (answer) routes.set(name, answer);
+      else routes.delete(name);
+    },
     // The network gone: the server stops listening and drops the connections the browser keeps
     // open, so that every request, the service worker's too, fails as it would offline.
     stop() {
