@@ -35,6 +35,7 @@ struct ProgramOptions {
     Speech speech = Speech::off;              // --speak
     Review review = Review::off;              // --review
     Recording recording = Recording::kept;    // --no-record
+    bool statisticsAsCsv = false;             // --csv, with --stats
 };
 
 // What the program does after reading its command line.
