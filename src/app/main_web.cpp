@@ -115,6 +115,8 @@ int main() {  // NOLINT(bugprone-exception-escape)
     kw::web::BrowserEvents events;
     kw::web::BrowserDisplay display;
     kw::web::BrowserSpeaker speaker;
+    // Asks the page each time: its toggle may be turned while the game plays.
+    kw::web::BrowserSpeech speech;
     kw::web::FetchedFiles files;
     const std::string languageCode(language.code);
     for (;;) {
@@ -126,8 +128,8 @@ int main() {  // NOLINT(bugprone-exception-escape)
         wiring.review = kwReviewWanted() ? kw::record::ReviewMode::on : kw::record::ReviewMode::off;
         wiring.store =
             std::make_unique<kw::web::BrowserRecord>(kw::web::BrowserRecord::open(languageCode));
-        kw::app::WiredGame game(kw::app::EntryBackends{events, speaker, files, &display}, hook,
-                                std::move(wiring));
+        kw::app::WiredGame game(kw::app::EntryBackends{events, speaker, files, &display, &speech},
+                                hook, std::move(wiring));
         const kw::app::GameEnd end = game.run();
         // A game left for the player's own list starts again at once.
         if (kw::web::takeRestartRequest()) continue;
