@@ -48,13 +48,13 @@ void useDevice(bool device) {
 }
 
 // The console's side of the speaker on the real clock: it sleeps until the deadline and lets
-// the sink pause before every wait, as the game's console does.
+// the device rest before every wait, as the game's console does.
 class RealTimeline : public kw::Timeline {
 public:
     explicit RealTimeline(kw::AudioSink& sink) : sink_(sink) {}
     double now() override { return wallSeconds(); }
     void waitUntil(double deadline, kw::WakeOn) override {
-        sink_.idle(now());
+        if (kw::SoundDevice* const device = sink_.device()) device->rest(now());
         const double left = deadline - now();
         if (left > 0) std::this_thread::sleep_for(std::chrono::duration<double>(left));
     }
@@ -122,7 +122,7 @@ int main() {
     std::printf("peak memory with SDL loaded and a tune played: VmHWM %ld KiB\n",
                 statusKiB("VmHWM"));
 
-    // Quiet: the console calls idle before each wait; the sink pauses, then closes the device.
+    // Quiet: the console lets the device rest before each wait; it pauses, then closes.
     for (int i = 0; i < 3; ++i) timeline.waitUntil(timeline.now() + 0.5, kw::WakeOn::time);
     std::printf("device after 1.5 s of quiet: %s\n", sink->deviceOpen() ? "open" : "closed");
     std::printf("CPU while nothing plays (device closed): %.2f %%\n", idleShare(2.0));

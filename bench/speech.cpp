@@ -101,7 +101,7 @@ double speechDelayMs(bool solved, const fs::path& capture) {
         }
         console.speak("grenouille", "fr");
         console.pause(solved ? 2 : 1);
-        sink.idle(events.now());
+        sink.rest(events.now());
     }
     std::ifstream in(capture, std::ios::binary);
     std::vector<char> bytes((std::istreambuf_iterator<char>(in)), {});

@@ -89,19 +89,25 @@ void Console::present() {
     }
 }
 
+void Console::letDeviceRest() {
+    if (SoundDevice* const device = audio_.device()) device->rest(events_.now());
+}
+
 void Console::waitUntil(double deadline, WakeOn wake) {
     present();
-    audio_.idle(events_.now());
+    letDeviceRest();
     events_.waitUntil(deadline, wake, keys_);
 }
 
 void Console::waitIdleForKey() {
     present();
-    audio_.idle(events_.now());
+    letDeviceRest();
     // Signals and resizes wake the wait by themselves, so only the speaker can need it to end
     // without a key: to pause or close its device. With nothing due the game sleeps until a
     // key comes, and costs the processor nothing meanwhile.
-    const double deadline = audio_.nextIdleDue().value_or(kNoDeadline);
+    const SoundDevice* const device = audio_.device();
+    const double deadline =
+        device != nullptr ? device->nextRestDue().value_or(kNoDeadline) : kNoDeadline;
     events_.waitUntil(deadline, WakeOn::idleKeyWait, keys_);
 }
 

@@ -107,9 +107,11 @@ public:
 private:
     double now() override { return events_.now(); }
     void waitUntil(double deadline, WakeOn wake) override;
-    // The wait of a poll loop that keeps finding no key: until a key comes, or the speaker
-    // next needs to be looked at.
+    // The wait of a poll loop that keeps finding no key: until a key comes, or the sound
+    // device next needs to be looked at.
     void waitIdleForKey();
+    // Before every wait: lets the sound device pause or close once nothing plays.
+    void letDeviceRest();
     void check(bool ok) {
         if (!ok) errors_.reportOnce(kIllegalArgument);
     }

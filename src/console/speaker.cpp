@@ -100,7 +100,7 @@ Speaker::StartAt Speaker::waitForTurn() {
     // the sink can still start it where the one before ends. Waiting on the events clock for
     // the end instead hands it over after the sink has already played on into silence.
     double now = timeline_.now();
-    double played = sink_.playedUntil(now);
+    double played = sinkPlayedUntil(now);
     if (played >= lastEnd_) return StartAt::nowOrLater;
     const double handOverAt = lastEnd_ - sink_.handOverLeadSeconds();
     const double latest = now + (lastEnd_ - played) + kStalledSinkGraceSeconds;
@@ -110,9 +110,14 @@ Speaker::StartAt Speaker::waitForTurn() {
         // clock waits for exactly handOverAt.
         timeline_.waitUntil(std::min(latest, handOverAt + (now - played)), WakeOn::time);
         now = timeline_.now();
-        played = sink_.playedUntil(now);
+        played = sinkPlayedUntil(now);
     }
     return StartAt::lastEnd;
+}
+
+double Speaker::sinkPlayedUntil(double now) {
+    SoundDevice* const device = sink_.device();
+    return device != nullptr ? device->playedUntil(now) : now;
 }
 
 void Speaker::forgetEnded(double now) {

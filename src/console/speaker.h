@@ -21,24 +21,36 @@ struct SoundEvent {
     bool operator==(const SoundEvent&) const = default;
 };
 
+// A sound device behind a sink: it plays by a clock of its own, and it is kept awake only
+// while there is something to play. A sink with no device (silence, a recorder, the browser's
+// WebAudio, which keeps its own context) has none of this.
+class SoundDevice {
+public:
+    virtual ~SoundDevice() = default;
+    // Called when the game is about to wait: once nothing plays, the device is paused, and
+    // after a quiet spell closed.
+    virtual void rest(double nowSeconds) = 0;
+    // When, on the events clock, `rest` is next needed, as decided by the last call; none when
+    // nothing is due. A game waiting for a key sleeps until then, or until the key comes, and
+    // not a moment longer than the device needs.
+    virtual std::optional<double> nextRestDue() const = 0;
+    // The device's clock, on the timeline of the sounds it is given: how far its output has
+    // got at events time nowSeconds. A device renders ahead of the events clock, or falls
+    // behind it.
+    virtual double playedUntil(double nowSeconds) = 0;
+};
+
 class AudioSink {
 public:
     virtual ~AudioSink() = default;
     // Sounds arrive in start order and never overlap; a sound may start right where the one
     // before it ends (legato), which a real sink plays without a break in the wave.
     virtual void play(const SoundEvent& sound) = 0;
-    // Called when the game is about to wait; a real sink pauses its device once nothing plays.
-    virtual void idle(double /*nowSeconds*/) {}
-    // When, on the events clock, the sink next needs `idle` called, as decided by the last
-    // call; none when nothing is due. A game waiting for a key sleeps until then, or until the
-    // key comes, and not a moment longer than the sink needs.
-    virtual std::optional<double> nextIdleDue() const { return std::nullopt; }
-    // The clock the sink plays by, on the timeline of the sounds it is given: how far its
-    // output has got at events time nowSeconds. A device renders ahead of the events clock,
-    // or falls behind it; a sink with no clock of its own keeps to the events clock.
-    virtual double playedUntil(double nowSeconds) { return nowSeconds; }
-    // How long before a sound is due on that clock the sink must have it, for it to follow
-    // the sound before without a break.
+    // The device the sink plays through, or none; a sink without one keeps to the events clock
+    // and never needs the game awake.
+    virtual SoundDevice* device() { return nullptr; }
+    // How long before a sound is due on the sink's clock the sink must have it, for it to
+    // follow the sound before without a break.
     virtual double handOverLeadSeconds() const { return 0; }
     // Recorded sound (a spoken word): mono samples at sampleRate, played from startSeconds
     // after the sounds before it. Returns when it ends on the same clock, or none when the
@@ -108,6 +120,8 @@ private:
     // Waits until the queued sounds are about to end on the sink's clock. Returns whether one
     // was still due to end when called: the next sound then follows it without a break.
     StartAt waitForTurn();
+    // Where the sink's output stands: its device's clock, or the events clock without one.
+    double sinkPlayedUntil(double now);
     void forgetEnded(double now);
 
     Timeline& timeline_;

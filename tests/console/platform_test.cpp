@@ -108,11 +108,13 @@ TEST_F(ConsoleTest, PollingGivesTheProcessorAwayOnlyWhenNothingWaits) {
 // A poll loop that finds no key sleeps until one comes, or until the speaker next needs to be
 // looked at (to pause or close its device), and never on a timer of its own.
 TEST_F(ConsoleTest, AnIdleWaitLastsUntilAKeyOrTheSpeakersNextCall) {
-    struct DueSink : RecorderSink {
+    struct DueSink : RecorderSink, SoundDevice {
         std::optional<double> due;
-        int idles = 0;
-        void idle(double) override { ++idles; }
-        std::optional<double> nextIdleDue() const override { return due; }
+        int rests = 0;
+        SoundDevice* device() override { return this; }
+        void rest(double /*nowSeconds*/) override { ++rests; }
+        std::optional<double> nextRestDue() const override { return due; }
+        double playedUntil(double nowSeconds) override { return nowSeconds; }
     };
     struct DeadlineEvents : VirtualEvents {
         std::vector<double> idleDeadlines;
@@ -128,12 +130,12 @@ TEST_F(ConsoleTest, AnIdleWaitLastsUntilAKeyOrTheSpeakersNextCall) {
     timed.keyAt(10.0, "a");
     EXPECT_EQ(c.pollKey().pcForm(), "");  // the first empty poll answers at once
     EXPECT_EQ(c.pollKey().pcForm(), "a");
-    const int idlesBefore = sink.idles;
+    const int restsBefore = sink.rests;
     sink.due.reset();
     timed.keyAt(20.0, "b");
     EXPECT_EQ(c.pollKey().pcForm(), "");
     EXPECT_EQ(c.pollKey().pcForm(), "b");
-    EXPECT_GT(sink.idles, idlesBefore) << "the speaker is asked before each wait";
+    EXPECT_GT(sink.rests, restsBefore) << "the speaker is asked before each wait";
     EXPECT_EQ(timed.idleDeadlines, (std::vector<double>{3.0, kNoDeadline}));
 }
 

@@ -44,8 +44,11 @@ TEST_F(SpeakerTest, BeforeAnyTuneEachToneWaitsForTheOneBefore) {
 
 // A sink with a clock of its own, as a device has: it stands a fixed distance from the
 // events clock, or stops altogether.
-class ClockedSink : public RecorderSink {
+class ClockedSink : public RecorderSink, public SoundDevice {
 public:
+    SoundDevice* device() override { return this; }
+    void rest(double /*nowSeconds*/) override {}
+    std::optional<double> nextRestDue() const override { return std::nullopt; }
     double playedUntil(double nowSeconds) override {
         return stopped ? stoppedAt : nowSeconds + aheadSeconds;
     }

@@ -16,9 +16,9 @@ namespace {
 // after the first frame: a load running beside the first frame held it up by some
 // milliseconds in one start in three, the loader's work competing with the game's. The first
 // frame is followed by a pause of a second, in which the opening ends long before any sound.
-// A sound, and the clock the sounds are played by, wait for the opening to end; the idle calls
+// A sound, and the clock the sounds are played by, wait for the opening to end; the rest calls
 // made meanwhile have nothing to pause or close yet, and come back a little later.
-class BackgroundSpeaker final : public AudioSink {
+class BackgroundSpeaker final : public AudioSink, public SoundDevice {
 public:
     explicit BackgroundSpeaker(const SpeakerSettings& settings) : settings_(settings) {}
     ~BackgroundSpeaker() override {
@@ -28,25 +28,27 @@ public:
     BackgroundSpeaker& operator=(const BackgroundSpeaker&) = delete;
 
     void play(const SoundEvent& sound) override { ready().play(sound); }
-    void idle(double nowSeconds) override {
+    // Its own device, which stands for the one still opening.
+    SoundDevice* device() override { return this; }
+    void rest(double nowSeconds) override {
         start();
         if (!opened_) {
-            idleSkippedAt_ = nowSeconds;
+            restSkippedAt_ = nowSeconds;
             return;
         }
-        idleSkippedAt_.reset();
-        ready().idle(nowSeconds);
+        restSkippedAt_.reset();
+        ready().rest(nowSeconds);
     }
-    std::optional<double> nextIdleDue() const override {
+    std::optional<double> nextRestDue() const override {
         if (!opened_) {
             // Not started, or still opening: nothing to pause or close yet.
-            if (!idleSkippedAt_) return std::nullopt;
-            return *idleSkippedAt_ + kOpeningLookAgainSeconds;
+            if (!restSkippedAt_) return std::nullopt;
+            return *restSkippedAt_ + kOpeningLookAgainSeconds;
         }
-        // The opening ended after the last idle call was skipped: the device it opened has not
+        // The opening ended after the last rest call was skipped: the device it opened has not
         // been told to pause or close yet, so that call is due at once.
-        if (idleSkippedAt_) return *idleSkippedAt_;
-        return ready().nextIdleDue();
+        if (restSkippedAt_) return *restSkippedAt_;
+        return ready().nextRestDue();
     }
     double playedUntil(double nowSeconds) override { return ready().playedUntil(nowSeconds); }
     double handOverLeadSeconds() const override { return ready().handOverLeadSeconds(); }
@@ -57,7 +59,7 @@ public:
     void stopClips() override { ready().stopClips(); }
 
 private:
-    // How soon an idle call skipped during the opening is made again.
+    // How soon a rest call skipped during the opening is made again.
     static constexpr double kOpeningLookAgainSeconds = 0.05;
 
     void start() const {
@@ -81,9 +83,9 @@ private:
     mutable std::unique_ptr<SdlSpeakerSink> sink_;
     mutable bool started_ = false;
     mutable std::atomic<bool> opened_ = false;
-    // When the last idle call was skipped because the opening had not ended; none once one
+    // When the last rest call was skipped because the opening had not ended; none once one
     // has reached the sink.
-    std::optional<double> idleSkippedAt_;
+    std::optional<double> restSkippedAt_;
     mutable std::thread opener_;
 };
 

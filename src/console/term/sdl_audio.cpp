@@ -31,8 +31,8 @@ struct SdlSpeakerSink::Impl {
     double lastEndSeconds = 0;
     // When the device last fell quiet; unknown until the first wait after it opened.
     double pausedAtSeconds = std::numeric_limits<double>::quiet_NaN();
-    // When the device next needs an idle call to pause or close it, as the last call found.
-    std::optional<double> idleDue;
+    // When the device next needs a rest call to pause or close it, as the last call found.
+    std::optional<double> restDue;
 
     // Shared with the audio callback; guarded by the device lock.
     SoundRenderer renderer;
@@ -66,7 +66,7 @@ struct SdlSpeakerSink::Impl {
 
     // A driver that found no device may still keep a thread that looks for one every tenth
     // of a second (ALSA's does), and a silent sink needs nothing of SDL: the audio subsystem
-    // goes. Stopping that thread can take its tenth of a second, so it is done from idle,
+    // goes. Stopping that thread can take its tenth of a second, so it is done from rest,
     // where the game is about to wait anyway, and not while the first screen is awaited.
     void releaseSubsystem() {
         if (!subsystemUp) return;
@@ -185,10 +185,10 @@ void SdlSpeakerSink::stopClips() {
     sdl().unlockAudioDevice(d.device);
 }
 
-void SdlSpeakerSink::idle(double nowSeconds) {
+void SdlSpeakerSink::rest(double nowSeconds) {
     Impl& d = *impl_;
     // Nothing more is due unless a step below says when it is.
-    d.idleDue.reset();
+    d.restDue.reset();
     if (d.failed) d.releaseSubsystem();
     if (d.failed || d.device == 0) return;
     if (d.playing) {
@@ -196,7 +196,7 @@ void SdlSpeakerSink::idle(double nowSeconds) {
         const double margin = 2.0 * d.settings.bufferFrames / d.rate + 0.05;
         const double quietAt = d.lastEndSeconds + margin;
         if (nowSeconds < quietAt) {
-            d.idleDue = quietAt;
+            d.restDue = quietAt;
             return;
         }
         sdl().lockAudioDevice(d.device);
@@ -205,29 +205,29 @@ void SdlSpeakerSink::idle(double nowSeconds) {
         if (!done) {
             // The renderer is behind the clock: it is looked at again a buffer later, never
             // at once, so a stalled device cannot make the game's wait spin.
-            d.idleDue = nowSeconds + static_cast<double>(d.bufferFrames) / d.rate;
+            d.restDue = nowSeconds + static_cast<double>(d.bufferFrames) / d.rate;
             return;
         }
         sdl().pauseAudioDevice(d.device, 1);
         d.playing = false;
         d.renderer.clear();
         d.pausedAtSeconds = nowSeconds;
-        d.idleDue = nowSeconds + d.settings.closeAfterIdleSeconds;
+        d.restDue = nowSeconds + d.settings.closeAfterIdleSeconds;
         return;
     }
     if (std::isnan(d.pausedAtSeconds)) {
         d.pausedAtSeconds = nowSeconds;
-        d.idleDue = nowSeconds + d.settings.closeAfterIdleSeconds;
+        d.restDue = nowSeconds + d.settings.closeAfterIdleSeconds;
         return;
     }
     // Compared as the due time was reckoned, so that a wait that ends on it closes the device.
     const double closeAt = d.pausedAtSeconds + d.settings.closeAfterIdleSeconds;
     if (nowSeconds >= closeAt) d.closeDevice();
-    else d.idleDue = closeAt;
+    else d.restDue = closeAt;
 }
 
-std::optional<double> SdlSpeakerSink::nextIdleDue() const {
-    return impl_->idleDue;
+std::optional<double> SdlSpeakerSink::nextRestDue() const {
+    return impl_->restDue;
 }
 
 double SdlSpeakerSink::playedUntil(double nowSeconds) {

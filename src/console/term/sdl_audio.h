@@ -32,7 +32,7 @@ struct SpeakerSettings {
     double closeAfterIdleSeconds = 0.5;
 };
 
-class SdlSpeakerSink : public AudioSink {
+class SdlSpeakerSink : public AudioSink, public SoundDevice {
 public:
     explicit SdlSpeakerSink(const SpeakerSettings& settings = {});
     ~SdlSpeakerSink() override;
@@ -43,8 +43,11 @@ public:
     // Several sounds handed to the renderer in one step, so that none of them can be found
     // already late while the others are still arriving.
     void playAll(std::span<const SoundEvent> sounds);
-    void idle(double nowSeconds) override;
-    std::optional<double> nextIdleDue() const override;
+    // Itself, with or without a device: a failed opening still leaves SDL's audio to release
+    // at the first rest, and the clock is then the events clock.
+    SoundDevice* device() override { return this; }
+    void rest(double nowSeconds) override;
+    std::optional<double> nextRestDue() const override;
     // The clip resampled to the device's rate and brought to the speech volume.
     std::optional<double> playClip(double startSeconds, const std::vector<float>& samples,
                                    int sampleRate) override;

@@ -214,7 +214,7 @@ public:
             .count();
     }
     void waitUntil(double deadline, WakeOn) override {
-        sink_.idle(now());
+        if (SoundDevice* const device = sink_.device()) device->rest(now());
         const double seconds = deadline - now();
         if (seconds > 0) std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
     }
@@ -234,9 +234,7 @@ public:
                 .count());
         sink_.play(sound);
     }
-    void idle(double nowSeconds) override { sink_.idle(nowSeconds); }
-    std::optional<double> nextIdleDue() const override { return sink_.nextIdleDue(); }
-    double playedUntil(double nowSeconds) override { return sink_.playedUntil(nowSeconds); }
+    SoundDevice* device() override { return sink_.device(); }
     double handOverLeadSeconds() const override { return sink_.handOverLeadSeconds(); }
     std::vector<SoundEvent> events;
     // When each sound reached the sink, on the steady clock the timeline reads.
@@ -297,18 +295,18 @@ TEST_F(AudioCaptureTest, PausesWhenQuietClosesWhenLongQuietAndComesBack) {
     // Each call says when the next is due, so that a game waiting for a key need not wake
     // before then: just after the sound has played out, then when the device is to close,
     // then never.
-    sink.idle(10.05);  // still sounding
+    sink.rest(10.05);  // still sounding
     EXPECT_TRUE(sink.devicePlaying());
-    ASSERT_TRUE(sink.nextIdleDue());
-    EXPECT_GT(*sink.nextIdleDue(), 10.1);
-    EXPECT_LT(*sink.nextIdleDue(), 10.5);
-    sink.idle(10.5);
+    ASSERT_TRUE(sink.nextRestDue());
+    EXPECT_GT(*sink.nextRestDue(), 10.1);
+    EXPECT_LT(*sink.nextRestDue(), 10.5);
+    sink.rest(10.5);
     EXPECT_FALSE(sink.devicePlaying());
     EXPECT_TRUE(sink.deviceOpen());
-    EXPECT_EQ(sink.nextIdleDue(), std::optional<double>(12.5));
-    sink.idle(12.5);
+    EXPECT_EQ(sink.nextRestDue(), std::optional<double>(12.5));
+    sink.rest(12.5);
     EXPECT_FALSE(sink.deviceOpen());
-    EXPECT_EQ(sink.nextIdleDue(), std::nullopt);
+    EXPECT_EQ(sink.nextRestDue(), std::nullopt);
 
     sink.play(SoundEvent{13.0, 880, 0.1});
     EXPECT_TRUE(sink.devicePlaying());
@@ -346,9 +344,9 @@ TEST(AudioWithoutDevice, PlaysSilentlyAndPrintsNothing) {
         EXPECT_FALSE(sink.hasDevice());
         EXPECT_EQ(sink.sampleRate(), 0);
         for (const SoundEvent& e : testSchedule()) sink.play(e);
-        sink.idle(100);
+        sink.rest(100);
         EXPECT_FALSE(sink.devicePlaying());
-        EXPECT_EQ(sink.nextIdleDue(), std::nullopt) << "a silent sink never needs the game awake";
+        EXPECT_EQ(sink.nextRestDue(), std::nullopt) << "a silent sink never needs the game awake";
         // Once the game waits, nothing of SDL's audio stays up: ALSA's driver would keep a
         // thread that looks for a device ten times a second while the game waits for a key.
         EXPECT_FALSE(sdlAudioIsUp());
@@ -391,25 +389,27 @@ TEST(AudioWithoutDevice, PlaysSilentlyAndPrintsNothing) {
     EXPECT_EQ(err, "");
 }
 
-// The speaker opened in the background starts its opening at the first call and skips the idle
+// The speaker opened in the background starts its opening at the first call and skips the rest
 // calls made meanwhile. Once the opening has ended, the device it opened must still be paused
-// and closed: a skipped call is due again at once, and the idle calls that follow the due times
+// and closed: a skipped call is due again at once, and the rest calls that follow the due times
 // close the device, after which nothing more is due.
-TEST_F(AudioCaptureTest, TheBackgroundSpeakerClosesTheDeviceItOpenedWhileIdleCallsWereSkipped) {
+TEST_F(AudioCaptureTest, TheBackgroundSpeakerClosesTheDeviceItOpenedWhileRestCallsWereSkipped) {
     SpeakerSettings settings;
     settings.closeAfterIdleSeconds = 0.2;
     const auto speaker = openSpeakerInBackground(settings);
-    EXPECT_EQ(speaker->nextIdleDue(), std::nullopt);  // nothing opened before the first call
-    speaker->idle(1.0);
+    SoundDevice* const device = speaker->device();
+    ASSERT_NE(device, nullptr);
+    EXPECT_EQ(device->nextRestDue(), std::nullopt);  // nothing opened before the first call
+    device->rest(1.0);
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     double now = 1.5;
     int calls = 0;
-    for (auto due = speaker->nextIdleDue(); due && calls < 10; due = speaker->nextIdleDue()) {
+    for (auto due = device->nextRestDue(); due && calls < 10; due = device->nextRestDue()) {
         now = std::max(now, *due);
-        speaker->idle(now);
+        device->rest(now);
         ++calls;
     }
-    EXPECT_EQ(speaker->nextIdleDue(), std::nullopt);
+    EXPECT_EQ(device->nextRestDue(), std::nullopt);
     EXPECT_GE(calls, 1) << "the device the opening left open was never paused or closed";
     EXPECT_LT(calls, 10);
 }
