@@ -5,15 +5,7 @@ import fs from "node:fs";
 import http from "node:http";
 import path from "node:path";
 
-const TYPES = {
-  ".html": "text/html; charset=utf-8",
-  ".js": "text/javascript",
-  ".css": "text/css",
-  ".wasm": "application/wasm",
-  ".woff2": "font/woff2",
-  ".png": "image/png",
-  ".webmanifest": "application/manifest+json",
-};
+import { TYPES } from "../tests/whole_program/browser/site.mjs";
 
 export async function serveCompressed(dir, port = 0) {
   const root = path.resolve(dir);
