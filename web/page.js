@@ -586,6 +586,11 @@
   // and a replaced file changes the words. A web page in its place (a server's page for a
   // missing file, or its error page) is no word file: the file is not there.
   async function fetchFile(name) {
+    const answer = await fetchFileBytes(name);
+    resumed();
+    return answer;
+  }
+  async function fetchFileBytes(name) {
     if (ownWordFile) return { bytes: ownWordFile };
     let response;
     try {
@@ -607,15 +612,40 @@
     }
   }
 
+  // How long the game may run before it hands the browser a turn (Module.kwPage.giveTurn),
+  // counted from its last wait. A phone four times slower than a desktop turns these
+  // milliseconds into a task of some 30, under the 50 that hold a page's input up.
+  const TURN_MS = 8;
+  let runningSince = performance.now();
+  const resumed = () => {
+    runningSince = performance.now();
+  };
+  const ranLong = () => performance.now() - runningSince > TURN_MS;
+  // A message to itself runs as the next task, with none of the delay of a timer.
+  const turns = new MessageChannel();
+  const turnsWaiting = [];
+  turns.port1.onmessage = () => {
+    resumed();
+    turnsWaiting.shift()();
+  };
+  function giveTurn() {
+    return new Promise((resolve) => {
+      turnsWaiting.push(resolve);
+      turns.port2.postMessage(0);
+    });
+  }
+
   // A wait of negative length lasts until a key comes.
   function wait(milliseconds, wakeOnKey) {
     return new Promise((resolve) => {
       const timer = milliseconds < 0 ? 0 : setTimeout(() => {
         if (keyWaiter === wake) keyWaiter = null;
+        resumed();
         resolve();
       }, milliseconds);
       const wake = () => {
         clearTimeout(timer);
+        resumed();
         resolve();
       };
       if (wakeOnKey) {
@@ -689,7 +719,7 @@
 
   window.Module = {
     kwPage: {
-      setRow, announce, wait, fetchFile, playSound, gameOver, randomSeed, showListFaults, useOwnWordFile,
+      setRow, announce, wait, fetchFile, ranLong, giveTurn, playSound, gameOver, randomSeed, showListFaults, useOwnWordFile,
       showLanguages, recordBegin, recordHistory, recordAdd, recordSettle,
       recordWordsKept: () => recordGame.kept,
       recordFailure: () => recordGame.failure,

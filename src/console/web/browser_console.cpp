@@ -37,6 +37,14 @@ EM_JS(int, kwTakeRestartRequest, (), {
 EM_ASYNC_JS(void, kwWait, (double milliseconds, int wakeOnKey), {
     await Module.kwPage.wait(milliseconds, wakeOnKey !== 0);
 });
+// Whether the game has run long without handing the browser a turn, and the turn itself: a
+// task that returns at once, after whatever the browser had waiting (input, a frame).
+EM_JS(int, kwRanLong, (), {
+    return Module.kwPage.ranLong() ? 1 : 0;
+});
+EM_ASYNC_JS(void, kwGiveTurn, (), {
+    await Module.kwPage.giveTurn();
+});
 EM_JS(double, kwSecondsSinceMidnight, (), {
     const d = new Date();
     return d.getHours() * 3600 + d.getMinutes() * 60 + d.getSeconds() + d.getMilliseconds() / 1000;
@@ -147,6 +155,10 @@ bool BrowserEvents::inputEnded() const {
     return kwRestartRequested() != 0;
 }
 
+void giveTurn() {
+    kwGiveTurn();
+}
+
 bool takeRestartRequest() {
     return kwTakeRestartRequest() != 0;
 }
@@ -200,12 +212,19 @@ std::string BrowserDisplay::rowMarkup(const TextScreen& screen, int row) {
 }
 
 void BrowserDisplay::present(const TextScreen& screen) {
+    bool wrote = false;
     for (int row = 1; row <= TextScreen::kRows; ++row) {
         std::string markup = rowMarkup(screen, row);
         if (markup == shown_[row - 1]) continue;
         kwSetRow(row, markup.c_str());
         shown_[row - 1] = std::move(markup);
+        wrote = true;
     }
+    // Setting up a word runs from the word file's arrival to the play page without a wait; on a
+    // slow phone that held the page's input and frames up for a fifth of a second. Once the
+    // game has run long, what it has drawn is handed over and the browser gets its turn. The
+    // game goes on where it was: its keys are still taken only where it polls for them.
+    if (wrote && kwRanLong()) kwGiveTurn();
 }
 
 void BrowserDisplay::announce(const Announcement& sentence, std::string_view gameLanguage) {
