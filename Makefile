@@ -5,7 +5,7 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 PREFIX ?= /usr/local
 
 .PHONY: all deps test-deps bench-deps package-deps configure build play test bench install package clean \
-  web web-deps play-web bench-web
+  web web-deps web-test-deps play-web bench-web
 
 all: build
 
@@ -39,11 +39,15 @@ play: deps
 	@cmake --build $(BUILD) -j $(JOBS) --target kalderwinkle word_file
 	@cd $(BUILD) && ./kalderwinkle
 
-# The browser tests run when the web toolchain is here (or can be installed); without it they
-# are skipped with a message and the rest of the suite runs all the same.
+# The browser tests run when the web toolchain, the headless Chromium and the npm driver are
+# here (or can be installed); without them they are skipped with a message that says which
+# part could not be installed, and the rest of the suite runs all the same. A browser edition
+# that does not build fails the suite.
 test: test-deps build
-	@if bash scripts/install-deps web; then $(MAKE) --no-print-directory web; \
-	else echo "make test: the browser tests will be skipped (the web toolchain is missing)"; fi
+	@if bash scripts/install-deps web; then $(MAKE) --no-print-directory web && \
+	  { bash scripts/install-deps web-test || echo "make test: the browser tests will be skipped" \
+	    "(their headless Chromium or their npm driver could not be installed)"; }; \
+	else echo "make test: the browser tests will be skipped (the web toolchain could not be installed)"; fi
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
 # The browser edition: a static folder in $(WEB_SITE) that any web server can serve. The
@@ -51,8 +55,13 @@ test: test-deps build
 # emscripten builds the game beside it, in $(BUILD)/web.
 WEB_SITE ?= build-web
 WEB_PORT ?= 8040
+# Building and serving the page need only the web set; the tests' browser and driver are in
+# the web-test set, which make test and the browser benchmark install.
 web-deps:
 	@bash scripts/install-deps web
+
+web-test-deps:
+	@bash scripts/install-deps web-test
 
 web: web-deps
 	@[ -f $(BUILD)/CMakeCache.txt ] || $(MAKE) --no-print-directory configure TESTS=OFF
@@ -63,7 +72,7 @@ web: web-deps
 	@NODE_PATH=/usr/share/nodejs cmake --build $(BUILD)/web -j $(JOBS)
 
 # Lighthouse comes from npm into bench/lighthouse, at the locked version, the first time.
-bench-web: web
+bench-web: web web-test-deps
 	@node bench/web-figures.mjs $(WEB_SITE)
 	@[ -d bench/lighthouse/node_modules/lighthouse ] || \
 	  (cd bench/lighthouse && npm ci --no-audit --no-fund --loglevel=error >/dev/null)

@@ -75,11 +75,13 @@ set(KW_RECORD_SOURCES
   src/record/game_summary.cpp
   src/record/learner_session.cpp
   src/record/printable_text.cpp
+  src/record/record_csv.cpp
   src/record/review_schedule.cpp
   src/record/fsrs.cpp
   src/record/learner_statistics.cpp)
 set(KW_RECORD_SQLITE_SOURCES
   src/record/learner_record.cpp
+  src/record/record_export.cpp
   src/record/record_location.cpp
   src/record/record_thread.cpp
   src/record/statistics.cpp)
@@ -103,7 +105,9 @@ set(KW_APP_TERMINAL_ENTRY_SOURCES
   src/app/main.cpp)
 set(KW_APP_WEB_ENTRY_SOURCES
   src/app/main_web.cpp
-  src/app/own_list_web.cpp)
+  src/app/own_list_web.cpp
+  src/app/progress_web.cpp
+  src/app/record_csv_web.cpp)
 
 # The word-file tool's command line.
 set(KW_TOOL_SOURCES

@@ -275,11 +275,19 @@
   }
 
   // The player's own list: its text goes to the game's word-file library, which answers with
-  // the list's faults or with the records, which then stand in for the fetched word file.
+  // the list's faults or with the records, which then stand in for the fetched word file. A
+  // list picked, dropped or linked (?list=) is kept in the record's database for the language
+  // it is played in, so that a reload, or a change of language and back, plays it again, until
+  // "Back to the game's words".
   let ownWordFile = null;
+  let ownList = null;          // { name, entryCount } of the list in play
+  let listOffered = null;      // the list being checked: { name, bytes, restart, address }
   let restartRequested = false;
   let playAgainNow = null;  // resolves the Play again wait, when the game is over
+  let currentLanguage = "";
+  let languageNames = {};
   const listReport = document.getElementById("list-report");
+  const listInPlayText = document.getElementById("list-in-play");
   const gameWords = document.getElementById("game-words");
   function requestRestart() {
     keys.length = 0;
@@ -294,6 +302,7 @@
       wake();
     }
   }
+  // Every text here may come from a list or an address: it is set as text, never as markup.
   function reportLines(lines, cls) {
     listReport.replaceChildren();
     const list = document.createElement("ul");
@@ -304,6 +313,15 @@
       list.appendChild(item);
     }
     listReport.appendChild(list);
+  }
+  const plural = (n, word) => `${n} ${word}${n === 1 ? "" : "s"}`;
+  function showListInPlay() {
+    const language = languageNames[currentLanguage] || currentLanguage;
+    listInPlayText.textContent = ownList
+      ? `In play: the list “${ownList.name}”, ${plural(ownList.entryCount, "word")}, in ${language}.`
+      : `In play: the game's own words, in ${language}.`;
+    gameWords.hidden = !ownList;
+    if (testing) test.listInPlay = ownList ? { ...ownList } : null;
   }
   // The library's report, one "line<TAB>message" a line, as the page shows it.
   function reportedLines(report) {
@@ -316,24 +334,30 @@
   function showListFaults(report, faultCount) {
     const lines = reportedLines(report);
     const shown = lines.length < faultCount ? [`… and ${faultCount - lines.length} more`] : [];
-    reportLines([`The list was not taken: ${faultCount} fault${faultCount === 1 ? "" : "s"}.`,
-                 ...lines, ...shown], "faults");
+    const which = listOffered ? `The list “${listOffered.name}” was not taken` : "The list was not taken";
+    reportLines([`${which}: ${plural(faultCount, "fault")}.`, ...lines, ...shown], "faults");
   }
   function useOwnWordFile(records, entryCount, warnings) {
+    const offered = listOffered || { name: "your list", restart: true };
     ownWordFile = records;
-    gameWords.hidden = false;
+    ownList = { name: offered.name, entryCount };
     const warned = reportedLines(warnings || "").map((line) => `Warning: ${line}`);
-    reportLines([`Your list of ${entryCount} word${entryCount === 1 ? "" : "s"} is in play.`,
-                 ...warned], "accepted");
-    requestRestart();
-    screen.focus();
+    reportLines([`The list “${offered.name}” of ${plural(entryCount, "word")} is in play.`, ...warned],
+                "accepted");
+    showListInPlay();
+    if (offered.bytes) keepList(currentLanguage, offered.name, offered.bytes);
+    if (offered.restart) {
+      requestRestart();
+      screen.focus();
+    }
   }
-  async function loadOwnList(file) {
+  // The list's bytes through the same checks as every list; true when it was taken.
+  function offerList(name, bytes, restart) {
     if (!window.Module._kwLoadOwnList) {
       reportLines(["The game is still loading: try again in a moment."], "faults");
-      return;
+      return false;
     }
-    const bytes = new Uint8Array(await file.arrayBuffer());
+    listOffered = { name, bytes, restart };
     const at = Module._malloc(Math.max(bytes.length, 1));
     // Memory refused gives no place: the list is not copied over the game's own memory.
     if (!at) {
@@ -341,21 +365,35 @@
       return;
     }
     Module.HEAPU8.set(bytes, at);
+    const before = ownWordFile;
     try {
       Module._kwLoadOwnList(at, bytes.length);
     } finally {
       Module._free(at);
+      listOffered = null;
     }
+    return ownWordFile !== before;
   }
-  const ownList = document.getElementById("own-list");
-  ownList.addEventListener("change", () => {
-    if (ownList.files.length > 0) loadOwnList(ownList.files[0]);
-    ownList.value = "";
+  async function loadOwnList(file) {
+    offerList(file.name || "your list", new Uint8Array(await file.arrayBuffer()), true);
+  }
+  const ownListPicker = document.getElementById("own-list");
+  ownListPicker.addEventListener("change", () => {
+    if (ownListPicker.files.length > 0) loadOwnList(ownListPicker.files[0]);
+    ownListPicker.value = "";
   });
   gameWords.addEventListener("click", () => {
     ownWordFile = null;
-    gameWords.hidden = true;
+    ownList = null;
     listReport.replaceChildren();
+    forgetList(currentLanguage);
+    // A reload must not fetch the linked list again.
+    const address = new URL(location.href);
+    if (address.searchParams.has("list")) {
+      address.searchParams.delete("list");
+      history.replaceState(null, "", address.href);
+    }
+    showListInPlay();
     requestRestart();
     screen.focus();
   });
@@ -371,6 +409,69 @@
     if (file) loadOwnList(file);
   });
 
+  // The list's name from its address: the file's name, else the whole address.
+  function listNameOf(address) {
+    const last = address.pathname.split("/").filter((part) => part).pop();
+    if (!last) return address.href;
+    try {
+      return decodeURIComponent(last);
+    } catch (e) {
+      return last;
+    }
+  }
+  // ?list=ADDRESS: the list fetched (a relative address is read beside the page). What fails is
+  // said; a list of the same name kept from an earlier visit is played instead when the network
+  // is what failed, so that a class's link still plays offline.
+  async function fetchLinkedList(link) {
+    let address;
+    try {
+      address = new URL(link, location.href);
+    } catch (e) {
+      return { failure: `The list's address “${link}” is not an address.` };
+    }
+    const name = listNameOf(address);
+    const failed = (why) => ({ name, failure: `The list “${name}” could not be fetched from ${address.href}: ${why}.` });
+    let response;
+    try {
+      response = await fetch(address.href, { cache: "no-store" });
+    } catch (e) {
+      return { ...failed("the network failed, or its server does not let this page read it"), offline: true };
+    }
+    if (!response.ok) return failed(`the server answered ${response.status}${response.statusText ? " " + response.statusText : ""}`);
+    try {
+      return { name, bytes: new Uint8Array(await response.arrayBuffer()) };
+    } catch (e) {
+      return { ...failed("the transfer broke off"), offline: true };
+    }
+  }
+  // Once, before the first game: the linked list, else the one kept for the language.
+  let startupList = null;
+  async function chooseStartupList() {
+    const link = params.get("list");
+    const kept = await readKeptList(currentLanguage);
+    if (link !== null) {
+      const fetched = await fetchLinkedList(link);
+      if (fetched.bytes) {
+        offerList(fetched.name, fetched.bytes, false);
+        return;
+      }
+      if (fetched.offline && kept && kept.name === fetched.name && offerList(kept.name, kept.bytes, false)) {
+        reportLines([fetched.failure, `Playing the copy of “${kept.name}” kept from before.`], "accepted");
+        return;
+      }
+      reportLines([fetched.failure, "Playing the game's own words."], "faults");
+      return;
+    }
+    if (kept && !offerList(kept.name, kept.bytes, false)) forgetList(currentLanguage);
+  }
+  // The name of the list the next game plays, for its record; empty for the game's own words.
+  async function listInPlay() {
+    if (!startupList) startupList = chooseStartupList().catch(() => undefined);
+    await startupList;
+    showListInPlay();
+    return ownList ? ownList.name : "";
+  }
+
   // The language menu lists the game's language sets; choosing one loads the page for it, as
   // the address's ?language= does.
   const languageMenu = document.getElementById("language");
@@ -379,6 +480,8 @@
     showLetterButtons(letters);
     languageMenu.replaceChildren();
     const names = {};
+    languageNames = names;
+    currentLanguage = chosen;
     for (const line of sets.split("\n").filter((l) => l)) {
       const [code, name] = line.split("\t");
       names[code] = name;
@@ -405,12 +508,17 @@
   // full disk) is said after the game, and the game plays the same.
   const RECORD_DATABASE = "kalderwinkle-record";
   const RECORD_WORDS = "finished_word";
+  const RECORD_LISTS = "kept_list";
   // The schema's version; upgrades[v] brings a record from version v to v + 1.
   const RECORD_UPGRADES = [
     (db) => {
       const words = db.createObjectStore(RECORD_WORDS, { keyPath: "id", autoIncrement: true });
       words.createIndex("by_language", "language");
       words.createIndex("by_word", ["language", "word"]);
+    },
+    // The list kept for each language: its name and its bytes, as they were taken.
+    (db) => {
+      db.createObjectStore(RECORD_LISTS, { keyPath: "language" });
     },
   ];
   // The storage answers in milliseconds; past this the game goes on without it.
@@ -448,6 +556,36 @@
     });
   }
   const recordDatabase = openRecordDatabase();
+
+  // The kept lists. Storage that fails only means the list is not kept: it is played all the
+  // same, and nothing is said beyond the record's own notes.
+  function listStore(mode, act) {
+    return patience(recordDatabase.then((opened) => new Promise((resolve) => {
+      if (!opened.db) {
+        resolve(null);
+        return;
+      }
+      try {
+        const transaction = opened.db.transaction(RECORD_LISTS, mode);
+        const request = act(transaction.objectStore(RECORD_LISTS));
+        transaction.oncomplete = () => resolve(request.result);
+        transaction.onabort = () => resolve(null);
+      } catch (error) {
+        resolve(null);
+      }
+    })), null);
+  }
+  async function readKeptList(language) {
+    const kept = await listStore("readonly", (store) => store.get(language));
+    if (!kept || typeof kept.name !== "string" || !(kept.bytes instanceof Uint8Array)) return null;
+    return kept;
+  }
+  function keepList(language, name, bytes) {
+    return listStore("readwrite", (store) => store.put({ language, name, bytes }));
+  }
+  function forgetList(language) {
+    return listStore("readwrite", (store) => store.delete(language));
+  }
 
   // The game now being played: its language, what it has handed over, and the first thing the
   // storage could not do. Its writes wait for the database, but the game waits for it only to
@@ -535,6 +673,285 @@
     const answered = await patience(Promise.all([...game.pending]).then(() => true), false);
     if (!answered && !game.failure) game.failure = RECORD_LATE.failure;
   }
+
+  // The record as CSV, written and read by the game's own code (as --stats --csv does in the
+  // terminal): "Download my record" writes every finished word, "Bring my record along" adds
+  // the rows of such a file that the record does not hold yet, or changes nothing at all.
+  const recordReport = document.getElementById("record-report");
+  let csvAnswered = null;
+  function csvAnswer(bytes, failed) {
+    csvAnswered = { bytes, failed };
+  }
+  function callCsv(exported, bytes) {
+    const at = Module._malloc(Math.max(bytes.length, 1));
+    Module.HEAPU8.set(bytes, at);
+    csvAnswered = null;
+    try {
+      Module[exported](at, bytes.length);
+    } finally {
+      Module._free(at);
+    }
+    return csvAnswered;
+  }
+  const RECORD_FIELDS = ["finished_at", "language", "list", "word", "clue", "outcome", "word_score", "misses"];
+  // A row of the database as the file's eight texts; a field the page never wrote is empty.
+  function fieldsOf(row) {
+    return RECORD_FIELDS.map((name) => {
+      const value = row[name];
+      return (value === undefined || value === null ? "" : String(value)).replace(/\0/g, "\uFFFD");
+    });
+  }
+  // Two rows are the same when every field is: the score as the game's float.
+  function rowKey(row) {
+    return JSON.stringify(RECORD_FIELDS.map((name) => {
+      const value = row[name] === undefined || row[name] === null ? "" : row[name];
+      return name === "word_score" ? Math.fround(Number(value)) : name === "misses" ? Number(value) : String(value);
+    }));
+  }
+  function showRecordReport(text, cls) {
+    recordReport.replaceChildren();
+    const line = document.createElement("p");
+    line.className = cls;
+    line.textContent = text;
+    recordReport.appendChild(line);
+  }
+  function allRows(db) {
+    return new Promise((resolve, reject) => {
+      const request = db.transaction(RECORD_WORDS, "readonly").objectStore(RECORD_WORDS).getAll();
+      request.onsuccess = () => resolve(request.result);
+      request.onerror = () => reject(request.error);
+    });
+  }
+  async function recordAsCsv() {
+    const { bytes, count } = await recordFields();
+    return { text: new TextDecoder().decode(callCsv("_kwWriteRecordCsv", bytes).bytes), count };
+  }
+  document.getElementById("download-record").addEventListener("click", async () => {
+    if (!window.Module._kwWriteRecordCsv) {
+      showRecordReport("The game is still loading: try again in a moment.", "faults");
+      return;
+    }
+    try {
+      const { text, count } = await recordAsCsv();
+      if (testing) test.downloadedCsv = text;
+      const link = document.createElement("a");
+      link.href = URL.createObjectURL(new Blob([text], { type: "text/csv;charset=utf-8" }));
+      link.download = "kalderwinkle-record.csv";
+      document.body.appendChild(link);
+      link.click();
+      link.remove();
+      setTimeout(() => URL.revokeObjectURL(link.href), 10000);
+      showRecordReport(`The record of ${plural(count, "finished word")} was downloaded.`, "accepted");
+    } catch (error) {
+      showRecordReport(`The record could not be read: ${error.message || errorName(error)}.`, "faults");
+    }
+  });
+  async function bringRecordAlong(file) {
+    if (!window.Module._kwReadRecordCsv) {
+      showRecordReport("The game is still loading: try again in a moment.", "faults");
+      return;
+    }
+    const answer = callCsv("_kwReadRecordCsv", new Uint8Array(await file.arrayBuffer()));
+    if (answer.failed) {
+      showRecordReport(`Nothing was added from “${file.name}”: ${new TextDecoder().decode(answer.bytes)}.`, "faults");
+      return;
+    }
+    const fields = new TextDecoder().decode(answer.bytes).split("\0");
+    const rows = [];
+    for (let at = 0; at + RECORD_FIELDS.length <= fields.length; at += RECORD_FIELDS.length) {
+      const row = {};
+      RECORD_FIELDS.forEach((name, i) => { row[name] = fields[at + i]; });
+      row.word_score = Number(row.word_score);
+      row.misses = Number(row.misses);
+      rows.push(row);
+    }
+    const opened = await patience(recordDatabase, RECORD_LATE);
+    if (!opened.db) {
+      showRecordReport(`Nothing was added: ${opened.failure}.`, "faults");
+      return;
+    }
+    // One transaction: every new row is added, or none is.
+    const added = await new Promise((resolve) => {
+      let count = 0;
+      try {
+        const transaction = opened.db.transaction(RECORD_WORDS, "readwrite", { durability: "strict" });
+        const store = transaction.objectStore(RECORD_WORDS);
+        const request = store.getAll();
+        request.onsuccess = () => {
+          const held = new Set(request.result.map(rowKey));
+          for (const row of rows) {
+            const key = rowKey(row);
+            if (held.has(key)) continue;
+            held.add(key);
+            store.add(row);
+            count += 1;
+          }
+        };
+        transaction.oncomplete = () => resolve({ count });
+        transaction.onabort = () => resolve({ failure: errorName(transaction.error) });
+      } catch (error) {
+        resolve({ failure: errorName(error) });
+      }
+    });
+    if (added.failure) {
+      showRecordReport(`Nothing was added: the browser's storage refused it (${added.failure}).`, "faults");
+      return;
+    }
+    const held = rows.length - added.count;
+    showRecordReport(`${plural(added.count, "finished word")} added from “${file.name}”; ` +
+                     `${held} ${held === 1 ? "was" : "were"} held already.`, "accepted");
+  }
+  const importPicker = document.getElementById("import-record");
+  importPicker.addEventListener("change", () => {
+    if (importPicker.files.length > 0) bringRecordAlong(importPicker.files[0]);
+    importPicker.value = "";
+  });
+
+  // Progress: the figures and charts of --stats, made by the game's own code from every row of
+  // the record, and drawn here as SVG from their values.
+  const progressButton = document.getElementById("show-progress");
+  const progressView = document.getElementById("progress");
+  const SVG = "http://www.w3.org/2000/svg";
+  function svgElement(name, attributes, text) {
+    const element = document.createElementNS(SVG, name);
+    for (const [key, value] of Object.entries(attributes)) element.setAttribute(key, String(value));
+    if (text !== undefined) element.textContent = text;
+    return element;
+  }
+  function htmlElement(name, text, cls) {
+    const element = document.createElement(name);
+    if (text !== undefined) element.textContent = text;
+    if (cls) element.className = cls;
+    return element;
+  }
+  // Bars over a labelled axis: one a value, from 0 to `top`; a bar marked `played` with no
+  // height still shows, as the terminal's axis marks a day played at 0%.
+  function barChart(values, top, labels, describe, cls, chartClass) {
+    const width = 300;
+    const height = 110;
+    const left = 22;
+    const bottom = 96;
+    const chartHeight = 86;
+    const step = (width - left - 4) / values.length;
+    const svg = svgElement("svg", { viewBox: `0 0 ${width} ${height}`, role: "img", "aria-label": describe,
+                                    class: chartClass });
+    svg.appendChild(svgElement("line", { x1: left, y1: bottom, x2: width - 2, y2: bottom, class: "axis" }));
+    svg.appendChild(svgElement("line", { x1: left, y1: bottom - chartHeight, x2: left, y2: bottom, class: "axis" }));
+    for (const mark of [0, top / 2, top]) {
+      const y = bottom - (mark / top) * chartHeight;
+      svg.appendChild(svgElement("text", { x: left - 3, y: y + 2.5, "text-anchor": "end" }, String(Math.round(mark))));
+    }
+    values.forEach((entry, i) => {
+      const x = left + i * step + step * 0.15;
+      const h = top > 0 ? Math.max(0, Math.min(1, entry.value / top)) * chartHeight : 0;
+      const data = { "data-value": entry.value, "data-day": entry.day || "" };
+      if (entry.played && h < 1) {
+        svg.appendChild(svgElement("rect", { x, y: bottom - 1.5, width: step * 0.7, height: 1.5, class: "played", ...data }));
+      } else if (h > 0) {
+        svg.appendChild(svgElement("rect", { x, y: bottom - h, width: step * 0.7, height: h, class: cls, ...data }));
+      }
+      if (entry.label !== undefined && entry.value > 0) {
+        svg.appendChild(svgElement("text", { x: x + step * 0.35, y: bottom - h - 2, "text-anchor": "middle" }, entry.label));
+      }
+    });
+    svg.appendChild(svgElement("text", { x: left, y: height - 3 }, labels[0]));
+    svg.appendChild(svgElement("text", { x: width - 2, y: height - 3, "text-anchor": "end" }, labels[1]));
+    return svg;
+  }
+  const solvedShare = (figures) => (figures.finished === 0 ? 0 : Math.floor(figures.solved * 100 / figures.finished));
+  const countsLine = (figures) => `${plural(figures.wordsSeen, "word")} seen, ${figures.finished} finished, ` +
+    `${solvedShare(figures)}% solved.`;
+  function showProgress(figures) {
+    progressView.replaceChildren();
+    if (figures.languages.length === 0) {
+      progressView.appendChild(htmlElement("p", "The record holds no finished word yet."));
+      return;
+    }
+    for (const language of figures.languages) {
+      const block = htmlElement("section");
+      block.className = "progress-language";
+      block.appendChild(htmlElement("h3", `${language.name}: ${countsLine(language)}`));
+      if (language.lists.length > 0) {
+        const lists = htmlElement("ul");
+        for (const list of language.lists) lists.appendChild(htmlElement("li", `List “${list.name}”: ${countsLine(list)}`));
+        block.appendChild(lists);
+      }
+      if (language.mostMissed.length > 0) {
+        block.appendChild(htmlElement("p", "Most missed:"));
+        const missed = htmlElement("ol");
+        for (const word of language.mostMissed) {
+          const item = htmlElement("li");
+          const shown = htmlElement("span", word.word);
+          shown.lang = language.code;
+          item.append(shown, `${word.clue ? " — " + word.clue : ""}: lost ${word.lost} of ${word.finished}`);
+          missed.appendChild(item);
+        }
+        block.appendChild(missed);
+      }
+      const days = language.days;
+      if (days.some((day) => day.finished > 0)) {
+        block.appendChild(htmlElement("p", `GAME% per day, the last ${days.length} days:`));
+        block.appendChild(barChart(
+          days.map((day) => ({ value: day.finished > 0 ? day.score : 0, played: day.finished > 0, day: day.day })), 100,
+          [days[0].day.slice(5), days[days.length - 1].day.slice(5)],
+          `GAME% per day from ${days[0].day} to ${days[days.length - 1].day}: ` +
+            days.filter((day) => day.finished > 0).map((day) => `${day.day} ${day.score.toFixed(1)}%`).join(", "),
+          "bar", "days"));
+      } else {
+        block.appendChild(htmlElement("p", `No word finished in the last ${days.length} days.`));
+      }
+      if (language.review) {
+        const review = language.review;
+        block.appendChild(htmlElement("p", `Due now: ${review.dueNow}. Learned: ${review.learned}. ` +
+          `Expected recall today: ${review.recall.toFixed(0)}%.`));
+        if (review.dueOnDay.length > 0) {
+          const top = Math.max(1, ...review.dueOnDay);
+          block.appendChild(htmlElement("p", `Reviews due, the next ${review.dueOnDay.length} days:`));
+          block.appendChild(barChart(review.dueOnDay.map((n) => ({ value: n, label: String(n) })), top,
+            ["today", `+${review.dueOnDay.length - 1} days`],
+            `Reviews due on each of the next ${review.dueOnDay.length} days, today first: ${review.dueOnDay.join(", ")}`,
+            "due", "forecast"));
+        }
+      }
+      progressView.appendChild(block);
+    }
+  }
+  async function recordFields() {
+    const opened = await patience(recordDatabase, RECORD_LATE);
+    if (!opened.db) throw new Error(opened.failure);
+    const rows = await allRows(opened.db);
+    const encoder = new TextEncoder();
+    const parts = [];
+    for (const row of rows) for (const field of fieldsOf(row)) parts.push(encoder.encode(field + "\0"));
+    const bytes = new Uint8Array(parts.reduce((n, part) => n + part.length, 0));
+    let at = 0;
+    for (const part of parts) {
+      bytes.set(part, at);
+      at += part.length;
+    }
+    return { bytes, count: rows.length };
+  }
+  async function refreshProgress() {
+    if (!window.Module._kwRecordProgress) {
+      progressView.replaceChildren(htmlElement("p", "The game is still loading: try again in a moment.", "faults"));
+      return;
+    }
+    try {
+      const { bytes } = await recordFields();
+      const answer = callCsv("_kwRecordProgress", bytes);
+      const figures = JSON.parse(new TextDecoder().decode(answer.bytes));
+      if (testing) test.progress = figures;
+      showProgress(figures);
+    } catch (error) {
+      progressView.replaceChildren(htmlElement("p", `The record could not be read: ${error.message || errorName(error)}.`, "faults"));
+    }
+  }
+  progressButton.addEventListener("click", async () => {
+    const opening = progressView.hidden;
+    progressView.hidden = !opening;
+    progressButton.setAttribute("aria-expanded", String(opening));
+    if (opening) await refreshProgress();
+  });
 
   // The review: the draw favours the words missed before. ?review=1 turns it on, as --review
   // does in the terminal. The toggle starts the game in play again with it; at "Play again"
@@ -690,6 +1107,7 @@
   // After the closing screen's last key: the keyboard is the page's again, until Play again.
   function gameOver(failure, summary) {
     gameRunning = false;
+    if (!progressView.hidden) refreshProgress();
     keys.length = 0;
     if (testing) test.gamesOver += 1;
     failureText.hidden = !failure;
@@ -719,8 +1137,8 @@
 
   window.Module = {
     kwPage: {
-      setRow, announce, wait, fetchFile, ranLong, giveTurn, playSound, gameOver, randomSeed, showListFaults, useOwnWordFile,
-      showLanguages, recordBegin, recordHistory, recordAdd, recordSettle,
+      setRow, announce, wait, fetchFile, ranLong, giveTurn, playSound, gameOver, randomSeed, showListFaults,
+      useOwnWordFile, showLanguages, listInPlay, csvAnswer, recordBegin, recordHistory, recordAdd, recordSettle,
       recordWordsKept: () => recordGame.kept,
       recordFailure: () => recordGame.failure,
       reviewWanted: () => reviewToggle.checked,
@@ -738,6 +1156,7 @@
   };
   // Focus wants the page laid out; asked for once the page is parsed, it holds nothing up.
   document.addEventListener("DOMContentLoaded", () => screen.focus({ preventScroll: true }));
+  if (testing) test.keptList = readKeptList;
 
   // The offline copy and the storage that keeps it. Both are asked for once the page has
   // loaded, so that neither competes with the first screen. A browser that may clear the page's

@@ -32,6 +32,7 @@ WiredGame::WiredGame(EntryBackends backends, const TestHook& hook, Choice choice
       learner_(std::move(choice.store), std::string(choice.wordFile.language.code), choice.review),
       link_(learner_, std::string(choice.wordFile.language.code),
             std::move(choice.summaryChanged)) {
+    link_.setListName(std::move(choice.listName));
     link_.attachTo(game_);
 }
 

@@ -54,6 +54,7 @@ public:
         std::unique_ptr<record::FinishedWordStore> store;
         record::ReviewMode review = record::ReviewMode::off;
         std::uint64_t realSeed = 0;  // used when the hook gives none
+        std::string listName;        // the list played, for the record; empty for the game's own
         LearnerLink::SummaryChanged summaryChanged;
     };
 

@@ -26,6 +26,9 @@
 #include "console/term/sdl_audio.h"
 #include "console/term/terminal.h"
 #include "record/learner_record.h"
+#include "record/printable_text.h"
+#include "record/record_csv.h"
+#include "record/record_export.h"
 #include "record/record_location.h"
 #include "record/record_thread.h"
 #include "record/statistics.h"
@@ -55,8 +58,9 @@ std::string languageNameOf(const std::string& code) {
     return set ? std::string(set->name) : code;
 }
 
-// --stats: the record read without a terminal, nothing in it changed.
-int showStatistics() {
+// --stats: the record read without a terminal, nothing in it changed. With --csv, every
+// finished word instead, as the page's "Download my record" writes them.
+int showStatistics(bool asCsv) {
     const auto location = kw::record::recordFileFromEnvironment();
     if (const auto* error = std::get_if<kw::record::RecordLocationError>(&location)) {
         std::fprintf(stderr, "kalderwinkle: the record cannot be found: %s.\n",
@@ -69,7 +73,8 @@ int showStatistics() {
     std::error_code error;
     const auto found = std::filesystem::symlink_status(file, error);
     if (found.type() == std::filesystem::file_type::not_found)
-        return printToStandardOutput(kw::record::formatStatistics({}));
+        return printToStandardOutput(asCsv ? kw::record::recordCsv({})
+                                           : kw::record::formatStatistics({}));
     if (error) {
         const std::string problem =
             "the record at " + file.string() + " cannot be read: " + error.message();
@@ -82,6 +87,8 @@ int showStatistics() {
         std::fprintf(stderr, "kalderwinkle: %s.\n", kw::shownSafely(record.openFailure()).c_str());
         return 1;
     }
+    if (asCsv)
+        return printToStandardOutput(kw::record::recordCsv(kw::record::readExportRows(record)));
     auto languages = kw::record::queryStatistics(record, std::chrono::system_clock::now());
     for (auto& language : languages) language.languageName = languageNameOf(language.languageCode);
     return printToStandardOutput(kw::record::formatStatistics(languages));
@@ -115,7 +122,7 @@ int main(int argc, char** argv) {  // NOLINT(bugprone-exception-escape)
         case kw::app::ParsedCommandLine::Outcome::showVersion:
             return printToStandardOutput(kw::app::versionText());
         case kw::app::ParsedCommandLine::Outcome::showStatistics:
-            return showStatistics();
+            return showStatistics(commandLine.options.statisticsAsCsv);
         case kw::app::ParsedCommandLine::Outcome::play:
             break;
     }
@@ -165,6 +172,12 @@ int main(int argc, char** argv) {  // NOLINT(bugprone-exception-escape)
     wiring.review = commandLine.options.review == kw::app::Review::on ? kw::record::ReviewMode::on
                                                                       : kw::record::ReviewMode::off;
     wiring.realSeed = static_cast<std::uint64_t>(std::time(nullptr));
+    // A file given to --words is a list of its own in the record, named as the file is (the
+    // name alone, made printable: the record is read back to a terminal and to spreadsheets).
+    if (choice.lookup == kw::app::WordFileLookup::asGiven) {
+        wiring.listName = kw::record::printableUtf8(
+            std::filesystem::path(choice.wordFile.wordFileName).filename().string());
+    }
     wiring.summaryChanged = [](const std::string& summary) {
         kw::term::TerminalSession::setTextAfterSignal(summary);
     };

@@ -53,9 +53,24 @@ EM_JS(char*, kwAddressParameter, (const char* name, int* length), {
     HEAP32[length >> 2] = size - 1;
     return at;
 });
+// The name of the list the next game plays, once the page has settled it (a linked list is
+// fetched, a kept one read), in memory the caller frees; empty for the game's own words.
+EM_ASYNC_JS(char*, kwListInPlay, (), {
+    const text = await Module.kwPage.listInPlay();
+    const size = lengthBytesUTF8(text) + 1;
+    const at = _malloc(size);
+    stringToUTF8(text, at, size);
+    return at;
+});
 // clang-format on
 
 namespace {
+
+std::string takeText(char* text) {
+    std::string copy(text);
+    std::free(text);
+    return copy;
+}
 
 std::optional<std::string> addressParameter(const char* name) {
     int length = 0;
@@ -110,6 +125,7 @@ int main() {  // NOLINT(bugprone-exception-escape)
         kw::app::WiredGame::Choice wiring;
         wiring.wordFile = wordFile;
         wiring.realSeed = static_cast<std::uint64_t>(kwRandomSeed());
+        wiring.listName = takeText(kwListInPlay());
         wiring.review = kwReviewWanted() ? kw::record::ReviewMode::on : kw::record::ReviewMode::off;
         wiring.store =
             std::make_unique<kw::web::BrowserRecord>(kw::web::BrowserRecord::open(languageCode));

@@ -26,6 +26,7 @@ enum class OptionId {
     review,
     noRecord,
     stats,
+    csv,
     help,
     version,
 };
@@ -45,6 +46,7 @@ constexpr OptionEntry kOptions[] = {
     {"review", OptionId::review, nullptr, "bring back the words due for review (FSRS schedule)"},
     {"no-record", OptionId::noRecord, nullptr, "play without the learner's record"},
     {"stats", OptionId::stats, nullptr, "show what the record says for each language and exit"},
+    {"csv", OptionId::csv, nullptr, "with --stats: print every finished word as CSV instead"},
     {"help", OptionId::help, nullptr, "show this help and exit"},
     {"version", OptionId::version, nullptr, "show the version and licence and exit"},
 };
@@ -158,6 +160,9 @@ ParsedCommandLine parseCommandLine(std::span<const char* const> arguments) {
             case static_cast<int>(OptionId::stats):
                 statisticsAsked = true;
                 break;
+            case static_cast<int>(OptionId::csv):
+                result.options.statisticsAsCsv = true;
+                break;
             case static_cast<int>(OptionId::help):
                 helpAsked = true;
                 break;
@@ -174,6 +179,8 @@ ParsedCommandLine parseCommandLine(std::span<const char* const> arguments) {
         }
     }
     if (optind < argc) return refused("unexpected argument '" + shownSafely(argv[optind]) + "'");
+    if (result.options.statisticsAsCsv && !statisticsAsked && !helpAsked && !versionAsked)
+        return refused("option '--csv' goes with '--stats'");
     if (helpAsked) result.outcome = ParsedCommandLine::Outcome::showHelp;
     else if (versionAsked) result.outcome = ParsedCommandLine::Outcome::showVersion;
     else if (statisticsAsked) result.outcome = ParsedCommandLine::Outcome::showStatistics;

@@ -30,6 +30,7 @@ struct ProgramOptions {
     Sound sound = Sound::heard;               // --mute
     Review review = Review::off;              // --review
     Recording recording = Recording::kept;    // --no-record
+    bool statisticsAsCsv = false;             // --csv, with --stats
 };
 
 // What the program does after reading its command line.

@@ -109,7 +109,7 @@ Key Console::pollKey() {
         if (++emptyPolls_ >= 2) waitIdleForKey();
         if (keys_.empty()) {
             present();
-            if (events_.inputEnded()) return Key::endOfInput();
+            if (events_.gameStopped()) return Key::gameStop();
             return {};
         }
     }

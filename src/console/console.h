@@ -19,8 +19,9 @@
 
 namespace kw {
 
-// What a game returns when its input ended before the game did (only a script's input ends).
-constexpr int kInputEndedStatus = -1;
+// What a game returns when it was stopped from outside before it ended by itself: a test's
+// script of keys has run out, or the browser's page has asked for a new game.
+constexpr int kGameStoppedStatus = -1;
 
 struct ConsoleBackends {
     EventSource& events;
@@ -58,9 +59,9 @@ public:
     // Never waits for a key: empty text when none waits. A poll loop that keeps finding none
     // gives the processor away until a key comes, so a key is still taken up at once.
     Key pollKey();
-    // Polls until a key comes; the end of the input when none ever will.
+    // Polls until a key comes; the game's stop when none ever will.
     Key waitForKey();
-    bool inputEnded() const { return events_.inputEnded(); }
+    bool gameStopped() const { return events_.gameStopped(); }
 
     // Sound, time, random numbers and files.
     void tone(double frequencyHz, double durationTicks);

@@ -37,12 +37,14 @@ public:
     virtual void collectKeys(KeyQueue& keys) = 0;
     // Waits until the deadline (seconds on the `now` clock), collecting keys that arrive;
     // with keyOrTime or idleKeyWait a key that arrives ends the wait early. A deadline of
-    // kNoDeadline, given only with idleKeyWait, waits for a key (or the end of the input)
+    // kNoDeadline, given only with idleKeyWait, waits for a key (or the game's stop)
     // however long it takes.
     virtual void waitUntil(double deadline, WakeOn wake, KeyQueue& keys) = 0;
-    // No key will ever come again. Only a script's input ends: a terminal that goes away ends
-    // the program as a hang-up does.
-    virtual bool inputEnded() const { return false; }
+    // The game is stopped from outside and no key will come to it again: a test's script of
+    // keys has run out, or the browser's page has asked for a new game. The game then returns
+    // up its stack without its closing screen. A terminal never stops a game this way: one that
+    // goes away ends the program as a hang-up does.
+    virtual bool gameStopped() const { return false; }
 };
 
 // Shows the visible page of the screen model. The real one draws the changed cells on the
@@ -78,7 +80,7 @@ public:
     // Several keys, each typed when the game waits idle.
     void typeWhenIdle(std::string_view characters);
     bool scriptEmpty() const { return script_.empty(); }
-    bool inputEnded() const override { return ended_; }
+    bool gameStopped() const override { return ended_; }
     // Ends the input now, as a script that has run out does.
     void endInput() { ended_ = true; }
 

@@ -24,7 +24,7 @@ public:
     void waitUntil(double deadline, WakeOn wake, KeyQueue& keys) override {
         inner_.waitUntil(deadline, wake, keys);
     }
-    bool inputEnded() const override { return inner_.inputEnded(); }
+    bool gameStopped() const override { return inner_.gameStopped(); }
 
 private:
     EventSource& inner_;

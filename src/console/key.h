@@ -35,18 +35,19 @@ constexpr std::uint8_t kTabCode = 9;
 constexpr std::uint8_t kEscapeCode = 27;
 
 struct Key {
-    // `ended`: no key will ever come again (the end of a script's input).
-    enum class Kind { none, character, extended, ended };
+    // `gameStop`: no key will come to this game again (a script has run out, or the page asked
+    // for a new game).
+    enum class Kind { none, character, extended, gameStop };
     Kind kind = Kind::none;
     std::uint8_t code = 0;  // the character's CP437 code, or the extended key's scan code
 
     static constexpr Key character(std::uint8_t c) { return Key{Kind::character, c}; }
     static constexpr Key extended(std::uint8_t scanCode) { return Key{Kind::extended, scanCode}; }
 
-    static constexpr Key endOfInput() { return Key{Kind::ended, 0}; }
+    static constexpr Key gameStop() { return Key{Kind::gameStop, 0}; }
 
     bool isNone() const { return kind == Kind::none; }
-    bool isEnd() const { return kind == Kind::ended; }
+    bool isGameStop() const { return kind == Kind::gameStop; }
     bool isCharacter() const { return kind == Kind::character; }
     bool isExtended(std::uint8_t scanCode) const {
         return kind == Kind::extended && code == scanCode;

@@ -31,7 +31,7 @@ int Game::run() {
 }
 
 std::optional<int> Game::endedInput() const {
-    if (c_.inputEnded()) return kInputEndedStatus;
+    if (c_.gameStopped()) return kGameStoppedStatus;
     return std::nullopt;
 }
 
@@ -69,7 +69,7 @@ std::optional<int> Game::beginTurn() {
 std::optional<int> Game::playWord() {
     const WordOutcome outcome = keyLoop_.runKeyLoop(*round_, drawn_.firstBoxColour);
     if (outcome == WordOutcome::quit) return ClosingScreen::kExitStatus;
-    if (outcome == WordOutcome::inputEnded) return kInputEndedStatus;
+    if (outcome == WordOutcome::gameStopped) return kGameStoppedStatus;
     // The word is decided: whoever keeps a record has it before the tune or the sweep.
     const RoundOutcome ended = round_->outcome();
     if (listener_ != nullptr)

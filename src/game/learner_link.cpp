@@ -32,6 +32,7 @@ void LearnerLink::wordFinished(const FinishedTurn& finished) {
                                                             : record::WordOutcome::lost;
     word.finalWordScorePercent = finished.wordScore;
     word.missCount = finished.missCount;
+    word.listName = listName_;
     session_.wordFinished(word);
 }
 

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "game/game.h"
 #include "record/learner_session.h"
@@ -28,6 +29,8 @@ public:
 
     // Joins the link to the game: its ends of words, and the draw of its word source.
     void attachTo(Game& game);
+    // The list the game plays, noted with each word; empty (the game's own words) unless set.
+    void setListName(std::string listName) { listName_ = std::move(listName); }
 
     void wordFinished(const FinishedTurn& finished) override;
     std::optional<std::string> preferredWord(
@@ -36,6 +39,7 @@ public:
 private:
     record::LearnerSession& session_;
     std::string languageCode_;
+    std::string listName_;
     SummaryChanged summaryChanged_;
     WallClock wallClock_;
 };

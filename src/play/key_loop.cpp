@@ -39,7 +39,7 @@ WordOutcome KeyLoop::runKeyLoop(Round& round, int firstBoxColour) {
         // An empty poll goes straight back to polling; the console gives the processor away
         // when polls keep finding nothing.
         if (key.isNone()) continue;
-        if (key.isEnd()) return WordOutcome::inputEnded;
+        if (key.isGameStop()) return WordOutcome::gameStopped;
 
         switch (keyActionFor(key)) {
             case KeyAction::showHelp:
@@ -50,8 +50,8 @@ WordOutcome KeyLoop::runKeyLoop(Round& round, int firstBoxColour) {
                 continue;
             case KeyAction::quit:
                 c_.announce(spoken::closing(views_.playPage.gameScore));
-                if (views_.closing.showClosingScreen() == kInputEndedStatus)
-                    return WordOutcome::inputEnded;
+                if (views_.closing.showClosingScreen() == kGameStoppedStatus)
+                    return WordOutcome::gameStopped;
                 return WordOutcome::quit;
             case KeyAction::judge:
                 break;

@@ -19,8 +19,8 @@ void drainKeys(Console& console);
 enum class KeyAction { judge, showHelp, showSpecialPage, quit };
 KeyAction keyActionFor(const Key& key);
 
-// `inputEnded`: no key will come again, and the game returns up its stack.
-enum class WordOutcome { solved, lost, quit, inputEnded };
+// `gameStopped`: no key will come again, and the game returns up its stack.
+enum class WordOutcome { solved, lost, quit, gameStopped };
 
 struct KeyLoopViews {
     PlayPageView& playPage;

@@ -19,6 +19,9 @@ struct FinishedWord {
     WordOutcome outcome = WordOutcome::lost;
     float finalWordScorePercent = 0;  // WORD% when the word ended; 0 for a lost word
     int missCount = 0;
+    // The list the word came from: empty for the game's own words, else the list's name (the
+    // file's name given to --words, or the name of the list the page was given).
+    std::string listName;
 };
 
 // One earlier finish of a word, as the record gives it back, oldest first.

@@ -52,6 +52,11 @@ constexpr const char* kMigrations[kSchemaVersion] = {
     CREATE INDEX finished_word_by_word ON finished_word (language, word);
     CREATE INDEX finished_word_by_time ON finished_word (language, finished_at);
     )sql",
+    // 2: the list each word came from, so that a class's list can be counted apart: empty for
+    // the game's own words, which every word of a record of version 1 was.
+    R"sql(
+    ALTER TABLE finished_word ADD COLUMN list TEXT NOT NULL DEFAULT '';
+    )sql",
 };
 
 // File systems on which SQLite's shared memory for the write-ahead log does not work: the
@@ -418,8 +423,9 @@ LearnerRecord::Health LearnerRecord::connect(Access access, const RecordOptions&
     if (!migrate()) return Health::failed;
 
     constexpr const char* kInsert =
-        "INSERT INTO finished_word (finished_at, language, word, clue, outcome, word_score, misses)"
-        " VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)";
+        "INSERT INTO finished_word"
+        " (finished_at, language, word, clue, outcome, word_score, misses, list)"
+        " VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)";
     const int prepared = sqlite3_prepare_v3(database_, kInsert, -1, SQLITE_PREPARE_PERSISTENT,
                                             &insertStatement_, nullptr);
     if (prepared != SQLITE_OK) {
@@ -481,6 +487,16 @@ bool LearnerRecord::checkOwnership(Access access) {
         return false;
     }
     if (access == Access::readOnly && version < kSchemaVersion && !fresh) {
+        // Reading may not bring the file up to date, yet --stats right after an upgrade must
+        // still work: a record of version 1 is read through a view of this connection's own,
+        // in which every word comes from the game's own list, as every word of version 1 did.
+        // The view lives in the connection's temporary schema, which shadows the table and
+        // leaves the file untouched.
+        if (version == 1 && sqlite3_exec(database_,
+                                         "CREATE TEMP VIEW finished_word AS"
+                                         " SELECT *, '' AS list FROM main.finished_word",
+                                         nullptr, nullptr, nullptr) == SQLITE_OK)
+            return true;
         fail(file_.string() + " is of an older schema; the next game brings it up to date");
         return false;
     }
@@ -573,6 +589,7 @@ void LearnerRecord::add(const FinishedWord& finished) {
                       SQLITE_STATIC);
     sqlite3_bind_double(insert, 6, static_cast<double>(finished.finalWordScorePercent));
     sqlite3_bind_int(insert, 7, finished.missCount);
+    sqlite3_bind_text(insert, 8, finished.listName.c_str(), -1, SQLITE_TRANSIENT);
     const int rc = sqlite3_step(insert);
     sqlite3_reset(insert);
     sqlite3_clear_bindings(insert);

@@ -24,7 +24,7 @@ namespace kw::record {
 
 // The schema the program writes. Each migration brings a record one version up; a record of a
 // newer version than this is neither read nor written: its tables may mean something else.
-inline constexpr int kSchemaVersion = 1;
+inline constexpr int kSchemaVersion = 2;
 // "KwRc": marks a database as this game's record, so that another program's database found at
 // the same place is left alone instead of being given our tables.
 inline constexpr int kRecordApplicationId = 0x4B775263;

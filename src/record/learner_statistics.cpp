@@ -23,6 +23,7 @@ constexpr const char* kChartIndent = "  ";
 constexpr std::size_t kMissedEntryCharacters = 48;
 constexpr std::size_t kMissedWordCharacters = 16;
 constexpr std::size_t kMissedClueCharacters = 28;
+constexpr std::size_t kListNameCharacters = 24;
 
 std::string isoDate(chrono::year_month_day day) {
     char text[16];
@@ -61,6 +62,32 @@ chrono::year_month_day localDayOf(std::int64_t unixSeconds) {
 
 std::int64_t unixSecondsOf(chrono::system_clock::time_point when) {
     return chrono::duration_cast<chrono::seconds>(when.time_since_epoch()).count();
+}
+
+std::vector<ListStatistics> listsOf(std::span<const HistoryRow* const> rows) {
+    std::map<std::string_view, ListStatistics> byName;
+    std::map<std::string_view, std::map<std::string_view, bool>> seen;
+    for (const HistoryRow* row : rows) {
+        if (row->listName.empty()) continue;
+        auto& list = byName[row->listName];
+        list.listName = row->listName;
+        ++list.finishedCount;
+        if (row->outcome == WordOutcome::solved) ++list.solvedCount;
+        seen[row->listName][row->word] = true;
+    }
+    std::vector<ListStatistics> lists;
+    for (auto& [name, list] : byName) {
+        list.wordsSeen = static_cast<int>(seen[name].size());
+        lists.push_back(std::move(list));
+    }
+    return lists;
+}
+
+std::string countsText(int wordsSeen, int finishedCount, int solvedCount) {
+    const int solvedPercent = finishedCount == 0 ? 0 : solvedCount * 100 / finishedCount;
+    return std::to_string(wordsSeen) + (wordsSeen == 1 ? " word" : " words") + " seen, " +
+           std::to_string(finishedCount) + " finished, " + std::to_string(solvedPercent) +
+           "% solved.";
 }
 
 std::vector<MissedWordCount> mostMissedOf(std::span<const HistoryRow* const> rows) {
@@ -234,6 +261,7 @@ std::vector<LanguageStatistics> statisticsOfHistory(std::span<const HistoryRow> 
             if (row->outcome == WordOutcome::solved) ++language.solvedCount;
         }
         language.wordsSeen = static_cast<int>(seen.size());
+        language.lists = listsOf(languageRows);
         language.mostMissed = mostMissedOf(languageRows);
         language.lastDays = lastDaysOf(languageRows, today);
         language.review = reviewOf(languageRows, unixSecondsOf(now), today);
@@ -247,12 +275,14 @@ std::string formatStatistics(std::span<const LanguageStatistics> languages) {
     std::string out;
     for (const auto& language : languages) {
         if (&language != &languages.front()) out += "\n";
-        const int solvedPercent =
-            language.finishedCount == 0 ? 0 : language.solvedCount * 100 / language.finishedCount;
-        out += printableUtf8(language.languageName) + ": " + std::to_string(language.wordsSeen) +
-               (language.wordsSeen == 1 ? " word" : " words") + " seen, " +
-               std::to_string(language.finishedCount) + " finished, " +
-               std::to_string(solvedPercent) + "% solved.\n";
+        out += printableUtf8(language.languageName) + ": " +
+               countsText(language.wordsSeen, language.finishedCount, language.solvedCount) + "\n";
+        // A list of the learner's own is counted apart too, on a line of its own: its name is
+        // clipped so that the line keeps within 80 columns.
+        for (const auto& list : language.lists) {
+            out += "  List " + clipped(printableUtf8(list.listName), kListNameCharacters) + ": " +
+                   countsText(list.wordsSeen, list.finishedCount, list.solvedCount) + "\n";
+        }
 
         if (!language.mostMissed.empty()) {
             out += "Most missed:\n";

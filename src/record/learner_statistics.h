@@ -29,6 +29,7 @@ struct HistoryRow {
     float wordScorePercent = 0;  // WORD% when the word ended
     int missCount = 0;
     std::int64_t finishedAtUnixSeconds = 0;
+    std::string listName;  // empty for the game's own words
 };
 
 struct MissedWordCount {
@@ -55,12 +56,21 @@ struct ReviewFigures {
     std::vector<int> dueOnDay;
 };
 
+// The words of one list of the learner's own, counted apart within their language.
+struct ListStatistics {
+    std::string listName;
+    int wordsSeen = 0;
+    int finishedCount = 0;
+    int solvedCount = 0;
+};
+
 struct LanguageStatistics {
     std::string languageCode;
     std::string languageName;  // as the game names it; the code when the game does not know it
     int wordsSeen = 0;         // distinct words
     int finishedCount = 0;     // every finish, a word seen twice counted twice
     int solvedCount = 0;
+    std::vector<ListStatistics> lists;  // in order of their names; the game's own words in none
     std::vector<MissedWordCount> mostMissed;  // most lost first, at most kStatisticsMissedWords
     std::vector<DayScore> lastDays;  // kStatisticsDays local days, oldest first, today last
     std::optional<ReviewFigures> review;

@@ -21,7 +21,7 @@ std::vector<HistoryRow> readHistoryRows(const LearnerRecord& record) {
     if (database == nullptr) return rows;
     constexpr const char* kQuery =
         "SELECT language, word, clue, outcome, word_score, misses,"
-        " CAST(strftime('%s', finished_at) AS INTEGER) FROM finished_word ORDER BY id";
+        " CAST(strftime('%s', finished_at) AS INTEGER), list FROM finished_word ORDER BY id";
     sqlite3_stmt* statement = nullptr;
     if (sqlite3_prepare_v2(database, kQuery, -1, &statement, nullptr) != SQLITE_OK) return rows;
     while (sqlite3_step(statement) == SQLITE_ROW) {
@@ -35,6 +35,7 @@ std::vector<HistoryRow> readHistoryRows(const LearnerRecord& record) {
         // A count edited below zero is taken as no miss.
         row.missCount = std::max(0, sqlite3_column_int(statement, 5));
         row.finishedAtUnixSeconds = sqlite3_column_int64(statement, 6);
+        row.listName = columnText(statement, 7);
         rows.push_back(std::move(row));
     }
     sqlite3_finalize(statement);

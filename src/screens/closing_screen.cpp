@@ -182,7 +182,7 @@ int ClosingScreen::showClosingScreen() {
     }
 
     // A key already waiting ends the program at once: the keyboard is not emptied first.
-    if (c_.waitForKey().isEnd()) return kInputEndedStatus;
+    if (c_.waitForKey().isGameStop()) return kGameStoppedStatus;
     return kExitStatus;
 }
 

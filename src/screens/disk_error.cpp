@@ -100,7 +100,7 @@ void DiskErrorScreen::showDiskError(int errorNumber) {
     c_.setCursorVisible(true);
     c_.setCursorShape(kBlockCursorFirstLine, kBlockCursorLastLine);
     // With no key to come, the failed operation is not tried again and the screen stays.
-    if (c_.waitForKey().isEnd()) {
+    if (c_.waitForKey().isGameStop()) {
         c_.errors().stopRetries();
         return;
     }
@@ -125,7 +125,7 @@ int DiskErrorScreen::showUnplayableFile(const std::string& wordFileName, const s
         c_.writeGlyphs(lines[i]);
     }
     c_.setCursorVisible(true);
-    if (c_.waitForKey().isEnd()) return kInputEndedStatus;
+    if (c_.waitForKey().isGameStop()) return kGameStoppedStatus;
     return kUnplayableExitStatus;
 }
 

@@ -142,11 +142,11 @@ void HelpPages::showHelp() {
             spoken::helpPage(page - kFirstHelpPage + 1, kSecondHelpPage - kFirstHelpPage + 1));
         for (;;) {
             const Key key = c_.waitForKey();
-            if (key.isEnd()) return;
+            if (key.isGameStop()) return;
             if (key.isExtended(scan::kPageUp)) break;
             // One tone for the wrong key, and whatever else was typed ahead is thrown away.
             soundKeyTone(c_, kRejectedKeyTone);
-            for (Key ahead = c_.pollKey(); !ahead.isNone() && !ahead.isEnd();
+            for (Key ahead = c_.pollKey(); !ahead.isNone() && !ahead.isGameStop();
                  ahead = c_.pollKey()) {
             }
         }

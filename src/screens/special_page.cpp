@@ -82,7 +82,7 @@ void SpecialPage::showSpecialPage() {
     c_.announce(spoken_);
     for (;;) {
         const Key key = c_.waitForKey();
-        if (key.isEnd()) return;
+        if (key.isGameStop()) return;
         if (key.isExtended(scan::kPageDown)) break;
         // Keys typed ahead are not thrown away here: each one sounds its own tone.
         soundKeyTone(c_, kRejectedKeyTone);

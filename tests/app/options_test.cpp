@@ -103,6 +103,7 @@ TEST(CommandLine, RefusedFormsSayWhatIsWrong) {
         {{"freneng.F2"}, "unexpected argument 'freneng.F2'"},
         {{"--language", "fr", "extra"}, "unexpected argument 'extra'"},
         {{"--", "--words"}, "unexpected argument '--words'"},
+        {{"--csv"}, "option '--csv' goes with '--stats'"},
         // A byte that would act on the terminal is shown, not sent.
         {{"--bad\x1b[2J"}, "unknown option '--bad\\x1b[2J'"},
         // A lone 8-bit CSI, and the same control written in UTF-8, are shown too; accented

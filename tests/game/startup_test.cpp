@@ -254,7 +254,7 @@ TEST(Turns, TheProgramRunsATurnAndEndsOnEsc) {
 TEST(StartUp, EachReadOfStartUpAndTheFirstWordMayFailInTurn) {
     const std::vector<WordEntry> words = {{"chat", "cat"}, {"chien", "dog"}, {"oiseau", "bird"}};
     const auto firstPlayPage = [](GameHarness& h) {
-        EXPECT_EQ(h.run(), kInputEndedStatus);
+        EXPECT_EQ(h.run(), kGameStoppedStatus);
         EXPECT_EQ(h.game.wordsPlayed(), 1);
         return h.display.seen.empty() ? std::string() : h.display.seen.back().pageWithColours;
     };

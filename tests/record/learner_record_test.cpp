@@ -10,8 +10,10 @@
 #include <string>
 #include <variant>
 
+#include "record/record_export.h"
 #include "record/record_location.h"
 #include "record/scratch_folder.h"
+#include "record/statistics.h"
 
 namespace kw::record {
 namespace {
@@ -139,6 +141,111 @@ TEST(LearnerRecord, KeepsEveryWordInAWriteAheadLoggedRecordOfTheCurrentSchema) {
 }
 
 // A damaged file is moved aside with its logs, never written over, and a fresh record starts.
+// A record of version 1, as the game wrote it before each word noted its list: its schema
+// word for word, its stamp, and rows of two languages.
+void writeRecordOfVersion1(const fs::path& file) {
+    fs::create_directories(file.parent_path());
+    sqlite3* database = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &database), SQLITE_OK);
+    constexpr const char* kVersion1 = R"sql(
+    CREATE TABLE finished_word (
+        id          INTEGER PRIMARY KEY,
+        finished_at TEXT    NOT NULL,
+        language    TEXT    NOT NULL,
+        word        TEXT    NOT NULL,
+        clue        TEXT    NOT NULL,
+        outcome     TEXT    NOT NULL CHECK (outcome IN ('solved', 'lost')),
+        word_score  REAL    NOT NULL,
+        misses      INTEGER NOT NULL
+    );
+    CREATE INDEX finished_word_by_word ON finished_word (language, word);
+    CREATE INDEX finished_word_by_time ON finished_word (language, finished_at);
+    INSERT INTO finished_word (finished_at, language, word, clue, outcome, word_score, misses)
+    VALUES ('2026-12-01T08:00:00Z', 'fr', 'maison', 'house', 'solved', 83.33333587646484, 1),
+           ('2026-12-02T09:30:00Z', 'fr', 'été', 'summer', 'lost', 0, 6),
+           ('2026-12-03T10:00:00Z', 'es', 'casa', 'house', 'solved', 100, 0);
+    PRAGMA application_id = 1266111075;
+    PRAGMA user_version = 1;
+    )sql";
+    ASSERT_EQ(sqlite3_exec(database, kVersion1, nullptr, nullptr, nullptr), SQLITE_OK)
+        << sqlite3_errmsg(database);
+    sqlite3_close(database);
+}
+
+std::string rowsAsText(const fs::path& file) {
+    sqlite3* database = nullptr;
+    sqlite3_open_v2(file.c_str(), &database, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_stmt* statement = nullptr;
+    std::string text;
+    if (sqlite3_prepare_v2(database,
+                           "SELECT id, finished_at, language, word, clue, outcome, word_score,"
+                           " misses, list FROM finished_word ORDER BY id",
+                           -1, &statement, nullptr) == SQLITE_OK) {
+        while (sqlite3_step(statement) == SQLITE_ROW) {
+            for (int column = 0; column < 9; ++column) {
+                const auto* cell = sqlite3_column_text(statement, column);
+                text += std::string(cell ? reinterpret_cast<const char*>(cell) : "NULL") + "|";
+            }
+            text += "\n";
+        }
+    } else {
+        text = sqlite3_errmsg(database);
+    }
+    sqlite3_finalize(statement);
+    sqlite3_close(database);
+    return text;
+}
+
+TEST(LearnerRecord, BringsARecordOfVersion1UpKeepingEveryRowAndNotesEachWordsList) {
+    ScratchFolder folder;
+    const fs::path file = folder / "record.sqlite";
+    writeRecordOfVersion1(file);
+    ASSERT_EQ(kRecordApplicationId, 1266111075);  // "KwRc"
+
+    // Reading alone changes nothing, and reads the old rows as words of the game's own list.
+    {
+        const auto reading = LearnerRecord::openForReading(file);
+        ASSERT_TRUE(reading.isOpen()) << reading.openFailure();
+        const auto rows = readExportRows(reading);
+        ASSERT_EQ(rows.size(), 3u);
+        for (const auto& row : rows) EXPECT_EQ(row.listName, "") << row.word;
+        EXPECT_EQ(queryStatistics(reading, testing::utc(2026, 12, 4, 12, 0)).size(), 2u);
+    }
+    EXPECT_EQ(rowsAsText(file).find("no such column"), 0u) << "the file was changed by reading";
+    {
+        auto record = LearnerRecord::openForGame(file);
+        ASSERT_TRUE(record.isOpen()) << noteText(record);
+        auto fromList =
+            finishedWord("chat", WordOutcome::solved, 50, testing::utc(2026, 12, 4, 11, 0), "cat");
+        fromList.listName = "class7.tsv";
+        record.add(fromList);
+        record.add(
+            finishedWord("chien", WordOutcome::lost, 0, testing::utc(2026, 12, 4, 11, 5), "dog"));
+        EXPECT_TRUE(record.notesAfterGame().empty()) << noteText(record);
+    }
+    // The rows of version 1 keep every field and come from the game's own words; the new ones
+    // say where they came from.
+    EXPECT_EQ(rowsAsText(file),
+              "1|2026-12-01T08:00:00Z|fr|maison|house|solved|83.3333358764648|1||\n"
+              "2|2026-12-02T09:30:00Z|fr|\u00E9t\u00E9|summer|lost|0.0|6||\n"
+              "3|2026-12-03T10:00:00Z|es|casa|house|solved|100.0|0||\n"
+              "4|2026-12-04T11:00:00Z|fr|chat|cat|solved|50.0|0|class7.tsv|\n"
+              "5|2026-12-04T11:05:00Z|fr|chien|dog|lost|0.0|3||\n");
+    sqlite3* database = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(file.c_str(), &database, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+    std::int64_t version = 0;
+    sqlite3_stmt* statement = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(database, "PRAGMA user_version", -1, &statement, nullptr),
+              SQLITE_OK);
+    ASSERT_EQ(sqlite3_step(statement), SQLITE_ROW);
+    version = sqlite3_column_int64(statement, 0);
+    sqlite3_finalize(statement);
+    sqlite3_close(database);
+    EXPECT_EQ(version, 2);
+    // Read again, the history is whole, the old rows first.
+    EXPECT_EQ(LearnerRecord::openForGame(file).history("fr").size(), 4u);
+}
+
 TEST(LearnerRecord, MovesADamagedRecordAsideAndStartsAFreshOne) {
     ScratchFolder folder;
     const fs::path file = folder / "record.sqlite";

@@ -6,6 +6,7 @@
 #include <ctime>
 #include <sstream>
 #include <string>
+#include <tuple>
 
 #include "record/printable_text.h"
 #include "record/review_schedule.h"
@@ -151,7 +152,7 @@ TEST_F(StatisticsTest, TheReviewFiguresComeFromTheRowsOfEitherEdition) {
     std::vector<HistoryRow> rows;
     const auto add = [&](const char* word, WordOutcome outcome, int misses, std::int64_t at) {
         rows.push_back({"fr", word, "a clue", outcome, outcome == WordOutcome::solved ? 100.0f : 0,
-                        misses, at});
+                        misses, at, ""});
     };
     // chat, solved cleanly each time it was due for a year: learned, and due in months.
     std::int64_t at = now - 400 * kDay;
@@ -187,6 +188,32 @@ TEST_F(StatisticsTest, TheReviewFiguresComeFromTheRowsOfEitherEdition) {
     EXPECT_GT(ours, lion);
 }
 
+// A list of the learner's own (a file given to --words, a list in the page) is counted within
+// its language and again on a line of its own.
+TEST_F(StatisticsTest, CountsEachOwnListApartUnderItsLanguage) {
+    {
+        auto record = LearnerRecord::openForGame(file());
+        using enum WordOutcome;
+        for (const auto& [word, outcome, list] :
+             {std::tuple{"chat", solved, "class7.tsv"}, std::tuple{"loup", lost, "class7.tsv"},
+              std::tuple{"chat", solved, "class7.tsv"}, std::tuple{"ours", solved, "b.F2"}}) {
+            auto finished = finishedWord(word, outcome, 100, utc(2026, 12, 24, 12), "animal");
+            finished.listName = list;
+            record.add(finished);
+        }
+    }
+    const auto languages = statistics();
+    ASSERT_EQ(languages.size(), 2u);
+    EXPECT_TRUE(languages[0].lists.empty());
+    const std::string text = formatStatistics(languages);
+    EXPECT_NE(text.find("French: 6 words seen, 10 finished, 60% solved.\n"
+                        "  List b.F2: 1 word seen, 1 finished, 100% solved.\n"
+                        "  List class7.tsv: 2 words seen, 3 finished, 66% solved.\n"
+                        "Most missed:\n"),
+              std::string::npos)
+        << text;
+}
+
 LanguageStatistics oneLanguage() {
     LanguageStatistics language;
     language.languageCode = language.languageName = "fr";
@@ -205,6 +232,7 @@ TEST(StatisticsText, KeepsWithinEightyColumnsAndShowsNoControlCharacter) {
     // The record is a file anyone can edit: its texts may be long, malformed or hostile.
     language.mostMissed.push_back(
         {std::string(60, 'w') + "\x1b]2;t\x07", "\xC3(" + std::string(70, 'c'), 99999, 99999});
+    language.lists.push_back({std::string(40, 'l') + "\x1b[2J", 99999, 99999, 99999});
     for (auto& day : language.lastDays) day = {day.day, 1, 100};
     const std::string text = formatStatistics(std::vector{language});
     std::istringstream lines(text);

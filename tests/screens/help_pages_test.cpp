@@ -179,7 +179,7 @@ TEST_P(ViewerTest, KeysTurnPagesOrSoundTheRejectTone) {
         special.showSpecialPage();
     }
     // The viewer returns either way: at the key that leaves it, or at the end of the script.
-    const bool returned = !harness.events.inputEnded();
+    const bool returned = !harness.events.gameStopped();
 
     EXPECT_EQ(harness.sound.events.size(), static_cast<std::size_t>(v.tones));
     for (const SoundEvent& tone : harness.sound.events) {

@@ -144,7 +144,7 @@ public:
         dir.writeFile(wordFileChoice.wordFileName, wordFileBytes(words));
     }
 
-    // Runs the game until it ends: its exit status, or kInputEndedStatus (-1) when the key
+    // Runs the game until it ends: its exit status, or kGameStoppedStatus (-1) when the key
     // script ran out first.
     int run() { return game.run(); }
 

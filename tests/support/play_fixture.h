@@ -64,7 +64,7 @@ public:
                 return Ended::lost;
             case WordOutcome::quit:
                 return Ended::quit;
-            case WordOutcome::inputEnded:
+            case WordOutcome::gameStopped:
                 break;
         }
         return Ended::scriptOut;

@@ -129,7 +129,7 @@ TEST(WordFileFaults, AFileChangedUnderTheGameLeavesOnlyWordsThatCanStillBePlayed
         events.game = &game;
         events.change = [&] { c.change(dir); };
         const int status = game.run();
-        const bool scriptEnded = events.inputEnded();
+        const bool scriptEnded = events.gameStopped();
         if (c.possible.empty()) {
             // Nothing left to play: the message, a key, and the end with status 1.
             EXPECT_FALSE(scriptEnded);

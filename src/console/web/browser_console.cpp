@@ -151,7 +151,7 @@ void BrowserEvents::waitUntil(double deadline, WakeOn wake, KeyQueue& keys) {
     collectKeys(keys);
 }
 
-bool BrowserEvents::inputEnded() const {
+bool BrowserEvents::gameStopped() const {
     return kwRestartRequested() != 0;
 }
 

@@ -30,7 +30,7 @@ public:
     void waitUntil(double deadline, WakeOn wake, KeyQueue& keys) override;
     // The page asks for a new game (the player's own list came in): the game then meets the
     // end of its input at its next wait for a key, and returns.
-    bool inputEnded() const override;
+    bool gameStopped() const override;
 };
 
 // Hands the browser a turn (its input, a frame) and goes on where it was.

@@ -31,7 +31,8 @@ EM_ASYNC_JS(char*, kwRecordHistory, (int* length), {
     return at;
 });
 EM_JS(void, kwRecordAdd, (double finishedAtMs, const char* languageCode, const char* word,
-                          const char* clue, int solved, double wordScore, int misses), {
+                          const char* clue, int solved, double wordScore, int misses,
+                          const char* list), {
     Module.kwPage.recordAdd({
         finished_at: new Date(Math.floor(finishedAtMs / 1000) * 1000).toISOString().replace(".000Z", "Z"),
         language: UTF8ToString(languageCode),
@@ -40,6 +41,7 @@ EM_JS(void, kwRecordAdd, (double finishedAtMs, const char* languageCode, const c
         outcome: solved ? "solved" : "lost",
         word_score: wordScore,
         misses: misses,
+        list: UTF8ToString(list),
     });
 });
 EM_ASYNC_JS(void, kwRecordSettle, (), {
@@ -141,7 +143,8 @@ void BrowserRecord::add(const record::FinishedWord& finished) {
     const std::string clue = cp437::toUtf8(finished.clue);
     kwRecordAdd(finishedAtMs, finished.languageCode.c_str(), word.c_str(), clue.c_str(),
                 finished.outcome == record::WordOutcome::solved ? 1 : 0,
-                static_cast<double>(finished.finalWordScorePercent), finished.missCount);
+                static_cast<double>(finished.finalWordScorePercent), finished.missCount,
+                finished.listName.c_str());
 }
 
 std::vector<record::HistoryEntry> BrowserRecord::history(std::string_view languageCode) const {

@@ -29,6 +29,7 @@ struct Row {
     std::string outcome;
     double wordScore = 0;
     int misses = 0;
+    std::string list;
 };
 
 std::vector<Row> rowsOf(const fs::path& file) {
@@ -37,13 +38,15 @@ std::vector<Row> rowsOf(const fs::path& file) {
     if (sqlite3_open_v2(file.c_str(), &database, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
         sqlite3_stmt* statement = nullptr;
         if (sqlite3_prepare_v2(
-                database, "SELECT word, outcome, word_score, misses FROM finished_word ORDER BY id",
-                -1, &statement, nullptr) == SQLITE_OK) {
+                database,
+                "SELECT word, outcome, word_score, misses, list FROM finished_word ORDER BY id", -1,
+                &statement, nullptr) == SQLITE_OK) {
             while (sqlite3_step(statement) == SQLITE_ROW)
                 rows.push_back({reinterpret_cast<const char*>(sqlite3_column_text(statement, 0)),
                                 reinterpret_cast<const char*>(sqlite3_column_text(statement, 1)),
                                 sqlite3_column_double(statement, 2),
-                                sqlite3_column_int(statement, 3)});
+                                sqlite3_column_int(statement, 3),
+                                reinterpret_cast<const char*>(sqlite3_column_text(statement, 4))});
         }
         sqlite3_finalize(statement);
     }
@@ -136,6 +139,7 @@ TEST(RecordedGame, EachWordIsWrittenAsItEndsAndAKillLosesOnlyTheWordInPlay) {
     EXPECT_EQ(rows[0].word, first->word);
     EXPECT_EQ(rows[0].outcome, "solved");
     EXPECT_EQ(rows[0].wordScore, 100.0);
+    EXPECT_EQ(rows[0].list, "") << "the game's own words";
 
     game.lose(shown, second->word);
     ASSERT_TRUE(game.waitForWord(3, shown, 30000ms)) << shown.dump();
@@ -335,6 +339,31 @@ Ran runProgram(const std::string& arguments, const fs::path& stateHome,
 
 std::string firstLine(const std::string& text) {
     return text.substr(0, text.find('\n'));
+}
+
+// A word file given to --words is a list of its own: each word notes it by the file's name,
+// --stats counts it apart, and --stats --csv writes it in the list's column.
+TEST(RecordedGame, AWordFileNamedOnTheCommandLineIsNotedAsTheWordsList) {
+    RecordedGame game(kTwoWords);
+    game.writeWordFile();
+    fs::create_directories(game.playDirectory() / "class");
+    fs::rename(game.playDirectory() / "freneng.F2", game.playDirectory() / "class" / "week2.F2");
+    game.play({"--words", "class/week2.F2"});
+    std::string after;
+    game.solveTheFirstWordAndQuit(after);
+    const auto rows = rowsOf(game.recordFile());
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].list, "week2.F2");
+    const Ran csv = runProgram("--stats --csv", game.stateHome());
+    EXPECT_EQ(csv.status, 0) << csv.err;
+    EXPECT_EQ(csv.out.substr(0, csv.out.find("\r\n")),
+              "finished_at,language,list,word,clue,outcome,word_score,misses");
+    EXPECT_NE(csv.out.find(",fr,week2.F2," + rows[0].word + ","), std::string::npos) << csv.out;
+    const Ran stats = runProgram("--stats", game.stateHome());
+    EXPECT_EQ(firstLine(stats.out), "French: 1 word seen, 1 finished, 100% solved.") << stats.err;
+    EXPECT_NE(stats.out.find("\n  List week2.F2: 1 word seen, 1 finished, 100% solved.\n"),
+              std::string::npos)
+        << stats.out;
 }
 
 TEST(RecordOptions, StatsAndWrongOptionsWithoutATerminal) {

@@ -297,8 +297,8 @@ TEST(Soak, RandomKeysAndFailingReadsOverThousandsOfWordsKeepTheInvariantsAndTheM
     events.attach(game);
 
     const int status = game.run();
-    const bool scriptEnded = events.inputEnded();
-    EXPECT_EQ(status, kInputEndedStatus);
+    const bool scriptEnded = events.gameStopped();
+    EXPECT_EQ(status, kGameStoppedStatus);
     EXPECT_TRUE(scriptEnded) << "the game ended before the keys ran out";
     EXPECT_EQ(events.failure, "");
     EXPECT_EQ(events.keysSent, keys);
