@@ -1130,6 +1130,31 @@
     });
   }
 
+  // The first paint, as the browser reports it, or at most so long after the script runs (a tab
+  // opened in the background paints nothing until it is shown).
+  const GAME_CODE = "kalderwinkle.wasm";
+  const FIRST_PAINT_PATIENCE_MS = 500;
+  function afterFirstPaint() {
+    return new Promise((resolve) => {
+      const timer = setTimeout(resolve, FIRST_PAINT_PATIENCE_MS);
+      const painted = () => {
+        clearTimeout(timer);
+        setTimeout(resolve, 0);
+      };
+      const types = (window.PerformanceObserver && PerformanceObserver.supportedEntryTypes) || [];
+      if (!types.includes("paint")) {
+        requestAnimationFrame(painted);
+        return;
+      }
+      const observer = new PerformanceObserver((list) => {
+        if (!list.getEntriesByName("first-contentful-paint").length) return;
+        observer.disconnect();
+        painted();
+      });
+      observer.observe({ type: "paint", buffered: true });
+    });
+  }
+
   // The seed when the address gives none (?seed= is read by the game itself).
   function randomSeed() {
     return Date.now() % 4294967296;
@@ -1153,6 +1178,19 @@
     print: (text) => console.log(text),
     printErr: (text) => console.warn(text),
     onAbort: (what) => gameOver(String(what)),
+    // The game's code is fetched once the page has painted its first screen: on a slow
+    // network its bytes would otherwise share the line with those the first paint waits for.
+    // It is still compiled as it streams in.
+    instantiateWasm: (imports, receiveInstance) => {
+      afterFirstPaint()
+        .then(() => WebAssembly.instantiateStreaming(fetch(GAME_CODE, { credentials: "same-origin" }), imports)
+          // A server that names the file wrongly refuses streaming: the bytes are taken whole.
+          .catch(() => fetch(GAME_CODE, { credentials: "same-origin" })
+            .then((response) => response.arrayBuffer())
+            .then((bytes) => WebAssembly.instantiate(bytes, imports))))
+        .then((result) => receiveInstance(result.instance), (error) => gameOver(String(error)));
+      return {};
+    },
   };
   // Focus wants the page laid out; asked for once the page is parsed, it holds nothing up.
   document.addEventListener("DOMContentLoaded", () => screen.focus({ preventScroll: true }));
