@@ -18,6 +18,7 @@ set(KW_CONSOLE_SOURCES
   src/console/random.cpp
   src/console/word_files.cpp
   src/console/shown_safely.cpp
+  src/console/sound_renderer.cpp
   src/console/speaker.cpp
   src/console/text_screen.cpp
   src/console/writes_in_flight.cpp)
@@ -31,9 +32,13 @@ set(KW_CONSOLE_POSIX_SOURCES
 
 # The terminal backend (terminfo, SDL2), and a small program of the console alone.
 set(KW_CONSOLE_TERM_SOURCES
+  src/console/term/background_speaker.cpp
+  src/console/term/espeak_speech.cpp
   src/console/term/event_loop.cpp
   src/console/term/presenter.cpp
+  src/console/term/quiet_output.cpp
   src/console/term/sdl_audio.cpp
+  src/console/term/sdl_library.cpp
   src/console/term/sdl_state.cpp
   src/console/term/session_setup.cpp
   src/console/term/signal_handlers.cpp

@@ -11,7 +11,7 @@ const here = path.dirname(fileURLToPath(import.meta.url));
 const site = await serveSite(process.argv[2] || path.join(here, "..", "build-web"));
 const browser = await launch();
 try {
-  const page = await browser.newPage({ viewport: { width: 720, height: 720 } });
+  const page = await browser.newPage({ viewport: { width: 720, height: 760 } });
   await page.goto(`${site.url}?seed=2`);
   await page.focus("#screen");
   await waitForScreen(page, onPlayPage, "the play page");

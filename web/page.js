@@ -82,7 +82,7 @@
   }
 
   // What the tests look at: every sound handed to the speaker, and when rows changed.
-  const test = { notes: [], sounded: [], rowChanges: 0, lastRowChange: 0, gamesOver: 0 };
+  const test = { notes: [], sounded: [], rowChanges: 0, lastRowChange: 0, gamesOver: 0, speech: [] };
   if (testing) window.kwTest = test;
 
   // Keys wait here in typing order until the game takes them; a wait that a key may end is
@@ -228,6 +228,7 @@
     muteButton.textContent = muted ? "Sound off" : "Sound on";
     muteButton.setAttribute("aria-pressed", String(muted));
     if (master) master.gain.value = muted ? 0 : VOLUME;
+    if (muted) stopSpeaking();
     screen.focus();
   });
 
@@ -273,6 +274,117 @@
       voice = null;
     }, (end - audio.currentTime) * 1000 + AUDIO_REST_MS);
   }
+
+  // Speech: each finished word said by one of the browser's own voices, a local one whose
+  // language is the game's, after the word's own notes. Nothing is shipped for it: where the
+  // browser has no such voice the toggle is shown disabled with the reason. The toggle is
+  // remembered by the page, and ?speak=1 turns it on.
+  const SPEAK_KEY = "kalderwinkle-speak";
+  // A voice that never says it has ended holds the game at most this long.
+  const SPEECH_LONGEST_MS = 8000;
+  const speakToggle = document.getElementById("speak");
+  const sayAgain = document.getElementById("say-again");
+  const speakNote = document.getElementById("speak-note");
+  const speakAsked = params.get("speak");
+  let speakRemembered = null;
+  try {
+    speakRemembered = localStorage.getItem(SPEAK_KEY);
+  } catch (error) {
+    // Storage refused: the toggle is not remembered, and works all the same.
+  }
+  speakToggle.checked = speakAsked !== null
+    ? !/^(0|off|false|no)$/i.test(speakAsked)
+    : speakRemembered === "1";
+  speakToggle.addEventListener("change", () => {
+    try {
+      localStorage.setItem(SPEAK_KEY, speakToggle.checked ? "1" : "0");
+    } catch (error) {
+      // As above.
+    }
+    if (!speakToggle.checked) stopSpeaking();
+    screen.focus();
+  });
+  let speechLanguage = "";
+  let speechLanguageName = "";
+  let speechVoice = null;
+  let lastSaid = "";
+  let speechTimer = 0;   // the word waiting for its start time
+  let utterance = null;  // the word being said
+  let speechGuard = 0;
+  function chooseVoice() {
+    const synthesis = window.speechSynthesis;
+    const voices = synthesis ? synthesis.getVoices() : [];
+    const code = speechLanguage.toLowerCase();
+    // Of the local voices of the language, the one of the language's own country first (France's
+    // French, Spain's Spanish), and a voice's plain form before its variants.
+    const rank = (v) => {
+      const lang = v.lang.toLowerCase().replace("_", "-");
+      return (lang === code || lang === `${code}-${code}` ? 0 : 2) + (v.name.includes("+") ? 1 : 0);
+    };
+    speechVoice = voices.filter((v) => v.localService && v.lang.toLowerCase().startsWith(code))
+      .reduce((best, v) => (best === null || rank(v) < rank(best) ? v : best), null);
+    const reason = speechVoice ? "" : `No ${speechLanguageName} voice in this browser`;
+    speakToggle.disabled = !speechVoice;
+    speakToggle.parentElement.title = reason;
+    speakNote.textContent = reason;
+    speakNote.hidden = !reason;
+    sayAgain.disabled = !speechVoice || !lastSaid;
+  }
+  if (window.speechSynthesis) speechSynthesis.addEventListener("voiceschanged", chooseVoice);
+  function speechEnded(which) {
+    if (utterance !== which) return;
+    clearTimeout(speechGuard);
+    utterance = null;
+  }
+  function speakNow(text) {
+    if (!speechVoice) return;
+    speechSynthesis.cancel();
+    const said = new SpeechSynthesisUtterance(text);
+    said.voice = speechVoice;
+    said.lang = speechVoice.lang;
+    const log = (event) => {
+      if (testing) test.speech.push({ event, text, lang: said.lang, at: performance.now() });
+    };
+    said.onstart = () => log("start");
+    said.onend = () => {
+      log("end");
+      speechEnded(said);
+    };
+    said.onerror = () => {
+      log("error");
+      speechEnded(said);
+    };
+    utterance = said;
+    clearTimeout(speechGuard);
+    speechGuard = setTimeout(() => speechEnded(said), SPEECH_LONGEST_MS);
+    speechSynthesis.speak(said);
+  }
+  // A word from the game, to be said from startSeconds on the page's clock; false when nothing
+  // will be said, and the game then waits for nothing.
+  function say(text, language, startSeconds) {
+    lastSaid = text;
+    sayAgain.disabled = !speechVoice;
+    if (!speakToggle.checked || !speechVoice || muted || language !== speechLanguage) return false;
+    clearTimeout(speechTimer);
+    speechTimer = setTimeout(() => {
+      speechTimer = 0;
+      speakNow(text);
+    }, Math.max(0, startSeconds * 1000 - performance.now()));
+    return true;
+  }
+  function stopSpeaking() {
+    clearTimeout(speechTimer);
+    speechTimer = 0;
+    if (utterance) {
+      const was = utterance;
+      speechEnded(was);
+      speechSynthesis.cancel();
+    }
+  }
+  sayAgain.addEventListener("click", () => {
+    if (lastSaid) speakNow(lastSaid);
+    screen.focus();
+  });
 
   // The player's own list: its text goes to the game's word-file library, which answers with
   // the list's faults or with the records, which then stand in for the fetched word file. A
@@ -491,6 +603,9 @@
       option.selected = code === chosen;
       languageMenu.appendChild(option);
     }
+    speechLanguage = chosen;
+    speechLanguageName = names[chosen];
+    chooseVoice();
     languageNote.hidden = !unknown;
     languageNote.textContent = unknown
       ? `The game has no language "${unknown}": playing ${names[chosen]}.`
@@ -1167,6 +1282,9 @@
       recordWordsKept: () => recordGame.kept,
       recordFailure: () => recordGame.failure,
       reviewWanted: () => reviewToggle.checked,
+      say,
+      speaking: () => speechTimer !== 0 || utterance !== null,
+      stopSpeaking,
       restartRequested: () => restartRequested,
       takeRestartRequest: () => {
         const was = restartRequested;

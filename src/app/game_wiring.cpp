@@ -27,7 +27,7 @@ WiredGame::WiredGame(EntryBackends backends, const TestHook& hook, Choice choice
     : fixedEvents_(backends.events, hook.fixedClock.value_or(0)),
       random_(hook.fixedSeed.value_or(choice.realSeed)),
       console_(ConsoleBackends{eventsOf(backends, fixedEvents_, hook), backends.audio,
-                               backends.files, random_, backends.display}),
+                               backends.files, random_, backends.display, backends.speech}),
       game_(console_, choice.wordFile),
       learner_(std::move(choice.store), std::string(choice.wordFile.language.code), choice.review),
       link_(learner_, std::string(choice.wordFile.language.code),

@@ -38,6 +38,8 @@ struct EntryBackends {
     AudioSink& audio;
     FileSystem& files;
     Display* display = nullptr;
+    // The voice that says the finished words; none unless the player asked for it.
+    SpeechOutput* speech = nullptr;
 };
 
 struct GameEnd {

@@ -23,6 +23,7 @@
 #include "console/posix/posix_files.h"
 #include "console/posix/word_file_location.h"
 #include "console/shown_safely.h"
+#include "console/term/espeak_speech.h"
 #include "console/term/sdl_audio.h"
 #include "console/term/terminal.h"
 #include "record/learner_record.h"
@@ -160,6 +161,13 @@ int main(int argc, char** argv) {  // NOLINT(bugprone-exception-escape)
     };
     const auto hook =
         kw::app::readTestHook(fromEnvironment("KW_TEST_CLOCK"), fromEnvironment("KW_TEST_SEED"));
+    // Words are spoken only when asked for, and never by a muted game: the library is not even
+    // loaded otherwise. Its voice loads on a thread of its own beside the first screen.
+    std::unique_ptr<kw::term::EspeakSpeech> speech;
+    if (commandLine.options.speech == kw::app::Speech::on &&
+        commandLine.options.sound == kw::app::Sound::heard)
+        speech = std::make_unique<kw::term::EspeakSpeech>(
+            *speaker, std::string(choice.wordFile.language.code));
 
     // The record opens and writes on a thread of its own: the game hands it each word as the
     // word is decided and never waits for it, but for a bounded time at the review's first draw
@@ -181,8 +189,9 @@ int main(int argc, char** argv) {  // NOLINT(bugprone-exception-escape)
     wiring.summaryChanged = [](const std::string& summary) {
         kw::term::TerminalSession::setTextAfterSignal(summary);
     };
-    kw::app::WiredGame game(kw::app::EntryBackends{*terminal, *speaker, files, terminal.get()},
-                            hook, std::move(wiring));
+    kw::app::WiredGame game(
+        kw::app::EntryBackends{*terminal, *speaker, files, terminal.get(), speech.get()}, hook,
+        std::move(wiring));
     const kw::app::GameEnd end = game.run();
     // The terminal is given back before any message is printed, so the message stays readable.
     terminal->close();
@@ -192,6 +201,9 @@ int main(int argc, char** argv) {  // NOLINT(bugprone-exception-escape)
     // is back to what it was and the words still being written have had their second.
     game.finishWrites(kWaitForWritesAfterGame);
     std::fputs(game.summary().c_str(), stdout);
+    if (speech)
+        if (const auto notSpoken = speech->failure())
+            std::printf("Words were not spoken: %s.\n", notSpoken->c_str());
     std::fflush(stdout);
     return end.failure.empty() ? end.status : 1;
 }

@@ -118,6 +118,8 @@ int main() {  // NOLINT(bugprone-exception-escape)
     kw::web::BrowserEvents events;
     kw::web::BrowserDisplay display;
     kw::web::BrowserSpeaker speaker;
+    // Asks the page each time: its toggle may be turned while the game plays.
+    kw::web::BrowserSpeech speech;
     kw::web::FetchedFiles files;
     const std::string languageCode(language.code);
     for (;;) {
@@ -129,8 +131,8 @@ int main() {  // NOLINT(bugprone-exception-escape)
         wiring.review = kwReviewWanted() ? kw::record::ReviewMode::on : kw::record::ReviewMode::off;
         wiring.store =
             std::make_unique<kw::web::BrowserRecord>(kw::web::BrowserRecord::open(languageCode));
-        kw::app::WiredGame game(kw::app::EntryBackends{events, speaker, files, &display}, hook,
-                                std::move(wiring));
+        kw::app::WiredGame game(kw::app::EntryBackends{events, speaker, files, &display, &speech},
+                                hook, std::move(wiring));
         // The menu and the record are set up in the task that started the game: the browser
         // gets another turn before the game's first screen.
         kw::web::giveTurn();

@@ -23,6 +23,7 @@ enum class OptionId {
     language = 1000,
     words,
     mute,
+    speak,
     review,
     noRecord,
     stats,
@@ -43,6 +44,7 @@ constexpr OptionEntry kOptions[] = {
     {"language", OptionId::language, "CODE", "play the language CODE (known: %LANGUAGES%)"},
     {"words", OptionId::words, "FILE", "play the word file FILE, opened as named"},
     {"mute", OptionId::mute, nullptr, "play without sound; every tone keeps its time"},
+    {"speak", OptionId::speak, nullptr, "say each finished word aloud (needs espeak-ng)"},
     {"review", OptionId::review, nullptr, "bring back the words due for review (FSRS schedule)"},
     {"no-record", OptionId::noRecord, nullptr, "play without the learner's record"},
     {"stats", OptionId::stats, nullptr, "show what the record says for each language and exit"},
@@ -150,6 +152,9 @@ ParsedCommandLine parseCommandLine(std::span<const char* const> arguments) {
                 break;
             case static_cast<int>(OptionId::mute):
                 result.options.sound = Sound::muted;
+                break;
+            case static_cast<int>(OptionId::speak):
+                result.options.speech = Speech::on;
                 break;
             case static_cast<int>(OptionId::review):
                 result.options.review = Review::on;

@@ -19,6 +19,10 @@ enum class WordFileLookup { searchUsualPlaces, asGiven };
 // and the pace of play stay the same.
 enum class Sound { heard, muted };
 
+// Whether each finished word is said aloud in its language (the speech library is loaded only
+// then).
+enum class Speech { off, on };
+
 // Whether the draw favours the words the learner missed before, and whether the game keeps
 // the learner's record at all.
 enum class Review { off, on };
@@ -28,6 +32,7 @@ struct ProgramOptions {
     std::optional<std::string> languageCode;  // --language X
     std::optional<std::string> wordFile;      // --words FILE
     Sound sound = Sound::heard;               // --mute
+    Speech speech = Speech::off;              // --speak
     Review review = Review::off;              // --review
     Recording recording = Recording::kept;    // --no-record
     bool statisticsAsCsv = false;             // --csv, with --stats

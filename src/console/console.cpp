@@ -1,12 +1,16 @@
 #include "console/console.h"
 
+#include <algorithm>
 #include <cmath>
+
+#include "console/cp437.h"
 
 namespace kw {
 
 Console::Console(ConsoleBackends b)
     : events_(b.events),
       audio_(b.audio),
+      speech_(b.speech),
       random_(b.random),
       display_(b.display),
       speaker_(*this, b.audio),
@@ -153,6 +157,22 @@ void Console::pause(int seconds) {
     const std::uint64_t arrivalsBefore = keys_.arrivals();
     while (keys_.arrivals() == arrivalsBefore && events_.now() < deadline)
         waitUntil(deadline, WakeOn::keyOrTime);
+    if (speech_ == nullptr) return;
+    // The pause ends at the later of its own end and the end of the word being said, so that
+    // what comes next never cuts the word off.
+    while (keys_.arrivals() == arrivalsBefore) {
+        const auto until = speech_->speakingUntil(events_.now());
+        if (!until) return;
+        waitUntil(*until, WakeOn::keyOrTime);
+    }
+    speech_->stop();
+}
+
+void Console::speak(std::string_view word, std::string_view languageCode) {
+    if (speech_ == nullptr) return;
+    present();
+    const double start = std::max(events_.now(), speaker_.soundsEndAt());
+    speech_->say(cp437::toUtf8(word), languageCode, start);
 }
 
 double Console::clockSeconds() {

@@ -14,6 +14,7 @@
 #include "console/keyboard.h"
 #include "console/random.h"
 #include "console/speaker.h"
+#include "console/speech.h"
 #include "console/text_screen.h"
 #include "console/word_files.h"
 
@@ -29,6 +30,9 @@ struct ConsoleBackends {
     FileSystem& files;
     RandomSource& random;
     Display* display = nullptr;  // none in tests: they read the page model
+    // None unless the player asked for the words to be spoken: the game then plays exactly as
+    // it does without a voice.
+    SpeechOutput* speech = nullptr;
 };
 
 class Console : private Timeline {
@@ -69,8 +73,12 @@ public:
     int tuneNotesPending();
     void beep();
     // n seconds (18 n + round(n / 5) clock ticks), ended early by a key pressed meanwhile;
-    // the key stays queued.
+    // the key stays queued. While a word is being said the pause lasts until it has been said;
+    // a key ends both.
     void pause(int seconds);
+    // Says a word of the word file (CP437) in the language of the code once the sounds queued
+    // so far have ended. Nothing without a voice.
+    void speak(std::string_view word, std::string_view languageCode);
     double clockSeconds();
     void reseed(double value);
     float random();
@@ -108,6 +116,7 @@ private:
 
     EventSource& events_;
     AudioSink& audio_;
+    SpeechOutput* speech_;
     RandomSource& random_;
     Display* display_;
     ErrorChannel errors_;

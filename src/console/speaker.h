@@ -40,6 +40,16 @@ public:
     // How long before a sound is due on that clock the sink must have it, for it to follow
     // the sound before without a break.
     virtual double handOverLeadSeconds() const { return 0; }
+    // Recorded sound (a spoken word): mono samples at sampleRate, played from startSeconds
+    // after the sounds before it. Returns when it ends on the same clock, or none when the
+    // sink plays nothing, as one without a device does.
+    virtual std::optional<double> playClip(double /*startSeconds*/,
+                                           const std::vector<float>& /*samples*/,
+                                           int /*sampleRate*/) {
+        return std::nullopt;
+    }
+    // Ends every clip at once, the one playing included; the tones play on.
+    virtual void stopClips() {}
 };
 
 class SilentSink : public AudioSink {
@@ -81,6 +91,9 @@ public:
     // Waits until the queue is empty, then sounds about 800 Hz for about a quarter second.
     void beep();
     bool backgroundMode() const { return background_; }
+    // Where the last sound queued ends, on the events clock; what follows the sounds starts
+    // there.
+    double soundsEndAt() const { return lastEnd_; }
 
 private:
     // One queue slot: a tone, a tune note with its articulation gap, or a rest. The sink hears

@@ -20,7 +20,10 @@ Game::Game(Console& console, words::WordFileChoice wordFile)
       diskError_(console),
       words_(console),
       keyLoop_(console, KeyLoopViews{playPage_, help_, special_, closing_}),
-      wordEnd_(console, playPage_) {}
+      wordEnd_(console, playPage_) {
+    // A word of one's own list is said in the language the list is played in.
+    wordEnd_.spokenLanguage = std::string(wordFile_.language.code);
+}
 
 int Game::run() {
     if (const auto status = start()) return *status;

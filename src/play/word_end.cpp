@@ -38,6 +38,8 @@ void WordEnd::celebrateSolvedWord(const Round& round) {
         if (count > 0)
             events.waitUntil(events.now() + count * kIdleCountStepSeconds, WakeOn::time, c_.keys());
     }
+    // The word is said after its tune, inside the pause that follows.
+    c_.speak(round.word(), spokenLanguage);
     c_.pause(kSolvedPauseSeconds);
     drainKeys(c_);
 }
@@ -57,7 +59,9 @@ void WordEnd::finishWord(const Round& round) {
     c_.setCursorVisible(false);
     if (round.outcome() == RoundOutcome::lost) {
         playLostSweep();
-        playPage_.revealWord(round.word(), round.hiddenRow(), round.placedCount());
+        // The word is said after its last revealed letter, inside the pauses that follow.
+        playPage_.revealWord(round.word(), round.hiddenRow(), round.placedCount(),
+                             [&] { c_.speak(round.word(), spokenLanguage); });
         c_.pause(kLostPauseSeconds);
         c_.clearPage();
         drainKeys(c_);

@@ -1,6 +1,8 @@
 #pragma once
 // The end of a word: the celebration of a solved word, the sweep and the reveal of a lost one.
 
+#include <string>
+
 #include "console/console.h"
 #include "play/round.h"
 
@@ -19,6 +21,9 @@ public:
     void finishWord(const Round& round);
     // The blank second after a lost word, once the round is gone.
     void pauseAfterWord(RoundOutcome outcome);
+
+    // The language the finished words are said in, when the console has a voice.
+    std::string spokenLanguage;
 
     // Grows by 75 with each repetition of the solved tune and bounds the idle count after it.
     int tuneDelay = 0;

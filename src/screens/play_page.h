@@ -2,6 +2,7 @@
 // The play page: drawn on page 1 for every word while the notice stays in view, then shown all
 // at once; afterwards it shows what the key loop and the end of a word tell it.
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -44,8 +45,11 @@ public:
 
     // The end of a word.
     void showSolved(const std::string& word);
-    // The missing letters of a lost word, each with a tone and a pause.
-    void revealWord(const std::string& word, const std::string& hiddenRow, int placedCount);
+    // The missing letters of a lost word, each with a tone and a pause. afterLastLetter is
+    // called once the last of them has shown and its tone is queued, before its pause (or at
+    // the end, when none is missing).
+    void revealWord(const std::string& word, const std::string& hiddenRow, int placedCount,
+                    const std::function<void()>& afterLastLetter = {});
 
     int gridColour = 0;
     int borderColour = 0;

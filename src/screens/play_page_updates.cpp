@@ -114,10 +114,16 @@ void PlayPageView::showSolved(const std::string& word) {
 }
 
 void PlayPageView::revealWord(const std::string& word, const std::string& hiddenRow,
-                              int placedCount) {
+                              int placedCount, const std::function<void()>& afterLastLetter) {
     constexpr double kRevealHz = 3000;
     constexpr double kRevealTicks = 4.0;
     constexpr int kRevealPauseSeconds = 1;
+    const auto revealed = [&](int i) {
+        return i >= placedCount && word[static_cast<std::size_t>(i)] != ' ';
+    };
+    int lastRevealed = -1;
+    for (int i = 0; i < static_cast<int>(word.size()); ++i)
+        if (revealed(i)) lastRevealed = i;
 
     c_.pause(kRevealPauseSeconds);
     c_.setColour(kRed, kBlack);
@@ -133,15 +139,17 @@ void PlayPageView::revealWord(const std::string& word, const std::string& hidden
         c_.moveCursor(kThirdLevelRow, column);
         // Letters the player placed are passed over; only the missing ones appear. A blank of
         // the word already looks like itself on an empty cell, so it is passed over too.
-        if (i >= placedCount && letter != ' ') {
+        if (revealed(i)) {
             c_.setColour(kBlinkingYellow, kBlack);
             c_.writeGlyphs(one(thirdLevelForm(letter)));
             c_.tone(kRevealHz, kRevealTicks);
+            if (i == lastRevealed && afterLastLetter) afterLastLetter();
             c_.pause(kRevealPauseSeconds);
         }
         c_.setColour(kRed, kBlack);
         s = s + 1;
     }
+    if (lastRevealed < 0 && afterLastLetter) afterLastLetter();
 }
 
 }  // namespace kw

@@ -28,6 +28,7 @@ TEST(CommandLine, AcceptedForms) {
         std::optional<std::string> language;
         std::optional<std::string> words;
         Sound sound = Sound::heard;
+        Speech speech = Speech::off;
     };
     const std::vector<Case> cases{
         {{}, std::nullopt, std::nullopt},
@@ -45,6 +46,9 @@ TEST(CommandLine, AcceptedForms) {
         {{"--words", "-odd-name.F2"}, std::nullopt, "-odd-name.F2"},
         {{"--mute"}, std::nullopt, std::nullopt, Sound::muted},
         {{"--mu", "--words", "x.F2"}, std::nullopt, "x.F2", Sound::muted},
+        {{"--speak"}, std::nullopt, std::nullopt, Sound::heard, Speech::on},
+        // Both kept as given: the program then speaks nothing, as it sounds nothing.
+        {{"--spe", "--mute"}, std::nullopt, std::nullopt, Sound::muted, Speech::on},
     };
     for (const Case& c : cases) {
         const auto parsed = parse(c.arguments);
@@ -53,6 +57,7 @@ TEST(CommandLine, AcceptedForms) {
         EXPECT_EQ(parsed.options.languageCode, c.language);
         EXPECT_EQ(parsed.options.wordFile, c.words);
         EXPECT_EQ(parsed.options.sound, c.sound);
+        EXPECT_EQ(parsed.options.speech, c.speech);
     }
 }
 

@@ -129,10 +129,13 @@ public:
     static constexpr const char* kWordFile = "freneng.F2";
 
     // The game plays the language's own word file, made of these words.
+    // A voice, when given, says the finished words.
     explicit GameHarness(const std::vector<WordEntry>& words = {{"chat", "cat"}},
                          bool writeWordFile = true,
-                         const words::LanguageSet& language = words::defaultLanguageSet())
-        : wordFileChoice{language, std::string(language.wordFileName)} {
+                         const words::LanguageSet& language = words::defaultLanguageSet(),
+                         SpeechOutput* voice = nullptr)
+        : wordFileChoice{language, std::string(language.wordFileName)},
+          console{ConsoleBackends{events, sound, files, random, &display, voice}} {
         if (writeWordFile) dir.writeFile(wordFileChoice.wordFileName, wordFileBytes(words));
         events.errors = &console.errors();
     }

@@ -36,7 +36,9 @@ struct PageDraws {
 
 class PlayHarness : public GameHarness {
 public:
-    PlayHarness() {
+    explicit PlayHarness(SpeechOutput* voice = nullptr)
+        : GameHarness({{"chat", "cat"}}, true, words::defaultLanguageSet(), voice) {
+        wordEnd.spokenLanguage = "fr";
         console.setTextWidth(40);
         console.hideSoftKeyLine();
     }

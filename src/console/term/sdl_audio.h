@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <span>
+#include <vector>
 
 #include "console/speaker.h"
 
@@ -20,6 +21,9 @@ struct SpeakerSettings {
     SpeakerOutput output = SpeakerOutput::device;
     // Peak of the square wave, full scale 1. Beeps at full scale are painful in headphones.
     double volume = 0.12;
+    // Peak of a spoken word: speech spends far less of its time near its peak than a square
+    // wave does, so at the same peak it would sound much quieter than the tones.
+    double speechVolume = 0.35;
     int sampleRate = 48000;  // asked for; the device may choose another
     int bufferFrames = 512;
     // Even a paused SDL device keeps its audio thread waking every buffer, so after this long
@@ -41,6 +45,10 @@ public:
     void playAll(std::span<const SoundEvent> sounds);
     void idle(double nowSeconds) override;
     std::optional<double> nextIdleDue() const override;
+    // The clip resampled to the device's rate and brought to the speech volume.
+    std::optional<double> playClip(double startSeconds, const std::vector<float>& samples,
+                                   int sampleRate) override;
+    void stopClips() override;
     // Where the renderer stands while the device plays; the events clock otherwise, and
     // always without a device, so that the silent speaker keeps the same time.
     double playedUntil(double nowSeconds) override;

@@ -52,6 +52,15 @@ EM_JS(double, kwSecondsSinceMidnight, (), {
 EM_JS(void, kwPlaySound, (double startSeconds, double frequencyHz, double durationSeconds), {
     Module.kwPage.playSound(startSeconds, frequencyHz, durationSeconds);
 });
+EM_JS(int, kwSay, (const char* text, const char* language, double startSeconds), {
+    return Module.kwPage.say(UTF8ToString(text), UTF8ToString(language), startSeconds) ? 1 : 0;
+});
+EM_JS(int, kwSpeaking, (), {
+    return Module.kwPage.speaking() ? 1 : 0;
+});
+EM_JS(void, kwStopSpeaking, (), {
+    Module.kwPage.stopSpeaking();
+});
 // Resolves to 0 with the bytes in memory the game then owns, or to a failure kind:
 // 1 not found, 2 refused, 3 no answer (network), 4 anything else (memory refused among them).
 EM_ASYNC_JS(int, kwFetchFile, (const char* name, unsigned char** data, int* size), {
@@ -241,6 +250,24 @@ void BrowserDisplay::announce(const Announcement& sentence, std::string_view gam
 
 void BrowserSpeaker::play(const SoundEvent& sound) {
     kwPlaySound(sound.startSeconds, sound.frequencyHz, sound.durationSeconds);
+}
+
+namespace {
+// How soon a game waiting for the end of a word asks the page again.
+constexpr double kSpeechLookAgainSeconds = 0.05;
+}  // namespace
+
+bool BrowserSpeech::say(std::string_view text, std::string_view languageCode, double startSeconds) {
+    return kwSay(std::string(text).c_str(), std::string(languageCode).c_str(), startSeconds) != 0;
+}
+
+std::optional<double> BrowserSpeech::speakingUntil(double nowSeconds) {
+    if (kwSpeaking() == 0) return std::nullopt;
+    return nowSeconds + kSpeechLookAgainSeconds;
+}
+
+void BrowserSpeech::stop() {
+    kwStopSpeaking();
 }
 
 int FetchedFiles::open(const std::string& name, int& handle) {

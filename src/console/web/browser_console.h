@@ -16,6 +16,7 @@
 
 #include "console/events.h"
 #include "console/speaker.h"
+#include "console/speech.h"
 #include "console/text_screen.h"
 #include "console/word_files.h"
 
@@ -61,6 +62,16 @@ public:
     // WebAudio plays a sound at the exact time it is given, if it has it before then; this
     // margin covers the page's timer, which may fire a few milliseconds late.
     double handOverLeadSeconds() const override { return 0.04; }
+};
+
+// Words said by the browser's own voices (speechSynthesis), when the page's toggle is on and the
+// browser has a local voice for the language. The page schedules the word for its start time
+// and says when it has ended, so the game asks again a little later while it is still heard.
+class BrowserSpeech : public SpeechOutput {
+public:
+    bool say(std::string_view text, std::string_view languageCode, double startSeconds) override;
+    std::optional<double> speakingUntil(double nowSeconds) override;
+    void stop() override;
 };
 
 // Files fetched by name from the page's own folder. A fetch that fails gives the errno the

@@ -121,7 +121,7 @@ while IFS= read -r command; do
         pass "$command (not root: it names the packages)"
       else fail "$command: $out"; fi
       ;;
-    *build/kalderwinkle|*build/kalderwinkle\ --mute) check_game "$command" ;;
+    *build/kalderwinkle|*build/kalderwinkle\ --mute|*build/kalderwinkle\ --speak) check_game "$command" ;;
     "docs/make-screenshot.sh")
       rm -f "$work/docs/play-page.png"
       if out=$(cd "$work" && $command 2>&1) &&
