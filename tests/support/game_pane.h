@@ -3,6 +3,8 @@
 // word file made by the test, and its 40 x 25 page read back wherever the window puts it.
 
 #include <gtest/gtest.h>
+#include <sys/inotify.h>
+#include <unistd.h>
 
 #include <array>
 #include <cmath>
@@ -387,27 +389,94 @@ constexpr int kCaptureRate = 48000;
 // Waits for the game to sound a tone: what shows that a key was taken where the page does not
 // change. Armed before the key is sent, it counts the tones of that pitch the capture holds, and
 // waits for one more. SDL's disk driver starts the file afresh when the device opens again
-// after a quiet spell; the count starts afresh with it.
+// after a quiet spell, and on a loaded machine the new file may have grown past the old one's
+// length before the next look, so a shorter file alone cannot tell. The kernel tells instead:
+// each time the driver closes the file it wrote, the file is the last of its generation, and
+// the count of the next starts afresh.
 class ToneWait {
 public:
     ToneWait(fs::path capture, double hz, double seconds)
-        : capture_(std::move(capture)), hz_(hz), seconds_(seconds) {}
-    void arm() { before_ = count(); }
+        : capture_(std::move(capture)),
+          hz_(hz),
+          seconds_(seconds),
+          watch_(inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {
+        if (watch_ >= 0) inotify_add_watch(watch_, capture_.parent_path().c_str(), IN_CLOSE_WRITE);
+    }
+    ~ToneWait() {
+        if (watch_ >= 0) close(watch_);
+    }
+    ToneWait(const ToneWait&) = delete;
+    ToneWait& operator=(const ToneWait&) = delete;
+
+    void arm() { before_ = waitingForNext_ ? 0 : count(); }
+    // The driver writes ahead of the game's clock, so a tone seen in the file may still be
+    // sounding for the game, which throws away the keys typed meanwhile. Once the tone is seen,
+    // the file must also have grown by a little more than it is written ahead (or have been
+    // closed, the game having gone quiet) before the next key may follow.
     bool heard(std::chrono::milliseconds limit = 5000ms) {
-        return eventually([&] { return count() > before_; }, limit);
+        if (!eventually([&] { return count() > before_; }, limit)) return false;
+        const std::size_t seenAt = size_;
+        return eventually(
+            [&] {
+                if (captureClosed()) {
+                    // The next key's tone goes into the next file.
+                    closedSize_ = readFloatPcm(capture_).size();
+                    waitingForNext_ = true;
+                    before_ = 0;
+                    size_ = 0;
+                    return true;
+                }
+                return readFloatPcm(capture_).size() >= seenAt + kCaptureRate * 15 / 100;
+            },
+            limit);
     }
 
 private:
+    // Whether the driver has closed the capture since the last look.
+    bool captureClosed() {
+        if (watch_ < 0) return false;
+        bool closed = false;
+        alignas(inotify_event) char events[4096];
+        for (ssize_t n; (n = read(watch_, events, sizeof events)) > 0;) {
+            for (ssize_t at = 0; at < n;) {
+                const auto* event = reinterpret_cast<const inotify_event*>(events + at);
+                if (event->len > 0 && capture_.filename() == event->name) closed = true;
+                at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+            }
+        }
+        return closed;
+    }
     int count() {
+        const bool closed = captureClosed();
         const std::vector<float> pcm = readFloatPcm(capture_);
+        // Most of the tone is enough: the rest may still be on its way to the file.
+        const int tones = tonesAt(pcm, hz_, seconds_ * 0.8, kCaptureRate);
+        if (closed) {
+            // The file read now is the one just closed, unless the driver has already opened
+            // it again and it is shorter: a tone more in the closed one was the key's. Either
+            // way the next file starts empty, and until the driver opens it the closed file's
+            // tones are of the generation before.
+            if (pcm.size() >= size_ && tones > before_) return tones;
+            closedSize_ = pcm.size();
+            waitingForNext_ = pcm.size() >= size_;
+            before_ = 0;
+            size_ = 0;
+            return waitingForNext_ ? 0 : tones;
+        }
+        if (waitingForNext_) {
+            if (pcm.size() == closedSize_) return 0;
+            waitingForNext_ = false;
+        }
         if (pcm.size() < size_) before_ = 0;
         size_ = pcm.size();
-        // Most of the tone is enough: the rest may still be on its way to the file.
-        return tonesAt(pcm, hz_, seconds_ * 0.8, kCaptureRate);
+        return tones;
     }
     fs::path capture_;
     double hz_;
     double seconds_;
+    int watch_ = -1;
+    bool waitingForNext_ = false;  // the driver closed the file and has not opened it again
+    std::size_t closedSize_ = 0;
     int before_ = 0;
     std::size_t size_ = 0;
 };
