@@ -1118,6 +1118,11 @@
   // and a replaced file changes the words. A web page in its place (a server's page for a
   // missing file, or its error page) is no word file: the file is not there.
   async function fetchFile(name) {
+    const answer = await fetchFileBytes(name);
+    resumed();
+    return answer;
+  }
+  async function fetchFileBytes(name) {
     if (ownWordFile) return { bytes: ownWordFile };
     let response;
     try {
@@ -1139,15 +1144,40 @@
     }
   }
 
+  // How long the game may run before it hands the browser a turn (Module.kwPage.giveTurn),
+  // counted from its last wait. A phone four times slower than a desktop turns these
+  // milliseconds into a task of some 30, under the 50 that hold a page's input up.
+  const TURN_MS = 8;
+  let runningSince = performance.now();
+  const resumed = () => {
+    runningSince = performance.now();
+  };
+  const ranLong = () => performance.now() - runningSince > TURN_MS;
+  // A message to itself runs as the next task, with none of the delay of a timer.
+  const turns = new MessageChannel();
+  const turnsWaiting = [];
+  turns.port1.onmessage = () => {
+    resumed();
+    turnsWaiting.shift()();
+  };
+  function giveTurn() {
+    return new Promise((resolve) => {
+      turnsWaiting.push(resolve);
+      turns.port2.postMessage(0);
+    });
+  }
+
   // A wait of negative length lasts until a key comes.
   function wait(milliseconds, wakeOnKey) {
     return new Promise((resolve) => {
       const timer = milliseconds < 0 ? 0 : setTimeout(() => {
         if (keyWaiter === wake) keyWaiter = null;
+        resumed();
         resolve();
       }, milliseconds);
       const wake = () => {
         clearTimeout(timer);
+        resumed();
         resolve();
       };
       if (wakeOnKey) {
@@ -1215,6 +1245,31 @@
     });
   }
 
+  // The first paint, as the browser reports it, or at most so long after the script runs (a tab
+  // opened in the background paints nothing until it is shown).
+  const GAME_CODE = "kalderwinkle.wasm";
+  const FIRST_PAINT_PATIENCE_MS = 500;
+  function afterFirstPaint() {
+    return new Promise((resolve) => {
+      const timer = setTimeout(resolve, FIRST_PAINT_PATIENCE_MS);
+      const painted = () => {
+        clearTimeout(timer);
+        setTimeout(resolve, 0);
+      };
+      const types = (window.PerformanceObserver && PerformanceObserver.supportedEntryTypes) || [];
+      if (!types.includes("paint")) {
+        requestAnimationFrame(painted);
+        return;
+      }
+      const observer = new PerformanceObserver((list) => {
+        if (!list.getEntriesByName("first-contentful-paint").length) return;
+        observer.disconnect();
+        painted();
+      });
+      observer.observe({ type: "paint", buffered: true });
+    });
+  }
+
   // The seed when the address gives none (?seed= is read by the game itself).
   function randomSeed() {
     return Date.now() % 4294967296;
@@ -1222,8 +1277,8 @@
 
   window.Module = {
     kwPage: {
-      setRow, announce, wait, fetchFile, playSound, gameOver, randomSeed, showListFaults, useOwnWordFile,
-      showLanguages, listInPlay, csvAnswer, recordBegin, recordHistory, recordAdd, recordSettle,
+      setRow, announce, wait, fetchFile, ranLong, giveTurn, playSound, gameOver, randomSeed, showListFaults,
+      useOwnWordFile, showLanguages, listInPlay, csvAnswer, recordBegin, recordHistory, recordAdd, recordSettle,
       recordWordsKept: () => recordGame.kept,
       recordFailure: () => recordGame.failure,
       reviewWanted: () => reviewToggle.checked,
@@ -1241,6 +1296,19 @@
     print: (text) => console.log(text),
     printErr: (text) => console.warn(text),
     onAbort: (what) => gameOver(String(what)),
+    // The game's code is fetched once the page has painted its first screen: on a slow
+    // network its bytes would otherwise share the line with those the first paint waits for.
+    // It is still compiled as it streams in.
+    instantiateWasm: (imports, receiveInstance) => {
+      afterFirstPaint()
+        .then(() => WebAssembly.instantiateStreaming(fetch(GAME_CODE, { credentials: "same-origin" }), imports)
+          // A server that names the file wrongly refuses streaming: the bytes are taken whole.
+          .catch(() => fetch(GAME_CODE, { credentials: "same-origin" })
+            .then((response) => response.arrayBuffer())
+            .then((bytes) => WebAssembly.instantiate(bytes, imports))))
+        .then((result) => receiveInstance(result.instance), (error) => gameOver(String(error)));
+      return {};
+    },
   };
   // Focus wants the page laid out; asked for once the page is parsed, it holds nothing up.
   document.addEventListener("DOMContentLoaded", () => screen.focus({ preventScroll: true }));

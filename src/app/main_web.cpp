@@ -106,6 +106,9 @@ kw::words::LanguageSet chooseLanguage() {
 // The game's own failures are caught in WiredGame::run; what else could leave main (an
 // allocation that fails) aborts the module, which the page reports as it reports a crash.
 int main() {  // NOLINT(bugprone-exception-escape)
+    // The module has just been compiled and started, in one task with this call: the browser
+    // gets its turn before the game sets up its first screen.
+    kw::web::giveTurn();
     const kw::words::LanguageSet language = chooseLanguage();
     kw::web::setOwnListLanguage(language);
     const kw::words::WordFileChoice wordFile{language, std::string(language.wordFileName)};
@@ -130,6 +133,9 @@ int main() {  // NOLINT(bugprone-exception-escape)
             std::make_unique<kw::web::BrowserRecord>(kw::web::BrowserRecord::open(languageCode));
         kw::app::WiredGame game(kw::app::EntryBackends{events, speaker, files, &display, &speech},
                                 hook, std::move(wiring));
+        // The menu and the record are set up in the task that started the game: the browser
+        // gets another turn before the game's first screen.
+        kw::web::giveTurn();
         const kw::app::GameEnd end = game.run();
         // A game left for the player's own list starts again at once.
         if (kw::web::takeRestartRequest()) continue;

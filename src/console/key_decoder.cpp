@@ -1,6 +1,7 @@
 #include "console/key_decoder.h"
 
 #include <algorithm>
+#include <array>
 
 #include "console/cp437.h"
 
@@ -152,7 +153,10 @@ bool glyphGivesCode(std::uint8_t code) {
 
 }  // namespace
 
-bool isTypableCode(std::uint8_t code) {
+namespace {
+
+// The rule itself, asked of each of the 256 codes once (isTypableCode keeps the answers).
+bool typableByRule(std::uint8_t code) {
     // The one-character keys the game takes as commands, never as letters.
     if (code == kBackspaceCode || code == kTabCode || code == kEscapeCode) return false;
     for (std::uint8_t b : kUsualSignalBytes)
@@ -164,6 +168,19 @@ bool isTypableCode(std::uint8_t code) {
         if (!isSignal && singleByteKey(static_cast<std::uint8_t>(b)) == code) return true;
     }
     return glyphGivesCode(code) && cp437::fromUnicode(cp437::toUnicode(code)) == code;
+}
+
+}  // namespace
+
+// Asked for every character of every record as a word file is opened: the answers are worked
+// out once, where working each out again held the browser's start up on a slow phone.
+bool isTypableCode(std::uint8_t code) {
+    static const std::array<bool, 256> kTypable = [] {
+        std::array<bool, 256> typable{};
+        for (int c = 0; c < 256; ++c) typable[c] = typableByRule(static_cast<std::uint8_t>(c));
+        return typable;
+    }();
+    return kTypable[code];
 }
 
 KeyDecoder::KeyDecoder(double escTimeoutSeconds) : escTimeout_(escTimeoutSeconds) {}

@@ -3,6 +3,7 @@
 #include <emscripten.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -35,6 +36,14 @@ EM_JS(int, kwTakeRestartRequest, (), {
 });
 EM_ASYNC_JS(void, kwWait, (double milliseconds, int wakeOnKey), {
     await Module.kwPage.wait(milliseconds, wakeOnKey !== 0);
+});
+// Whether the game has run long without handing the browser a turn, and the turn itself: a
+// task that returns at once, after whatever the browser had waiting (input, a frame).
+EM_JS(int, kwRanLong, (), {
+    return Module.kwPage.ranLong() ? 1 : 0;
+});
+EM_ASYNC_JS(void, kwGiveTurn, (), {
+    await Module.kwPage.giveTurn();
 });
 EM_JS(double, kwSecondsSinceMidnight, (), {
     const d = new Date();
@@ -155,6 +164,10 @@ bool BrowserEvents::gameStopped() const {
     return kwRestartRequested() != 0;
 }
 
+void giveTurn() {
+    kwGiveTurn();
+}
+
 bool takeRestartRequest() {
     return kwTakeRestartRequest() != 0;
 }
@@ -162,22 +175,43 @@ bool takeRestartRequest() {
 std::string BrowserDisplay::rowMarkup(const TextScreen& screen, int row) {
     const int page = screen.visiblePage();
     const CursorCell cursor = cursorCell(screen);
+    // A row is written out for every change the game shows, so its classes are put together in
+    // a small buffer rather than in strings made and thrown away cell by cell.
     std::string out;
-    std::string runClass;
+    out.reserve(1024);
+    std::array<char, 16> runClass{};
+    std::size_t runLength = 0;
     bool open = false;
     for (int column = 1; column <= TextScreen::kColumns; ++column) {
         const Cell& cell = screen.cell(page, row, column);
-        std::string cls =
-            "f" + std::to_string(cell.foreground & 15) + " b" + std::to_string(cell.background & 7);
+        std::array<char, 16> cls{};
+        std::size_t length = 0;
+        const int foreground = cell.foreground & 15;
+        cls[length++] = 'f';
+        if (foreground >= 10) cls[length++] = '1';
+        cls[length++] = static_cast<char>('0' + foreground % 10);
+        cls[length++] = ' ';
+        cls[length++] = 'b';
+        cls[length++] = static_cast<char>('0' + (cell.background & 7));
         // A blinking blank looks the same in both phases: not marked, it costs the page
         // nothing to blink.
         const bool blank = cell.code == 0 || cell.code == 32 || cell.code == 255;
-        if (cell.foreground >= 16 && !blank) cls += " k";
-        if (cursor.row == row && cursor.column == column) cls += cursor.block ? " C" : " c";
-        if (!open || cls != runClass) {
+        if (cell.foreground >= 16 && !blank) {
+            cls[length++] = ' ';
+            cls[length++] = 'k';
+        }
+        if (cursor.row == row && cursor.column == column) {
+            cls[length++] = ' ';
+            cls[length++] = cursor.block ? 'C' : 'c';
+        }
+        const std::string_view name(cls.data(), length);
+        if (!open || name != std::string_view(runClass.data(), runLength)) {
             if (open) out += "</span>";
-            out += "<span class=\"" + cls + "\">";
+            out += "<span class=\"";
+            out += name;
+            out += "\">";
             runClass = cls;
+            runLength = length;
             open = true;
         }
         appendEscaped(out, cell.code == 0 ? U' ' : cp437::toUnicode(cell.code));
@@ -187,12 +221,19 @@ std::string BrowserDisplay::rowMarkup(const TextScreen& screen, int row) {
 }
 
 void BrowserDisplay::present(const TextScreen& screen) {
+    bool wrote = false;
     for (int row = 1; row <= TextScreen::kRows; ++row) {
         std::string markup = rowMarkup(screen, row);
         if (markup == shown_[row - 1]) continue;
         kwSetRow(row, markup.c_str());
         shown_[row - 1] = std::move(markup);
+        wrote = true;
     }
+    // Setting up a word runs from the word file's arrival to the play page without a wait; on a
+    // slow phone that held the page's input and frames up for a fifth of a second. Once the
+    // game has run long, what it has drawn is handed over and the browser gets its turn. The
+    // game goes on where it was: its keys are still taken only where it polls for them.
+    if (wrote && kwRanLong()) kwGiveTurn();
 }
 
 void BrowserDisplay::announce(const Announcement& sentence, std::string_view gameLanguage) {

@@ -34,6 +34,9 @@ public:
     bool gameStopped() const override;
 };
 
+// Hands the browser a turn (its input, a frame) and goes on where it was.
+void giveTurn();
+
 // Whether the game ended because the page asked for a new one; the request is taken with it.
 bool takeRestartRequest();
 

@@ -153,7 +153,9 @@ describe("the browser edition as an app", () => {
 
   // A phone-sized window on a slowed processor, where the font, the game and the language menu
   // arrive one after another: nothing on the page may move while they do.
-  test("nothing on the page shifts while it loads at phone width", async () => {
+  // The game's code is asked for only once the page has painted: fetched beside the font and
+  // styles, on a slow network it held the first paint up.
+  test("nothing on the page shifts while it loads at phone width, and the game's code is asked for once it has painted", async () => {
     const site = await serveSite(builtDir);
     const context = await browser.newContext({ viewport: { width: 412, height: 823 }, isMobile: true });
     try {
@@ -174,6 +176,10 @@ describe("the browser edition as an app", () => {
       await page.waitForFunction(() => document.querySelectorAll("#language option").length > 0);
       await page.waitForTimeout(500);
       assert.deepEqual(await page.evaluate(() => window.kwShifts), []);
+      const [painted, asked] = await page.evaluate(() => [
+        performance.getEntriesByName("first-contentful-paint")[0]?.startTime,
+        performance.getEntriesByType("resource").find((r) => r.name.endsWith("/kalderwinkle.wasm"))?.startTime]);
+      assert.ok(painted > 0 && asked >= painted, `the .wasm asked for at ${asked} ms, the first paint at ${painted} ms`);
     } finally {
       await context.close();
       site.close();
