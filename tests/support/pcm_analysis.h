@@ -97,7 +97,8 @@ inline std::vector<float> readFloatPcm(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
     std::vector<char> bytes((std::istreambuf_iterator<char>(in)), {});
     std::vector<float> pcm(bytes.size() / sizeof(float));
-    std::memcpy(pcm.data(), bytes.data(), pcm.size() * sizeof(float));
+    // An empty capture (a muted game opens no device) has no buffer to copy from.
+    if (!pcm.empty()) std::memcpy(pcm.data(), bytes.data(), pcm.size() * sizeof(float));
     return pcm;
 }
 

@@ -158,7 +158,10 @@ TEST(GameSpeech, WithoutSpeechOrMutedNothingIsSaidAndTheLibraryIsNotLoaded) {
 
 TEST(GameSpeech, WithoutTheLibraryTheGamePlaysAndTheSummarySaysWhy) {
     const SolvedWordRun run =
-        solveOneWord({"--speak"}, std::string("LD_PRELOAD=") + KW_NO_SPEECH_LIBRARY_PATH);
+        // The sanitized build's runtime must come first among the libraries unless told that
+        // a preloaded one may stand before it.
+        solveOneWord({"--speak"}, std::string("ASAN_OPTIONS=verify_asan_link_order=0 LD_PRELOAD=") +
+                                      KW_NO_SPEECH_LIBRARY_PATH);
     EXPECT_FALSE(run.speechLibraryLoaded);
     EXPECT_NE(run.afterTheGame.find("Words were not spoken: libespeak-ng.so.1 could not be loaded"),
               std::string::npos)
