@@ -597,10 +597,16 @@ void LearnerRecord::add(const FinishedWord& finished) {
         ++report_.wordsKept;
         // The word goes from the log into the file at once, and the log is emptied: a log
         // damaged after a crash is dropped by SQLite without a word, and with it every word it
-        // still held. A checkpoint that another reader holds up is left for the next word.
-        if (journalMode_ == JournalMode::writeAheadLog)
+        // still held. A checkpoint that another game holds up is left for the next word: it is
+        // tried without the busy handler, since a truncating checkpoint waits for every other
+        // writer and reader and holds new writers back while it waits, so two games each waiting
+        // on the other's checkpoint would let words go for want of the lock.
+        if (journalMode_ == JournalMode::writeAheadLog) {
+            sqlite3_busy_timeout(database_, 0);
             sqlite3_wal_checkpoint_v2(database_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr,
                                       nullptr);
+            sqlite3_busy_timeout(database_, busyTimeoutMs_);
+        }
         return;
     }
     report_.writeFailure = sqliteReason(database_, rc);
