@@ -86,16 +86,19 @@ public:
         for (char32_t c : row)
             if (word.find(c) == std::u32string::npos && wrong.find(c) == std::u32string::npos)
                 wrong += c;
-        ASSERT_GE(wrong.size(), word.size());
+        // The draw may leave fewer such letters than the word has: a letter typed again is
+        // a miss again.
+        ASSERT_FALSE(wrong.empty());
         ToneWait miss(file("speaker.pcm"), 150, 3.0 / 18.2);
         for (std::size_t i = 0; i < word.size(); ++i) {
+            const char32_t key = wrong[i % wrong.size()];
             miss.arm();
-            literal(utf8Of(wrong[i]));
+            literal(utf8Of(key));
             Page shown;
             ASSERT_TRUE(waitForPage(
                 [&](const Page& p) {
                     for (int c = 3; c <= 37; c += 2)
-                        if (p.at(9, c).glyph == wrong[i]) return true;
+                        if (p.at(9, c).glyph == key) return true;
                     return false;
                 },
                 shown))
